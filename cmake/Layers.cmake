@@ -1,0 +1,56 @@
+# quendle_layer(NAME DIRS dir... LINKS lib...)
+# A layer is every .cpp under its folders; the include root is src/, so code reads
+# #include "platform/Runtime.h" or #include "zarn2D/ZarnStage.h".
+function(quendle_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;LINKS" ${ARGN})
+  set(sources "")
+  foreach(dir ${L_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${L_LINKS})
+    target_compile_definitions(${name} PUBLIC QUENDLE_DATA_DIR="${QUENDLE_DATA_DIR}")
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${L_LINKS})
+    target_compile_definitions(${name} INTERFACE QUENDLE_DATA_DIR="${QUENDLE_DATA_DIR}")
+  endif()
+endfunction()
+
+# quendle_tests(NAME DIRS dir... LINKS lib...): one GoogleTest executable per layer.
+function(quendle_tests name)
+  cmake_parse_arguments(T "" "" "DIRS;LINKS" ${ARGN})
+  set(sources "")
+  foreach(dir ${T_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    QUENDLE_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    QUENDLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  add_dependencies(${name} game_data)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QUENDLE_HEADLESS=1")
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+function(quendle_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()
