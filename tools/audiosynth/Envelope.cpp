@@ -24,7 +24,8 @@ double Envelope::level(double t, double gate) const {
 }
 
 double Envelope::end(double gate) const {
-    double stop = gate + release;
+    // Twice the release leaves 1e-6 of the level, so cutting the voice there makes no click.
+    double stop = gate + 2.0 * release;
     // A percussive note (no sustain) is silent long before a long gate closes.
     if (sustain <= 0 && decay > 0) stop = std::min(stop, attack + decay * 2.8);
     return std::max(stop, attack);
