@@ -85,31 +85,25 @@ struct Unit {
     size_t tagSet;
 };
 
-// Sums the parts the variant plays, adds the shared room and echo, and folds the tail over the start.
+// Sums the parts the variant plays (their dry sound already folded to the loop's length), adds the
+// shared room and echo, and folds their tails over the start too.
 StereoBuffer mixVariant(const Song& song, const Variant& variant,
                         const std::vector<std::vector<std::string>>& tagSets, const std::vector<Buses>& parts,
                         size_t loopFrames) {
-    Buses sum;
+    StereoBuffer loop, reverbSend, echoSend;
+    loop.ensure(loopFrames);
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!variant.includes(tagSets[i])) continue;
-        sum.dry.mix(parts[i].dry, 0, 1, 1);
-        sum.reverb.mix(parts[i].reverb, 0, 1, 1);
-        sum.echo.mix(parts[i].echo, 0, 1, 1);
+        loop.mix(parts[i].dry, 0, 1, 1);
+        reverbSend.mix(parts[i].reverb, 0, 1, 1);
+        echoSend.mix(parts[i].echo, 0, 1, 1);
     }
     // Room for the room and the echo to ring out after the last voice.
-    size_t frames = std::max({sum.dry.frames(), sum.reverb.frames(), sum.echo.frames()}) +
-                    size_t(EFFECT_TAIL_SECONDS * SAMPLE_RATE);
-    for (StereoBuffer* b : {&sum.dry, &sum.reverb, &sum.echo})
-        b->ensure(frames);
-    sum.dry.mix(reverberate(sum.reverb, song.reverbRoom, song.reverbDamp), 0, 1, 1);
-    sum.dry.mix(echo(sum.echo, song.echoBeats * 60.0 / song.tempo, song.echoFeedback), 0, 1, 1);
-
-    StereoBuffer loop;
-    loop.ensure(loopFrames);
-    for (size_t i = 0; i < sum.dry.frames(); ++i) {
-        loop.left[i % loopFrames] += sum.dry.left[i];
-        loop.right[i % loopFrames] += sum.dry.right[i];
-    }
+    size_t tail = size_t(EFFECT_TAIL_SECONDS * SAMPLE_RATE);
+    reverbSend.ensure(reverbSend.frames() + tail);
+    echoSend.ensure(echoSend.frames() + tail);
+    loop.mixLooped(reverberate(reverbSend, song.reverbRoom, song.reverbDamp), 0);
+    loop.mixLooped(echo(echoSend, song.echoBeats * 60.0 / song.tempo, song.echoFeedback), 0);
     return loop;
 }
 
@@ -131,15 +125,18 @@ std::vector<StereoBuffer> renderSong(const Song& song) {
         }
         beat += beats;
     }
-    // Each tag set's parts are summed once; the variants then add up the sets they play.
+    // Each tag set's parts are summed once; the variants then add up the sets they play. Dry sound
+    // is folded to the loop's length at once; the sends keep their tails for the effects.
     std::vector<Buses> parts(tagSets.size());
+    for (Buses& part : parts)
+        part.dry.ensure(loopFrames);
     std::vector<std::mutex> partLocks(tagSets.size());
     parallelFor(units.size(), [&](size_t i) {
         const Unit& unit = units[i];
         Buses rendered = renderPlay(song, *unit.play, unit.beats, unit.originFrame);
         std::lock_guard lock(partLocks[unit.tagSet]);
         Buses& part = parts[unit.tagSet];
-        part.dry.mix(rendered.dry, unit.originFrame, 1, 1);
+        part.dry.mixLooped(rendered.dry, unit.originFrame);
         part.reverb.mix(rendered.reverb, unit.originFrame, 1, 1);
         part.echo.mix(rendered.echo, unit.originFrame, 1, 1);
     });

@@ -15,6 +15,15 @@ struct StereoBuffer {
     void ensure(size_t frames) {
         if (left.size() < frames) left.resize(frames), right.resize(frames);
     }
+    // Adds other into this from frame offset on, wrapping round past the end: how a sound that
+    // rings past the end of a loop is heard when the loop starts again.
+    void mixLooped(const StereoBuffer& other, size_t offset) {
+        for (size_t i = 0, at = offset % frames(); i < other.frames();
+             ++i, at = at + 1 == frames() ? 0 : at + 1) {
+            left[at] += other.left[i];
+            right[at] += other.right[i];
+        }
+    }
     // Adds other into this from frame offset on, scaled by gains for each channel.
     void mix(const StereoBuffer& other, size_t offset, double gainLeft, double gainRight) {
         ensure(offset + other.frames());
