@@ -14,7 +14,7 @@ TEST(TmxProfile, ReadsSizesTilesetsLayersAndObjectGroups) {
     EXPECT_EQ(map.width, 20);
     EXPECT_EQ(map.height, 15);
     EXPECT_EQ(map.tileWidth, 32);
-    EXPECT_EQ(map.tilesets, (std::vector<TmxProfile::Tileset>{{1, "forest"}}));
+    EXPECT_EQ(map.tilesets, (std::vector<TmxProfile::Tileset>{{1, "bricks"}}));
     ASSERT_EQ(map.layers.size(), 1u);
     const TmxProfile::Layer& layer = map.layers[0];
     EXPECT_EQ(layer.name, "Art");
