@@ -62,6 +62,7 @@ TEST(TmxProfile, MalformedMapsGiveAClearError) {
         {"object-far-away.tmx", "lies more than 1024 tiles from the origin"},
         {"entity-expansion.tmx", "DOCTYPE"},
         {"not-a-map.tmx", "root element is \"data\""},
+        {"infinite.tmx", "tile data in chunks (an infinite map) is not read"},
     };
     for (const auto& c : cases) {
         try {
