@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -148,12 +149,11 @@ void BitmapData::draw(const BitmapData& src, const Matrix& matrix, const ColorTr
         s = clipped(*clip, _width, _height);
         if (s.empty()) return;
     }
-    const ColorTables tables(colors ? *colors : ColorTransform{});
+    std::optional<ColorTables> tables;
+    if (colors && !colors->isIdentity()) tables.emplace(*colors);
     AffineDraw::Target target{_pixels.data(), _width, s.x0, s.y0, s.x1, s.y1, _opaqueBits()};
     AffineDraw::Source source{src._pixels.data(), src._width, src._height};
-    if (AffineDraw::draw(source, target, matrix, colors && !colors->isIdentity() ? &tables : nullptr,
-                         smoothing))
-        _changed();
+    if (AffineDraw::draw(source, target, matrix, tables ? &*tables : nullptr, smoothing)) _changed();
 }
 
 void BitmapData::colorTransform(const Rectangle& area, const ColorTransform& transform) {
