@@ -3,6 +3,7 @@
 #include "platform/AffineDraw.h"
 #include "platform/ColorTables.h"
 #include "platform/FilterProcessor.h"
+#include "platform/NumberLimits.h"
 #include "platform/PixelBlend.h"
 
 #include <SDL.h>
@@ -28,7 +29,7 @@ struct PixelSpan {
 };
 
 int toPixel(double v) {
-    return int(std::lround(std::clamp(v, -1e9, 1e9)));
+    return int(std::lround(clampNumber(v, -1e9, 1e9)));
 }
 
 PixelSpan clipped(const Rectangle& r, int width, int height) {

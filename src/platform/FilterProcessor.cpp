@@ -1,5 +1,6 @@
 #include "platform/FilterProcessor.h"
 
+#include "platform/NumberLimits.h"
 #include "platform/PixelBlend.h"
 
 #include <algorithm>
@@ -23,7 +24,11 @@ struct Plane {
 };
 
 int blurRadius(double blur) {
-    return int(std::clamp(blur, 0.0, 255.0) / 2);
+    return int(clampNumber(blur, 0, 255) / 2);
+}
+// A shadow moved further than any image is wide shows nothing anyway.
+int offset(double pixels) {
+    return int(std::lround(clampNumber(pixels, -16384, 16384)));
 }
 int passes(int quality) {
     return std::clamp(quality, 0, 15);
@@ -160,10 +165,10 @@ void halo(const Halo& h, uint32_t* pixels, int width, int height) {
         }
     boxBlur(plane, h.blurX, h.blurY, h.quality, outside);
 
-    const double scale = std::max(0.0, h.strength) * std::clamp(h.alpha, 0.0, 1.0) * 255 / FULL;
+    const double scale = clampNumber(h.strength, 0, 255) * clampNumber(h.alpha, 0, 1) * 255 / FULL;
     const uint32_t rgb = h.color & 0xFFFFFF;
     const int cr = int(rgb >> 16), cg = int((rgb >> 8) & 0xFF), cb = int(rgb & 0xFF);
-    const double alphaCap = std::clamp(h.alpha, 0.0, 1.0) * 255;
+    const double alphaCap = clampNumber(h.alpha, 0, 1) * 255;
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         const uint32_t src = pixels[i], srcAlpha = src >> 24;
         const uint32_t g = uint32_t(std::lround(std::min(alphaCap, plane.values[i] * scale)));
@@ -201,8 +206,8 @@ void FilterProcessor::apply(const Filter& filter, uint32_t* pixels, int width, i
     } else if (const auto* d = std::get_if<DropShadowFilter>(&filter)) {
         const double radians = d->angle * std::numbers::pi / 180;
         halo({d->color, d->alpha, d->blurX, d->blurY, d->strength, d->quality, d->inner, d->knockout,
-              d->hideObject, int(std::lround(std::cos(radians) * d->distance)),
-              int(std::lround(std::sin(radians) * d->distance))},
+              d->hideObject, offset(std::cos(radians) * d->distance),
+              offset(std::sin(radians) * d->distance)},
              pixels, width, height);
     }
 }
