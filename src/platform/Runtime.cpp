@@ -154,7 +154,8 @@ void Runtime::_deliver(const InputEvent& input) {
 void Runtime::_render() {
     if (!_window) return;
     SDL_Renderer* renderer = _window->sdlRenderer();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer, (backgroundColor >> 16) & 0xFF, (backgroundColor >> 8) & 0xFF,
+                           backgroundColor & 0xFF, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
 }

@@ -76,6 +76,7 @@ public:
     void setKeepAwake(bool on);
     void showPointer(bool shown);
 
+    uint32_t backgroundColor = 0x000000; // 0xRRGGBB behind the stage, bars included
     ScaleMode scaleMode = ScaleMode::ShowAll;
     // The stage's size in stage pixels (the design area unless the scale mode is NoScale).
     int stageWidth() const { return _scaling().stageWidth; }
