@@ -35,13 +35,13 @@ AudioDevice* AudioDevice::current() {
 
 bool AudioDevice::_open(const AudioOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio, playing silently: %s", SDL_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "no audio, playing silently: %s", SDL_GetError());
         return false;
     }
     // Our mixer writes stereo float, so only the rate may differ from what we ask for.
     if (Mix_OpenAudioDevice(options.sampleRate, AUDIO_F32SYS, 2, options.bufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio device, playing silently: %s", Mix_GetError());
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "no audio device, playing silently: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -49,7 +49,7 @@ bool AudioDevice::_open(const AudioOptions& options) {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     if (format != AUDIO_F32SYS || channels != 2 || rate <= 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "audio device format unusable, playing silently");
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio device format unusable, playing silently");
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

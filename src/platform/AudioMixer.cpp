@@ -18,7 +18,7 @@ std::shared_ptr<SoundChannel> AudioMixer::play(const std::shared_ptr<Sound>& sou
     std::lock_guard guard(*_lock);
     const int limit = group == ChannelGroup::Music ? _musicChannels : _effectChannels;
     if (_playingCount(group) >= limit) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no free %s channel: sound dropped",
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "no free %s channel: sound dropped",
                     group == ChannelGroup::Music ? "music" : "effect");
         return nullptr;
     }

@@ -6,8 +6,6 @@
 #include <SDL.h>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -30,17 +28,23 @@ Sound::Sound(int channels, int sampleRate, int64_t frameCount,
       _encoded(std::move(encoded)) {}
 
 std::shared_ptr<Sound> Sound::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto sound = in ? _decode(std::move(bytes)) : nullptr;
-    if (!sound) SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "sound not loaded: %s", path.c_str());
+    // SDL's file access also reaches the assets packed into a phone app.
+    std::shared_ptr<Sound> sound;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+        const Sint64 size = SDL_RWsize(file);
+        std::vector<uint8_t> bytes(size > 0 && size <= INT_MAX ? static_cast<size_t>(size) : 0);
+        if (!bytes.empty() && SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size())
+            sound = _decode(std::move(bytes));
+        SDL_RWclose(file);
+    }
+    if (!sound) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sound not loaded: %s", path.c_str());
     return sound;
 }
 
 std::shared_ptr<Sound> Sound::loadMemory(std::vector<uint8_t> bytes) {
     auto sound = _decode(std::move(bytes));
-    if (!sound) SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "sound not loaded: not a readable WAV or Ogg Vorbis");
+    if (!sound)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sound not loaded: not a readable WAV or Ogg Vorbis");
     return sound;
 }
 
