@@ -145,6 +145,10 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
 void BitmapData::draw(const BitmapData& src, const Matrix& matrix, const ColorTransform* colors,
                       bool smoothing, const Rectangle* clip) {
     if (_pixels.empty() || src._pixels.empty()) return;
+    if (&src == this) { // drawing an image onto itself samples the picture as it was before
+        draw(*clone(), matrix, colors, smoothing, clip);
+        return;
+    }
     PixelSpan s{0, 0, _width, _height};
     if (clip) {
         s = clipped(*clip, _width, _height);

@@ -34,7 +34,8 @@ int passes(int quality) {
     return std::clamp(quality, 0, 15);
 }
 
-// Division by a box window through a fixed-point reciprocal; exact for the sums a plane can hold.
+// Rounded division by a box window through a fixed-point reciprocal: at most one unit off, a 1/16320 of
+// a colour step at the planes' scale, and exact for an even area (sum = value * window).
 class Divider {
 public:
     explicit Divider(int divisor)

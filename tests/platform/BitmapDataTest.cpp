@@ -149,6 +149,10 @@ TEST(BitmapData, DrawThroughMatrixMapsPixelCentres) {
     flipped.draw(*image, mirrored);
     EXPECT_EQ(pixelsOf(flipped), pixelsOf(*image->flippedX()));
 
+    auto self = image->clone(); // drawn onto itself, mirrored: reads the picture as it was
+    self->draw(*self, mirrored);
+    EXPECT_EQ(pixelsOf(*self), pixelsOf(*image->flippedX()));
+
     const Rectangle clip{1, 0, 1, 2};
     BitmapData clipped(3, 2);
     clipped.draw(*image, Matrix{}, nullptr, false, &clip);
