@@ -16,7 +16,8 @@ namespace platform {
 class AudioMixer {
 public:
     static constexpr int EFFECT_CHANNELS = 32;
-    static constexpr int MUSIC_CHANNELS = 8;
+    static constexpr int MUSIC_CHANNELS =
+        16; // cross-fades overlap: each switch fades the old track for seconds
 
     explicit AudioMixer(int sampleRate = 44100, int effectChannels = EFFECT_CHANNELS,
                         int musicChannels = MUSIC_CHANNELS);
