@@ -13,7 +13,7 @@ std::shared_ptr<SoundChannel> AudioMixer::play(const std::shared_ptr<Sound>& sou
     if (!sound) return nullptr;
     auto source = sound->openSource();
     if (!source) return nullptr;
-    AudioVoice voice(std::move(source), _sampleRate, startMs, repeats, std::clamp(volume, 0.0, 1.0));
+    AudioVoice voice(std::move(source), _sampleRate, startMs, repeats, volume);
 
     std::lock_guard guard(*_lock);
     const int limit = group == ChannelGroup::Music ? _musicChannels : _effectChannels;

@@ -9,14 +9,15 @@
 
 namespace platform {
 
-// Our own mixer of every sound the game plays: any number of music tracks audible at once (cross-fades),
-// effects on a fixed set of channels, each with its start position, repeats, volume and position.
+// Our own mixer of every sound the game plays: several music tracks audible at once (cross-fades) and
+// effects, each on a channel of its group with its start position, repeats, volume and position.
 // The audio thread (or a test) pulls frames with mix(); everything else belongs to the main thread,
 // where poll() delivers completions.
 class AudioMixer {
 public:
     static constexpr int EFFECT_CHANNELS = 32;
-    static constexpr int MUSIC_CHANNELS = 8;
+    // Cross-fades overlap: each change of track leaves the old one fading out for seconds.
+    static constexpr int MUSIC_CHANNELS = 16;
 
     explicit AudioMixer(int sampleRate = 44100, int effectChannels = EFFECT_CHANNELS,
                         int musicChannels = MUSIC_CHANNELS);

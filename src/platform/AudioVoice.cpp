@@ -11,16 +11,23 @@ constexpr int BLOCK_FRAMES = 1024;
 // Largest gain change per output frame: a full swing takes 256 frames (about 6 ms at 44.1 kHz).
 constexpr float RAMP_STEP = 1.0f / 256;
 
+int64_t startFrame(double startMs, int rate, int64_t frameCount) {
+    const double frame = startMs * rate / 1000.0;
+    if (!(frame > 0)) return 0; // also when not a number
+    return frame >= static_cast<double>(frameCount) ? frameCount : std::llround(frame);
+}
+
 } // namespace
 
 AudioVoice::AudioVoice(std::unique_ptr<PcmSource> source, int outputRate, double startMs, int repeats,
                        double volume)
-    : volume(volume), _source(std::move(source)), _sourceRate(_source->sampleRate()),
-      _frameCount(_source->frameCount()),
-      _loopStart(std::clamp<int64_t>(std::llround(startMs * _sourceRate / 1000.0), 0, _frameCount)),
-      _repeatsLeft(std::max(repeats, 0)), _step(static_cast<double>(_sourceRate) / outputRate),
+    : _source(std::move(source)), _sourceRate(_source->sampleRate()), _frameCount(_source->frameCount()),
+      _loopStart(startFrame(startMs, _sourceRate, _frameCount)), _repeatsLeft(std::max(repeats, 0)),
+      _step(static_cast<double>(_sourceRate) / outputRate),
       _raw(static_cast<size_t>(BLOCK_FRAMES) * _source->channels()), _block(2 * BLOCK_FRAMES),
-      _readPosition(_loopStart), _gain(static_cast<float>(volume)) {
+      _readPosition(_loopStart) {
+    setVolume(volume);
+    _gain = static_cast<float>(_volume);
     _current.index = _loopStart;
     const bool started = _loopStart < _frameCount && _source->seek(_loopStart) && _nextFrame(_current);
     if (!started) {
@@ -32,7 +39,7 @@ AudioVoice::AudioVoice(std::unique_ptr<PcmSource> source, int outputRate, double
 
 bool AudioVoice::mixInto(float* out, int frames) {
     for (int i = 0; i < frames && !_ended; ++i) {
-        const float target = static_cast<float>(volume);
+        const float target = static_cast<float>(_volume);
         if (_gain < target) _gain = std::min(target, _gain + RAMP_STEP);
         if (_gain > target) _gain = std::max(target, _gain - RAMP_STEP);
         const float t = static_cast<float>(_phase);
@@ -55,6 +62,10 @@ bool AudioVoice::mixInto(float* out, int frames) {
 
 double AudioVoice::positionMs() const {
     return (static_cast<double>(_current.index) + _phase) * 1000.0 / _sourceRate;
+}
+
+void AudioVoice::setVolume(double volume) {
+    _volume = volume > 0 ? std::min(volume, 1.0) : 0.0;
 }
 
 void AudioVoice::release() {

@@ -25,7 +25,9 @@ public:
     // Frees the decoder of a voice that will not play again; its position stays readable.
     void release();
 
-    double volume; // 0..1; the audible gain follows it within a few milliseconds
+    double volume() const { return _volume; }
+    // Clamped to 0..1 (anything not a number is 0); the audible gain follows within a few milliseconds.
+    void setVolume(double volume);
 
 private:
     struct Frame {
@@ -41,6 +43,7 @@ private:
     int64_t _loopStart;
     int _repeatsLeft;
     double _step; // source frames per output frame
+    double _volume = 0;
 
     std::vector<float> _raw;   // as read, in the source's channels
     std::vector<float> _block; // as stereo
@@ -54,7 +57,7 @@ private:
     Frame _next;
     bool _nextIsEnd = false;
     double _phase = 0;
-    float _gain;
+    float _gain = 0;
     bool _ended = false;
 };
 

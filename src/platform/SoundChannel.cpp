@@ -1,7 +1,5 @@
 #include "platform/SoundChannel.h"
 
-#include <algorithm>
-
 namespace platform {
 
 SoundChannel::SoundChannel(std::shared_ptr<std::mutex> lock, ChannelGroup group, AudioVoice voice)
@@ -16,12 +14,12 @@ double SoundChannel::position() const {
 
 double SoundChannel::volume() const {
     std::lock_guard guard(*_lock);
-    return _voice.volume;
+    return _voice.volume();
 }
 
 void SoundChannel::setVolume(double volume) {
     std::lock_guard guard(*_lock);
-    _voice.volume = std::clamp(volume, 0.0, 1.0);
+    _voice.setVolume(volume);
 }
 
 void SoundChannel::stop() {

@@ -73,3 +73,20 @@ TEST_F(AudioDeviceOnDummyDriverTest, OpensAgainAfterClosing) {
     }
     EXPECT_EQ(AudioDevice::current(), nullptr);
 }
+
+TEST_F(AudioDeviceOnDummyDriverTest, WhenNoDeviceOpensPlaysOnSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioDevice device(AudioOptions{.sampleRate = 8000});
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_FALSE(device.hasDevice());
+
+    auto channel = device.mixer().play(tone(800, 8000), ChannelGroup::Effect);
+    ASSERT_TRUE(channel);
+    int completions = 0;
+    channel->onComplete = [&] { ++completions; };
+    device.poll(0);
+    device.poll(50);
+    EXPECT_DOUBLE_EQ(channel->position(), 50);
+    device.poll(100);
+    EXPECT_EQ(completions, 1);
+}

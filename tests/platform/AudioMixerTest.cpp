@@ -2,7 +2,9 @@
 
 #include "TestSounds.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 using platform::AudioMixer;
@@ -108,6 +110,8 @@ TEST(AudioMixerTest, VolumeChangesGlideWithoutAClick) {
 
     channel->setVolume(7);
     EXPECT_EQ(channel->volume(), 1) << "volumes are clamped to 0..1";
+    channel->setVolume(std::nan(""));
+    EXPECT_EQ(channel->volume(), 0) << "a broken fade cannot make noise";
 }
 
 TEST(AudioMixerTest, CompletionArrivesOnlyThroughPollOnItsThread) {
@@ -169,6 +173,17 @@ TEST(AudioMixerTest, StoppedChannelsKeepTheirPositionAndNeverComplete) {
     mixer.poll();
     EXPECT_EQ(completions, 0);
     EXPECT_DOUBLE_EQ(stopped->position(), msOf(400));
+}
+
+TEST(AudioMixerTest, StartPositionsBeforeTheSoundStartAtItsBeginning) {
+    AudioMixer mixer(RATE);
+    auto sound = monoSound(testsounds::ramp(100, 7));
+    for (double start : {-50.0, std::nan(""), -std::numeric_limits<double>::infinity()}) {
+        auto channel = mixer.play(sound, ChannelGroup::Effect, start);
+        EXPECT_EQ(channel->position(), 0) << start;
+        EXPECT_FLOAT_EQ(pull(mixer, 1).front(), 7 / 65536.0f) << start;
+        channel->stop();
+    }
 }
 
 TEST(AudioMixerTest, AStartPastTheEndCompletesWithoutPlaying) {

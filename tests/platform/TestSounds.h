@@ -18,10 +18,11 @@ inline std::vector<uint8_t> wav(const std::vector<float>& samples, int channels,
                                 bool pcm16 = false) {
     const uint16_t bits = pcm16 ? 16 : 32;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * bits / 8);
-    std::vector<uint8_t> out;
-    auto put = [&out](const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        out.insert(out.end(), bytes, bytes + size);
+    std::vector<uint8_t> out(44 + dataBytes);
+    size_t at = 0;
+    auto put = [&out, &at](const void* data, size_t size) {
+        std::memcpy(out.data() + at, data, size);
+        at += size;
     };
     auto u32 = [&put](uint32_t v) { put(&v, 4); };
     auto u16 = [&put](uint16_t v) { put(&v, 2); };
