@@ -197,3 +197,15 @@ TEST(DisplayTree, SettingSizeRescales) {
     sprite->setWidth(50); // nothing to scale
     EXPECT_EQ(sprite->scaleX, 1);
 }
+
+TEST(DisplayTree, ChildrenOutliveTheirParent) {
+    auto child = named("child");
+    {
+        auto parent = named("parent");
+        parent->addChild(child);
+    }
+    EXPECT_EQ(child->parent, nullptr);
+    auto next = named("next");
+    next->addChild(child);
+    EXPECT_EQ(child->parent, next.get());
+}
