@@ -31,6 +31,9 @@ const std::unordered_map<SDL_Keycode, int>& namedKeys() {
         {SDLK_DOWN, Keyboard::DOWN},
         {SDLK_INSERT, Keyboard::INSERT},
         {SDLK_DELETE, Keyboard::DELETE},
+        {SDLK_AC_BACK, Keyboard::BACK},
+        {SDLK_MENU, Keyboard::MENU},
+        {SDLK_AC_SEARCH, Keyboard::SEARCH},
     };
     return table;
 }

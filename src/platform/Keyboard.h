@@ -20,6 +20,8 @@ public:
     static constexpr int BACKSPACE = 8, TAB = 9, ENTER = 13, SHIFT = 16, CONTROL = 17, ALT = 18, ESCAPE = 27,
                          SPACE = 32, PAGE_UP = 33, PAGE_DOWN = 34, END = 35, HOME = 36, LEFT = 37, UP = 38,
                          RIGHT = 39, DOWN = 40, INSERT = 45, DELETE = 46, F1 = 112, F12 = 123;
+    // A phone's hardware keys, beyond the range the game's key table holds.
+    static constexpr int BACK = 0x01000016, MENU = 0x01000012, SEARCH = 0x0100001F;
 
     // The game's code of an SDL key (SDL_Keycode), or 0 for a key the game has no code for.
     static int codeOfSdlKey(int32_t sdlKey);

@@ -127,6 +127,12 @@ void Runtime::pollEvents() {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _input.push_back(FocusInput{true});
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _input.push_back(FocusInput{false});
             break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            _input.push_back(FocusInput{false});
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _input.push_back(FocusInput{true});
+            break;
         case SDL_QUIT:
             _input.push_back(QuitInput{});
             break;

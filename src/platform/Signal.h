@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -25,8 +26,11 @@ public:
     }
 
     ListenerId add(Guard owner, std::function<void(Args...)> callback, TaskGroup* group = nullptr) {
+        if (!callback) return 0;
         ListenerId id = _nextId++;
-        _listeners.push_back({id, std::move(owner), std::move(callback), group});
+        _listeners.push_back({id, std::move(owner),
+                              std::make_shared<const std::function<void(Args...)>>(std::move(callback)),
+                              group});
         if (group) group->_add(this, id);
         return id;
     }
@@ -50,7 +54,7 @@ public:
                 continue;
             }
             auto callback = _listeners[i].callback; // the listener may remove itself
-            callback(args...);
+            (*callback)(args...);
         }
         if (--_sending == 0) _compact();
     }
@@ -68,7 +72,7 @@ private:
     struct Listener {
         ListenerId id;
         Guard owner;
-        std::function<void(Args...)> callback; // empty once removed
+        std::shared_ptr<const std::function<void(Args...)>> callback; // null once removed
         TaskGroup* group;
     };
 

@@ -16,13 +16,15 @@ TEST(Keyboard, SdlKeysMapToTheGameKeyCodes) {
         int code;
     };
     const Case cases[] = {
-        {SDLK_LEFT, 37},   {SDLK_UP, 38},      {SDLK_RIGHT, 39},  {SDLK_DOWN, 40},   {SDLK_w, 87},
-        {SDLK_a, 65},      {SDLK_s, 83},       {SDLK_d, 68},      {SDLK_z, 90},      {SDLK_0, 48},
-        {SDLK_9, 57},      {SDLK_SPACE, 32},   {SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13},
-        {SDLK_TAB, 9},     {SDLK_LCTRL, 17},   {SDLK_RCTRL, 17},  {SDLK_LSHIFT, 16}, {SDLK_RALT, 18},
-        {SDLK_F1, 112},    {SDLK_F2, 113},     {SDLK_F4, 115},    {SDLK_F12, 123},   {SDLK_BACKSPACE, 8},
-        {SDLK_DELETE, 46}, {SDLK_HOME, 36},    {SDLK_END, 35},    {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34},
-        {SDLK_INSERT, 45}, {SDLK_CAPSLOCK, 0}, {SDLK_F13, 0},     {SDLK_UNKNOWN, 0},
+        {SDLK_LEFT, 37},     {SDLK_UP, 38},       {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},
+        {SDLK_w, 87},        {SDLK_a, 65},        {SDLK_s, 83},        {SDLK_d, 68},
+        {SDLK_z, 90},        {SDLK_0, 48},        {SDLK_9, 57},        {SDLK_SPACE, 32},
+        {SDLK_ESCAPE, 27},   {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13}, {SDLK_TAB, 9},
+        {SDLK_LCTRL, 17},    {SDLK_RCTRL, 17},    {SDLK_LSHIFT, 16},   {SDLK_RALT, 18},
+        {SDLK_F1, 112},      {SDLK_F2, 113},      {SDLK_F4, 115},      {SDLK_F12, 123},
+        {SDLK_BACKSPACE, 8}, {SDLK_DELETE, 46},   {SDLK_HOME, 36},     {SDLK_END, 35},
+        {SDLK_PAGEUP, 33},   {SDLK_PAGEDOWN, 34}, {SDLK_INSERT, 45},   {SDLK_AC_BACK, Keyboard::BACK},
+        {SDLK_CAPSLOCK, 0},  {SDLK_F13, 0},       {SDLK_UNKNOWN, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Keyboard::codeOfSdlKey(c.sdl), c.code) << SDL_GetKeyName(c.sdl);
