@@ -1,5 +1,8 @@
 #pragma once
 
+#include "zarn2D/NumberText.h"
+#include "zarn2D/ZarnObj.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -7,9 +10,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include "zarn2D/NumberText.h"
-#include "zarn2D/ZarnObj.h"
 
 namespace zarn {
 
@@ -58,11 +58,13 @@ template <class T, class M> ObjectRegistry::MemberSetter ObjectRegistry::member(
                 return false;
         } else if constexpr (std::is_same_v<M, int>) {
             const auto number = textToNumber(text);
-            if (!number || *number < -2147483648.0 || *number > 2147483647.0 || std::trunc(*number) != *number)
+            if (!number || *number < -2147483648.0 || *number > 2147483647.0 ||
+                std::trunc(*number) != *number)
                 return false;
             object->*field = static_cast<int>(*number);
         } else {
-            static_assert(std::is_same_v<M, double>, "level data sets only double, int, bool and text members");
+            static_assert(std::is_same_v<M, double>,
+                          "level data sets only double, int, bool and text members");
             const auto number = textToNumber(text);
             if (!number) return false;
             object->*field = *number;

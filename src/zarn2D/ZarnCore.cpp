@@ -1,15 +1,15 @@
 #include "zarn2D/ZarnCore.h"
 
-#include <cctype>
-#include <cmath>
-#include <utility>
-
 #include "zarn2D/ZarnObj.h"
 #include "zarn2D/ZarnSlopeObj.h"
 #include "zarn2D/events/CollisionEvent.h"
 #include "zarn2D/events/EventManager.h"
 #include "zarn2D/math/Rounding.h"
 #include "zarn2D/math/Trig.h"
+
+#include <cctype>
+#include <cmath>
+#include <utility>
 
 namespace zarn {
 
@@ -20,13 +20,25 @@ double ZarnCore::stepHeight = 0;
 
 namespace {
 
-bool isStatic(const ZarnObj& body) { return body.objType() == ObjType::STATIC; }
-bool isDynamic(const ZarnObj& body) { return body.objType() == ObjType::DYNAMIC; }
-bool isBall(const ZarnObj& body) { return body.shapeType() == ShapeType::BALL; }
-bool isSlope(const ZarnObj& body) { return body.shapeType() == ShapeType::SLOPE; }
+bool isStatic(const ZarnObj& body) {
+    return body.objType() == ObjType::STATIC;
+}
+bool isDynamic(const ZarnObj& body) {
+    return body.objType() == ObjType::DYNAMIC;
+}
+bool isBall(const ZarnObj& body) {
+    return body.shapeType() == ShapeType::BALL;
+}
+bool isSlope(const ZarnObj& body) {
+    return body.shapeType() == ShapeType::SLOPE;
+}
 
-Point centre(const Rectangle& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-Point velocity(const ZarnObj& body) { return {body.vecX(), body.vecY()}; }
+Point centre(const Rectangle& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+Point velocity(const ZarnObj& body) {
+    return {body.vecX(), body.vecY()};
+}
 
 // The static body of a pair first; A when neither is static.
 template <class Body> std::pair<Body*, Body*> staticFirst(Body& a, Body& b) {
@@ -36,10 +48,14 @@ template <class Body> std::pair<Body*, Body*> staticFirst(Body& a, Body& b) {
 }
 
 // Whether a static S and a dynamic D can touch at all: D is not exempt and S does not let it through.
-bool blocks(const ZarnObj& s, const ZarnObj& d) { return s.collides(d) && !s.allowsVec(d.movementVector); }
+bool blocks(const ZarnObj& s, const ZarnObj& d) {
+    return s.collides(d) && !s.allowsVec(d.movementVector);
+}
 
 // Overlaps taller than wide by at least the step height are side contacts.
-bool isSideContact(const Rectangle& overlap) { return overlap.height - ZarnCore::stepHeight >= overlap.width; }
+bool isSideContact(const Rectangle& overlap) {
+    return overlap.height - ZarnCore::stepHeight >= overlap.width;
+}
 
 void sendCollision(ZarnObj& receiver, ZarnObj& collider, std::string_view side) {
     EventPayload payload;
@@ -53,7 +69,9 @@ void roundPosition(ZarnObj& body) {
     body.setY(roundHalfUp(body.y()));
 }
 
-double radius(const ZarnObj& ball, const ZarnObj& other) { return ball.getColRect(&other).width / 2; }
+double radius(const ZarnObj& ball, const ZarnObj& other) {
+    return ball.getColRect(&other).width / 2;
+}
 
 void setVelocity(ZarnObj& body, const Point& v) {
     body.setVecX(v.x * body.bounciness);
@@ -245,7 +263,8 @@ void ZarnCore::calculateVectors(ZarnObj& p, ZarnObj& q, ContactKind kind) {
     case ContactKind::BALL:
     case ContactKind::BOX: {
         const auto exchange = kind == ContactKind::BALL ? &Trig::ballCollision : &Trig::boxCollision;
-        const VelocityPair after = exchange(centre(p.rect()), velocity(p), centre(q.rect()), velocity(q), p.mass, q.mass);
+        const VelocityPair after =
+            exchange(centre(p.rect()), velocity(p), centre(q.rect()), velocity(q), p.mass, q.mass);
         setVelocity(p, after.p1);
         setVelocity(q, after.p2);
         return;
@@ -284,7 +303,8 @@ void ZarnCore::calculateVectors(ZarnObj& p, ZarnObj& q, ContactKind kind) {
 std::string ZarnCore::refToString(std::string_view className) {
     const size_t dot = className.rfind('.');
     std::string name(dot == std::string_view::npos ? className : className.substr(dot + 1));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 

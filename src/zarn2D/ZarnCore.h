@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarn2D/types/ContactKind.h"
+
 #include <string>
 #include <string_view>
-
-#include "zarn2D/types/ContactKind.h"
 
 namespace zarn {
 

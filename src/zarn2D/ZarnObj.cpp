@@ -1,8 +1,5 @@
 #include "zarn2D/ZarnObj.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/Random.h"
 #include "zarn2D/ZarnCore.h"
 #include "zarn2D/ZarnStage.h"
@@ -12,6 +9,9 @@
 #include "zarn2D/math/Random.h"
 #include "zarn2D/math/Rounding.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zarn {
 
 using platform::Point;
@@ -19,7 +19,9 @@ using platform::Rectangle;
 
 namespace {
 
-double roundTo4Places(double v) { return roundHalfUp(v * 10000) / 10000; }
+double roundTo4Places(double v) {
+    return roundHalfUp(v * 10000) / 10000;
+}
 
 Range withSides(const Range& cap, const BlockedSides& sides) {
     return Range(cap.lowerLimit * sides.lower, cap.upperLimit * sides.upper);
@@ -38,8 +40,12 @@ ZarnObj::ZarnObj(std::string qualifiedName)
     refs.push_back(ZarnCore::refToString(className));
 }
 
-double ZarnObj::vecX() const { return roundTo4Places(_vecXrange.cap(movementVector.x)); }
-double ZarnObj::vecY() const { return roundTo4Places(_vecYrange.cap(movementVector.y)); }
+double ZarnObj::vecX() const {
+    return roundTo4Places(_vecXrange.cap(movementVector.x));
+}
+double ZarnObj::vecY() const {
+    return roundTo4Places(_vecYrange.cap(movementVector.y));
+}
 
 void ZarnObj::setVecX(double v) {
     if (world) _setVelocity(movementVector.x, v, world->gravity.x, vecXrange(), MotionEvent::X);
@@ -49,13 +55,15 @@ void ZarnObj::setVecY(double v) {
     if (world) _setVelocity(movementVector.y, v, world->gravity.y, vecYrange(), MotionEvent::Y);
 }
 
-void ZarnObj::_setVelocity(double& stored, double v, double gravity, const Range& cap, std::string_view axis) {
+void ZarnObj::_setVelocity(double& stored, double v, double gravity, const Range& cap,
+                           std::string_view axis) {
     const double m = stored;
     const double capped = cap.cap(v);
     std::string_view event;
     if (m == 0 && v != m && v != gravity)
         event = MotionEvent::START;
-    else if ((capped == cap.upperLimit && m != cap.upperLimit) || (capped == cap.lowerLimit && m != cap.lowerLimit))
+    else if ((capped == cap.upperLimit && m != cap.upperLimit) ||
+             (capped == cap.lowerLimit && m != cap.lowerLimit))
         event = MotionEvent::MAX;
     else if (m != gravity && m != 0 && v == 0)
         event = MotionEvent::ZERO;
@@ -82,7 +90,9 @@ void ZarnObj::slow(double f) {
     setVecY(vecY() * (1 - f));
 }
 
-Rectangle ZarnObj::getColRect(const ZarnObj*) const { return rect(); }
+Rectangle ZarnObj::getColRect(const ZarnObj*) const {
+    return rect();
+}
 
 void ZarnObj::setX(double v) {
     _x = v;
@@ -96,8 +106,12 @@ void ZarnObj::setY(double v) {
     _rect.y = roundHalfUp(_y);
 }
 
-Range ZarnObj::vecXrange() const { return withSides(_vecXrange, *_vecXrangeMod); }
-Range ZarnObj::vecYrange() const { return withSides(_vecYrange, *_vecYrangeMod); }
+Range ZarnObj::vecXrange() const {
+    return withSides(_vecXrange, *_vecXrangeMod);
+}
+Range ZarnObj::vecYrange() const {
+    return withSides(_vecYrange, *_vecYrangeMod);
+}
 
 void ZarnObj::resetBlockedSides() {
     // Reuse an unshared pair; a shared one must be replaced so the other body keeps its own.
@@ -109,7 +123,9 @@ void ZarnObj::resetBlockedSides() {
     }
 }
 
-Point ZarnObj::midPoint() const { return {x() + rect().width / 2, y() + rect().height / 2}; }
+Point ZarnObj::midPoint() const {
+    return {x() + rect().width / 2, y() + rect().height / 2};
+}
 
 void ZarnObj::updatePos() {
     posOld = {x(), y()};
@@ -139,9 +155,15 @@ void ZarnObj::affectCheck() {
     }
 }
 
-void ZarnObj::addRef(const std::string& tag) { refs.push_back(tag); }
-void ZarnObj::removeRef(const std::string& tag) { std::erase(refs, tag); }
-bool ZarnObj::hasRef(std::string_view tag) const { return std::find(refs.begin(), refs.end(), tag) != refs.end(); }
+void ZarnObj::addRef(const std::string& tag) {
+    refs.push_back(tag);
+}
+void ZarnObj::removeRef(const std::string& tag) {
+    std::erase(refs, tag);
+}
+bool ZarnObj::hasRef(std::string_view tag) const {
+    return std::find(refs.begin(), refs.end(), tag) != refs.end();
+}
 
 void ZarnObj::addAffector(const std::string& tag, std::function<void(ZarnObj&)> affect) {
     affectors.push_back({tag, std::move(affect)});
@@ -151,8 +173,12 @@ void ZarnObj::removeAffector(const std::string& tag) {
     std::erase_if(affectors, [&](const Affector& a) { return a.ref == tag; });
 }
 
-void ZarnObj::addException(const std::string& tag) { exceptions.push_back(tag); }
-void ZarnObj::removeException(const std::string& tag) { std::erase(exceptions, tag); }
+void ZarnObj::addException(const std::string& tag) {
+    exceptions.push_back(tag);
+}
+void ZarnObj::removeException(const std::string& tag) {
+    std::erase(exceptions, tag);
+}
 
 bool ZarnObj::intersectingObjs(const ZarnObj& other) const {
     return &other != this && other.rect().intersects(rect());
@@ -186,10 +212,13 @@ void ZarnObj::hasValidRef(ZarnObj& other) {
     }
 }
 
-bool ZarnObj::collides(const ZarnObj& other) const { return !_isExempt(other) && visible && collidable; }
+bool ZarnObj::collides(const ZarnObj& other) const {
+    return !_isExempt(other) && visible && collidable;
+}
 
 bool ZarnObj::allowsVec(const Point& v) const {
-    return (v.x < 0 && allowsLEFT) || (v.x > 0 && allowsRIGHT) || (v.y < 0 && allowsUP) || (v.y > 0 && allowsDOWN);
+    return (v.x < 0 && allowsLEFT) || (v.x > 0 && allowsRIGHT) || (v.y < 0 && allowsUP) ||
+           (v.y > 0 && allowsDOWN);
 }
 
 void ZarnObj::die() {
@@ -212,8 +241,8 @@ std::vector<std::shared_ptr<ZarnObj>> ZarnObj::getAdjacent(std::string_view dire
         std::string_view name;
         int dx, dy;
     };
-    static constexpr Probe probes[] = {{"LEFT", -1, 0},    {"RIGHT", 1, 0},     {"UP", 0, -1},
-                                       {"DOWN", 0, 1},     {"UP_LEFT", -1, -1}, {"UP_RIGHT", 1, -1},
+    static constexpr Probe probes[] = {{"LEFT", -1, 0},      {"RIGHT", 1, 0},     {"UP", 0, -1},
+                                       {"DOWN", 0, 1},       {"UP_LEFT", -1, -1}, {"UP_RIGHT", 1, -1},
                                        {"DOWN_LEFT", -1, 1}, {"DOWN_RIGHT", 1, 1}};
     for (const Probe& p : probes) {
         if (p.name != direction) continue;

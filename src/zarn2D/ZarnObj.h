@@ -1,10 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/Point.h"
 #include "platform/Rectangle.h"
 #include "zarn2D/math/Range.h"
@@ -13,6 +8,11 @@
 #include "zarn2D/types/ObjType.h"
 #include "zarn2D/types/RefQuery.h"
 #include "zarn2D/types/ShapeType.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zarn {
 
@@ -40,37 +40,37 @@ public:
     ZarnObj& operator=(const ZarnObj&) = delete;
 
     const std::string className;
-    int id = 0;                  // registration number; 0 until registered
-    platform::Rectangle _rect;   // pixels; x and y are the rounded position
-    double _x = 0, _y = 0;       // unrounded position, pixels
+    int id = 0;                // registration number; 0 until registered
+    platform::Rectangle _rect; // pixels; x and y are the rounded position
+    double _x = 0, _y = 0;     // unrounded position, pixels
     bool gravityAffected = false;
     bool trueBall = false;
     double mass = 1;
-    double bounciness = 1;       // factor on the new velocity after exchanges, bounces and reflections
-    double friction = 0;         // share of the velocity along a contact surface that a contact removes
+    double bounciness = 1; // factor on the new velocity after exchanges, bounces and reflections
+    double friction = 0;   // share of the velocity along a contact surface that a contact removes
     bool atRest = false;
     double atRestCount = 0;
     bool allowsUP = false, allowsDOWN = false, allowsLEFT = false, allowsRIGHT = false;
     bool collidable = true;
-    bool visible = true;         // an invisible body is no obstacle to others
+    bool visible = true; // an invisible body is no obstacle to others
     bool isDead = false;
-    std::string uniqueID;        // five letters, unique within the body's world
+    std::string uniqueID; // five letters, unique within the body's world
     ObjType _objType = ObjType::STATIC;
     ColType _colType = ColType::STICKY;
     ShapeType _shapeType = ShapeType::BOX;
-    platform::Point movementVector;  // stored velocity, pixels per step
+    platform::Point movementVector; // stored velocity, pixels per step
     platform::Point posOld, posNew;
-    platform::Point trueVector;      // displacement of the last move
+    platform::Point trueVector; // displacement of the last move
     Range _vecXrange{-10, 10}, _vecYrange{-10, 10};
     std::shared_ptr<BlockedSides> _vecXrangeMod = std::make_shared<BlockedSides>();
     std::shared_ptr<BlockedSides> _vecYrangeMod = std::make_shared<BlockedSides>();
-    Range vecXunrange{-0.01, 0.01}, vecYunrange{-0.01, 0.01};  // rest bands
+    Range vecXunrange{-0.01, 0.01}, vecYunrange{-0.01, 0.01}; // rest bands
     Range atRestRange{0, 5};
     std::vector<std::string> refs;
     std::vector<Affector> affectors;
     std::vector<std::string> exceptions;
-    std::vector<std::shared_ptr<ZarnObj>> affectList;  // overlapping bodies, rebuilt each step
-    platform::Point lastPos;                           // position at the end of the previous move
+    std::vector<std::shared_ptr<ZarnObj>> affectList; // overlapping bodies, rebuilt each step
+    platform::Point lastPos;                          // position at the end of the previous move
     ZarnStage* world = nullptr;
 
     // Capped by the range (without blocked sides) and rounded to 4 decimals.

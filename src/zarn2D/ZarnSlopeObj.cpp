@@ -23,10 +23,18 @@ void ZarnSlopeObj::setSlopeType(SlopeType type) {
 void ZarnSlopeObj::setSurfaceVector() {
     const double w = rect().width, h = rect().height;
     switch (_slopeType) {
-    case SlopeType::TOP_LEFT: surfaceVector = {-w, -h}; break;
-    case SlopeType::TOP_RIGHT: surfaceVector = {-w, h}; break;
-    case SlopeType::BOTTOM_LEFT: surfaceVector = {w, -h}; break;
-    default: surfaceVector = {w, h}; break;
+    case SlopeType::TOP_LEFT:
+        surfaceVector = {-w, -h};
+        break;
+    case SlopeType::TOP_RIGHT:
+        surfaceVector = {-w, h};
+        break;
+    case SlopeType::BOTTOM_LEFT:
+        surfaceVector = {w, -h};
+        break;
+    default:
+        surfaceVector = {w, h};
+        break;
     }
 }
 
@@ -37,16 +45,22 @@ Rectangle ZarnSlopeObj::getColRect(const ZarnObj* other) const {
     const double p = Range(r.x, r.right()).perc(o.x + o.width / 2);
     const double h = r.height;
     switch (_slopeType) {
-    case SlopeType::TOP_LEFT: return {r.x, r.y, r.width, h * (1 - p)};
-    case SlopeType::TOP_RIGHT: return {r.x, r.y, r.width, h * p};
-    case SlopeType::BOTTOM_LEFT: return {r.x, r.bottom() - h * (1 - p), r.width, h * (1 - p)};
-    case SlopeType::BOTTOM_RIGHT: return {r.x, r.bottom() - h * p, r.width, h * p};
-    default: return {r.x, r.y, r.width, h * p};
+    case SlopeType::TOP_LEFT:
+        return {r.x, r.y, r.width, h * (1 - p)};
+    case SlopeType::TOP_RIGHT:
+        return {r.x, r.y, r.width, h * p};
+    case SlopeType::BOTTOM_LEFT:
+        return {r.x, r.bottom() - h * (1 - p), r.width, h * (1 - p)};
+    case SlopeType::BOTTOM_RIGHT:
+        return {r.x, r.bottom() - h * p, r.width, h * p};
+    default:
+        return {r.x, r.y, r.width, h * p};
     }
 }
 
 void ZarnSlopeObj::respondToBall(ZarnObj& ball) const {
     Point normal{-surfaceVector.y, -surfaceVector.x};
+    if (Trig::getVectorLength(normal) == 0) return; // an empty slope has no surface
     Trig::normaliseVector(normal);
     const double speed = Trig::getVectorLength(ball.movementVector);
     ball.setX(ball.x() + normal.x * speed);

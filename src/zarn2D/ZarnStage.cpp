@@ -1,9 +1,5 @@
 #include "zarn2D/ZarnStage.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "platform/Random.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/ObjectRegistry.h"
@@ -15,6 +11,10 @@
 #include "zarn2D/math/Range.h"
 #include "zarn2D/math/Trig.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace zarn {
 
 using platform::Point;
@@ -25,7 +25,8 @@ namespace {
 bool bearsAny(const ZarnObj& body, const std::vector<std::string>& tags, bool negative) {
     for (const std::string& tag : tags) {
         const bool isNegative = tag.starts_with('-');
-        if (isNegative == negative && body.hasRef(isNegative ? std::string_view(tag).substr(1) : tag)) return true;
+        if (isNegative == negative && body.hasRef(isNegative ? std::string_view(tag).substr(1) : tag))
+            return true;
     }
     return false;
 }
@@ -40,7 +41,9 @@ bool passesTags(const ZarnObj& body, const std::vector<std::string>& tags) {
 }
 
 // NaN positions sort last instead of breaking the sort.
-double sortKey(double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; }
+double sortKey(double v) {
+    return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v;
+}
 
 } // namespace
 
@@ -79,7 +82,8 @@ void ZarnStage::_giveUniqueID(ZarnObj& body) const {
             return other.get() != &body && other->uniqueID == body.uniqueID;
         });
     };
-    while (clashes()) body.uniqueID = Random::randString(platform::Random::cosmetic(), 5);
+    while (clashes())
+        body.uniqueID = Random::randString(platform::Random::cosmetic(), 5);
 }
 
 int ZarnStage::objID(const std::shared_ptr<ZarnObj>& body) {
@@ -94,7 +98,8 @@ int ZarnStage::objID(const std::shared_ptr<ZarnObj>& body) {
 
 void ZarnStage::removeObj(ZarnObj& body) {
     EventManager::remove(&body);
-    const auto found = std::find_if(objArray.begin(), objArray.end(), [&](const auto& b) { return b.get() == &body; });
+    const auto found =
+        std::find_if(objArray.begin(), objArray.end(), [&](const auto& b) { return b.get() == &body; });
     if (found != objArray.end()) _retired.push_back(*found);
     for (BodyList* list : {&objArray, &staticArray, &dynamicArray}) {
         for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(list->size()) - 1; i >= 0; --i) {
@@ -112,13 +117,16 @@ std::shared_ptr<ZarnObj> ZarnStage::getFloor(const ZarnObj& body) const {
     std::shared_ptr<ZarnObj> floor;
     for (const auto& other : objArray) {
         const Rectangle& o = other->rect();
-        if (o.y < r.bottom() || Range::overlap(across, Range(other->x(), other->x() + o.width)) <= 0) continue;
+        if (o.y < r.bottom() || Range::overlap(across, Range(other->x(), other->x() + o.width)) <= 0)
+            continue;
         if (!floor || other->y() <= floor->y()) floor = other;
     }
     return floor;
 }
 
-void ZarnStage::firstPass() { _firstPass = false; }
+void ZarnStage::firstPass() {
+    _firstPass = false;
+}
 
 template <class Visit> void ZarnStage::_walkDynamic(Visit visit) {
     for (_walkIndex = 0; _walkIndex < static_cast<std::ptrdiff_t>(dynamicArray.size()); ++_walkIndex) {
@@ -155,7 +163,8 @@ void ZarnStage::pass() {
         body->refreshAffectList();
         body->affectList.push_back(body);
     }
-    for (const auto& body : listed) body->cullAffectList();
+    for (const auto& body : listed)
+        body->cullAffectList();
     _walkDynamic([this](ZarnObj& body) {
         // A body registered during this step has no list yet and waits for the next step.
         if (body.affectList.empty()) return;
@@ -196,7 +205,8 @@ void ZarnStage::checkArray(const BodyList& list) {
     // A copy: handlers may change the list being resolved.
     const BodyList pairs = list;
     for (size_t i = 0; i + 1 < pairs.size(); ++i)
-        for (size_t j = i + 1; j < pairs.size(); ++j) check(*pairs[i], *pairs[j]);
+        for (size_t j = i + 1; j < pairs.size(); ++j)
+            check(*pairs[i], *pairs[j]);
 }
 
 void ZarnStage::check(ZarnObj& a, ZarnObj& b) {
@@ -207,8 +217,8 @@ void ZarnStage::check(ZarnObj& a, ZarnObj& b) {
 
 void ZarnStage::afterPass() {
     for (const auto& body : objArray) {
-        const bool still =
-            body->vecXunrange.inRange(body->movementVector.x) && body->vecYunrange.inRange(body->movementVector.y);
+        const bool still = body->vecXunrange.inRange(body->movementVector.x) &&
+                           body->vecYunrange.inRange(body->movementVector.y);
         body->atRestCount = body->atRestRange.cap(body->atRestCount + (still ? 2 : -1));
         body->atRest = body->atRestCount == body->atRestRange.upperLimit;
     }
@@ -221,9 +231,12 @@ void ZarnStage::removeDuplicates(BodyList& list) {
     list = std::move(kept);
 }
 
-void ZarnStage::_reportProblem(std::string line) { _loadProblems.push_back(std::move(line)); }
+void ZarnStage::_reportProblem(std::string line) {
+    _loadProblems.push_back(std::move(line));
+}
 
-std::shared_ptr<ZarnObj> ZarnStage::defineBlock(const std::string& className, int x, int y, int width, int height) {
+std::shared_ptr<ZarnObj> ZarnStage::defineBlock(const std::string& className, int x, int y, int width,
+                                                int height) {
     auto body = _registry.create(className);
     if (!body) {
         _reportProblem("no level object is called " + quotedForMessage(className) + "; skipped");
@@ -248,13 +261,16 @@ std::vector<std::string> ZarnStage::loadZ2D(const Z2dDocument& document) {
         if (!body) continue;
         const ObjectRegistry::MemberTable* members = _registry.members(body->className);
         for (const Z2dProperty& property : object.properties) {
-            const std::string where = "object " + std::to_string(index + 1) + " (" + quotedForMessage(object.ref) +
-                                      "): property " + quotedForMessage(property.name);
-            const auto setter = members ? members->find(property.name) : ObjectRegistry::MemberTable::const_iterator{};
+            const std::string where = "object " + std::to_string(index + 1) + " (" +
+                                      quotedForMessage(object.ref) + "): property " +
+                                      quotedForMessage(property.name);
+            const auto setter =
+                members ? members->find(property.name) : ObjectRegistry::MemberTable::const_iterator{};
             if (!members || setter == members->end())
                 _reportProblem(where + " is not a member level data may set; skipped");
             else if (!setter->second(*body, property.value))
-                _reportProblem(where + " cannot take the value " + quotedForMessage(property.value) + "; skipped");
+                _reportProblem(where + " cannot take the value " + quotedForMessage(property.value) +
+                               "; skipped");
         }
     }
     return std::move(_loadProblems);

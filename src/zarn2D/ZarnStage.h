@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/Point.h"
 #include "platform/Rectangle.h"
 #include "zarn2D/ZarnObj.h"
 #include "zarn2D/types/RefQuery.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zarn {
 
@@ -30,11 +30,11 @@ public:
     double stepHeight = 5;
     bool paused = true;
     bool _firstPass = true;
-    platform::Point gravity{0, 0.2};  // pixels per step per step; decides the sort order of the step
-    BodyList objArray;                // every registered body, sorted along gravity each step
-    BodyList staticArray;             // filed as static or field at registration
-    BodyList dynamicArray;            // filed as dynamic at registration, in registration order
-    platform::Rectangle bounds{0, 0, 200, 200};  // the level's extent, pixels
+    platform::Point gravity{0, 0.2}; // pixels per step per step; decides the sort order of the step
+    BodyList objArray;               // every registered body, sorted along gravity each step
+    BodyList staticArray;            // filed as static or field at registration
+    BodyList dynamicArray;           // filed as dynamic at registration, in registration order
+    platform::Rectangle bounds{0, 0, 200, 200}; // the level's extent, pixels
 
     virtual void pause();
     virtual void resume();

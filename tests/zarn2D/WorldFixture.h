@@ -1,16 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "zarn2D/ObjectRegistry.h"
 #include "zarn2D/ZarnObj.h"
 #include "zarn2D/ZarnStage.h"
 #include "zarn2D/events/CollisionEvent.h"
 #include "zarn2D/events/EventManager.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 // A world with helpers to place bodies and to record the "collision" events they receive.
 class WorldFixture : public testing::Test {
@@ -19,7 +18,8 @@ protected:
     void TearDown() override { zarn::EventManager::clear(); }
 
     template <class Body = zarn::ZarnObj>
-    std::shared_ptr<Body> place(double x, double y, double w, double h, zarn::ObjType type = zarn::ObjType::STATIC,
+    std::shared_ptr<Body> place(double x, double y, double w, double h,
+                                zarn::ObjType type = zarn::ObjType::STATIC,
                                 const std::string& className = "test.Box") {
         auto body = std::make_shared<Body>(className);
         body->_objType = type;
@@ -40,10 +40,11 @@ protected:
 
     // Each "collision" the body receives is logged as "name:side".
     void recordCollisions(zarn::ZarnObj& body, const std::string& name) {
-        zarn::EventManager::listen(&body, zarn::CollisionEvent::COLLISION,
-                                   zarn::EventHandler::named(this, name, [this, name](zarn::BroadcastEvent& e) {
-                                       collisions.push_back(name + ":" + e.direction);
-                                   }));
+        zarn::EventManager::listen(
+            &body, zarn::CollisionEvent::COLLISION,
+            zarn::EventHandler::named(this, name, [this, name](zarn::BroadcastEvent& e) {
+                collisions.push_back(name + ":" + e.direction);
+            }));
     }
 
     zarn::ObjectRegistry registry;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "WorldFixture.h"
 #include "zarn2D/events/MotionEvent.h"
+
+#include <gtest/gtest.h>
 
 using namespace zarn;
 
@@ -12,7 +12,8 @@ protected:
     // Logs every motion event the body receives as "type:axis".
     void recordMotion(ZarnObj& body) {
         for (auto type : {MotionEvent::START, MotionEvent::MAX, MotionEvent::ZERO})
-            EventManager::listen(&body, type, EventHandler::named(this, std::string(type), [this](BroadcastEvent& e) {
+            EventManager::listen(&body, type,
+                                 EventHandler::named(this, std::string(type), [this](BroadcastEvent& e) {
                                      motion.push_back(e.type + ":" + e.direction);
                                  }));
     }
@@ -132,8 +133,9 @@ TEST_F(ZarnObjTest, AffectorsFireOncePerMatchingTagAndSendFieldEventsFirst) {
     player->addRef("player");
     player->addRef("player");
     std::vector<std::string> order;
-    EventManager::listen(field.get(), CollisionEvent::FIELD_COLLISION,
-                         EventHandler::named(this, "f", [&](BroadcastEvent& e) { order.push_back("field:" + e.direction); }));
+    EventManager::listen(
+        field.get(), CollisionEvent::FIELD_COLLISION,
+        EventHandler::named(this, "f", [&](BroadcastEvent& e) { order.push_back("field:" + e.direction); }));
     EventManager::listen(player.get(), CollisionEvent::FIELD_COLLISION,
                          EventHandler::named(this, "p", [&](BroadcastEvent& e) {
                              EXPECT_EQ(e.collider, field.get());
@@ -141,7 +143,8 @@ TEST_F(ZarnObjTest, AffectorsFireOncePerMatchingTagAndSendFieldEventsFirst) {
                          }));
     field->addAffector("player", [&](ZarnObj&) { order.push_back("affect"); });
     field->hasValidRef(*player);
-    EXPECT_EQ(order, (std::vector<std::string>{"field:field", "player", "affect", "field:field", "player", "affect"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"field:field", "player", "affect", "field:field", "player",
+                                               "affect"}));
 
     order.clear();
     field->addException("player");
