@@ -11,8 +11,10 @@ namespace platform {
 
 namespace {
 
-// Planes hold alpha as a * 255 and colours premultiplied as c * a, so both run 0..FULL.
-constexpr int32_t FULL = 255 * 255;
+// Planes hold alpha as a * 255 and colours premultiplied as c * a, both times PRECISION so that
+// faint pixels keep their colour through repeated averaging; both run 0..FULL.
+constexpr int32_t PRECISION = 64;
+constexpr int32_t FULL = 255 * 255 * PRECISION;
 
 struct Plane {
     std::vector<int32_t> values;
@@ -71,23 +73,24 @@ void blur(const BlurFilter& f, uint32_t* pixels, int width, int height) {
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         const uint32_t p = pixels[i], a = p >> 24;
         int32_t* v = &plane.values[i * 4];
-        v[0] = int32_t(a * 255);
-        v[1] = int32_t(((p >> 16) & 0xFF) * a);
-        v[2] = int32_t(((p >> 8) & 0xFF) * a);
-        v[3] = int32_t((p & 0xFF) * a);
+        v[0] = int32_t(a * 255) * PRECISION;
+        v[1] = int32_t(((p >> 16) & 0xFF) * a) * PRECISION;
+        v[2] = int32_t(((p >> 8) & 0xFF) * a) * PRECISION;
+        v[3] = int32_t((p & 0xFF) * a) * PRECISION;
     }
     boxBlur(plane, f.blurX, f.blurY, f.quality, 0);
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         const int32_t* v = &plane.values[i * 4];
-        if (v[0] <= 0) {
+        const int32_t unit = 255 * PRECISION; // alpha 1 of 255
+        const uint32_t alpha = uint32_t((v[0] + unit / 2) / unit);
+        if (alpha == 0) {
             pixels[i] = 0;
             continue;
         }
         const auto straight = [&](int32_t c) {
             return uint32_t(std::min<int64_t>(255, (int64_t(c) * 255 + v[0] / 2) / v[0]));
         };
-        pixels[i] =
-            uint32_t((v[0] + 127) / 255) << 24 | straight(v[1]) << 16 | straight(v[2]) << 8 | straight(v[3]);
+        pixels[i] = alpha << 24 | straight(v[1]) << 16 | straight(v[2]) << 8 | straight(v[3]);
     }
 }
 
@@ -108,7 +111,7 @@ void halo(const Halo& h, uint32_t* pixels, int width, int height) {
         for (int x = 0; x < width; ++x) {
             const int sx = x - h.dx, sy = y - h.dy;
             if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-            const int32_t a = int32_t(pixels[size_t(sy) * width + sx] >> 24) * 255;
+            const int32_t a = int32_t(pixels[size_t(sy) * width + sx] >> 24) * 255 * PRECISION;
             plane.at(x, y, 0) = h.inner ? FULL - a : a;
         }
     boxBlur(plane, h.blurX, h.blurY, h.quality, outside);

@@ -1,5 +1,6 @@
 #include "zarn2D/LevelXml.h"
 
+#include "support/FixtureFile.h"
 #include "zarn2D/LevelDataError.h"
 #include "zarn2D/Z2dDocument.h"
 
@@ -11,18 +12,8 @@
 using namespace zarn;
 using ::testing::HasSubstr;
 
-namespace {
-std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(QUENDLE_FIXTURE_DIR) + "/maps/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-} // namespace
-
 TEST(LevelXml, RefusesADoctypeInsteadOfExpandingItsEntities) {
-    const std::string text = readFixture("entity-expansion.z2d");
-    ASSERT_FALSE(text.empty());
+    const std::string text = readFixtureFile("maps/entity-expansion.z2d");
     try {
         Z2dDocument::parse(text);
         FAIL() << "a document with a DOCTYPE was accepted";
