@@ -36,6 +36,8 @@ bool whollyInside(const Rectangle& outer, const Rectangle& inner) {
 
 ZarnObj::ZarnObj(std::string qualifiedName)
     : className(std::move(qualifiedName)), uniqueID(Random::randString(platform::Random::cosmetic(), 5)) {
+    display->mouseEnabled = false;
+    display->mouseChildren = false;
     // Added directly: a subclass's addRef cannot run before the subclass exists.
     refs.push_back(ZarnCore::refToString(className));
 }
@@ -96,14 +98,19 @@ Rectangle ZarnObj::getColRect(const ZarnObj*) const {
 
 void ZarnObj::setX(double v) {
     _x = v;
-    _rect.x = roundHalfUp(_x);
-    _rect.y = roundHalfUp(_y);
+    _placeRounded();
 }
 
 void ZarnObj::setY(double v) {
     _y = v;
+    _placeRounded();
+}
+
+void ZarnObj::_placeRounded() {
     _rect.x = roundHalfUp(_x);
     _rect.y = roundHalfUp(_y);
+    display->x = _rect.x;
+    display->y = _rect.y;
 }
 
 Range ZarnObj::vecXrange() const {
@@ -213,7 +220,7 @@ void ZarnObj::hasValidRef(ZarnObj& other) {
 }
 
 bool ZarnObj::collides(const ZarnObj& other) const {
-    return !_isExempt(other) && visible && collidable;
+    return !_isExempt(other) && display->visible && collidable;
 }
 
 bool ZarnObj::allowsVec(const Point& v) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Bitmap.h"
 #include "platform/Point.h"
 #include "platform/Rectangle.h"
+#include "platform/Sprite.h"
 #include "zarn2D/math/Range.h"
 #include "zarn2D/types/Affector.h"
 #include "zarn2D/types/ColType.h"
@@ -29,7 +31,8 @@ struct BlockedSides {
 
 // A body: an axis-aligned rectangle in pixels with an unrounded position, a capped velocity in pixels
 // per step, kind codes, tags, affectors and an at-rest state. Its world owns it (shared_ptr); it is
-// inside that world from registration until removal.
+// inside that world from registration until removal. Its picture is `display`, a node the body keeps
+// at its rounded position; the physics never reads the display but for its visibility.
 class ZarnObj {
 public:
     // className is the qualified name level data uses ("puffet.blocks.Wall"); its last segment,
@@ -72,6 +75,10 @@ public:
     std::vector<std::shared_ptr<ZarnObj>> affectList; // overlapping bodies, rebuilt each step
     platform::Point lastPos;                          // position at the end of the previous move
     ZarnStage* world = nullptr;
+    // The body on the display tree (an invisible body is no obstacle to others) and its image, a child
+    // of it set by whoever creates the body.
+    std::shared_ptr<platform::Sprite> display = std::make_shared<platform::Sprite>();
+    std::shared_ptr<platform::Bitmap> sprite;
 
     // Capped by the range (without blocked sides) and rounded to 4 decimals.
     virtual double vecX() const;
@@ -135,6 +142,7 @@ public:
                                                               const RefQuery& query = {}) const;
 
 private:
+    void _placeRounded();
     void _setVelocity(double& stored, double v, double gravity, const Range& cap, std::string_view axis);
     bool _isExempt(const ZarnObj& other) const;
 };

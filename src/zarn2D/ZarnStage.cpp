@@ -1,8 +1,11 @@
 #include "zarn2D/ZarnStage.h"
 
+#include "mapwriter/MapWriter.h"
 #include "platform/Random.h"
+#include "platform/Runtime.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/ObjectRegistry.h"
+#include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
 #include "zarn2D/ZarnCore.h"
 #include "zarn2D/events/EventManager.h"
@@ -10,6 +13,8 @@
 #include "zarn2D/math/Random.h"
 #include "zarn2D/math/Range.h"
 #include "zarn2D/math/Trig.h"
+#include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/TileLayerPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +52,16 @@ double sortKey(double v) {
 
 } // namespace
 
+std::shared_ptr<platform::BitmapData> ZarnStage::bg_src;
+
 ZarnStage::ZarnStage(const ObjectRegistry& registry) : _registry(registry) {
+    display->mouseEnabled = false;
     ZarnCore::stepHeight = stepHeight;
     EventManager::broadcast(this, StageEvent::INIT);
 }
 
 ZarnStage::~ZarnStage() {
+    _stopStep();
     // Every dynamic body lists itself among its overlaps; clearing the lists frees the bodies.
     for (BodyList* list : {&objArray, &_retired})
         for (const auto& body : *list) {
@@ -61,19 +70,33 @@ ZarnStage::~ZarnStage() {
         }
 }
 
+void ZarnStage::_stopStep() {
+    if (_frameListener == 0) return;
+    if (platform::Runtime* runtime = platform::Runtime::current())
+        runtime->removeFrameListener(_frameListener);
+    _frameListener = 0;
+}
+
 void ZarnStage::pause() {
     EventManager::broadcast(this, StageEvent::PAUSE);
+    _stopStep();
     paused = true;
 }
 
 void ZarnStage::resume() {
-    if (paused) EventManager::broadcast(this, StageEvent::RESUME);
+    if (paused) {
+        EventManager::broadcast(this, StageEvent::RESUME);
+        platform::Runtime* runtime = platform::Runtime::current();
+        if (runtime && _frameListener == 0)
+            _frameListener = runtime->addFrameListener(_alive, [this] { pass(); });
+    }
     paused = false;
 }
 
 void ZarnStage::end() {
     EventManager::broadcast(this, StageEvent::END);
     EventManager::remove(this);
+    _stopStep();
 }
 
 void ZarnStage::_giveUniqueID(ZarnObj& body) const {
@@ -109,6 +132,7 @@ void ZarnStage::removeObj(ZarnObj& body) {
         }
     }
     if (body.world == this) body.world = nullptr;
+    if (body.display->parent == display.get()) display->removeChild(*body.display);
 }
 
 std::shared_ptr<ZarnObj> ZarnStage::getFloor(const ZarnObj& body) const {
@@ -247,6 +271,11 @@ std::shared_ptr<ZarnObj> ZarnStage::defineBlock(const std::string& className, in
     body->setRect({static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
                    static_cast<double>(height)});
     body->id = objID(body);
+    const platform::Rectangle& r = body->rect();
+    body->sprite = std::make_shared<platform::Bitmap>(
+        rendering::Render::getColorSpriteData(0x6600FF00, {0, 0, r.width, r.height}));
+    body->display->addChild(body->sprite);
+    display->addChild(body->display);
     return body;
 }
 
@@ -274,6 +303,23 @@ std::vector<std::string> ZarnStage::loadZ2D(const Z2dDocument& document) {
         }
     }
     return std::move(_loadProblems);
+}
+
+} // namespace zarn
+
+namespace zarn {
+
+std::vector<std::string> ZarnStage::loadTMX(const TmxProfile& map) {
+    const Z2dDocument document = mapwriter::MapWriter::TMX_to_Z2D(map);
+    document.validate(); // a bad map leaves the world untouched, background included
+    if (bg_src) {
+        if (auto art = rendering::TileLayerPainter::paintSingleSheet(map, *bg_src, map.tileWidth)) {
+            if (bg && bg->parent == display.get()) display->removeChild(*bg);
+            bg = std::make_shared<platform::Bitmap>(art);
+            display->addChildAt(bg, 0);
+        }
+    }
+    return loadZ2D(document);
 }
 
 } // namespace zarn

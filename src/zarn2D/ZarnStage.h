@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
 #include "platform/Point.h"
 #include "platform/Rectangle.h"
+#include "platform/Sprite.h"
 #include "zarn2D/ZarnObj.h"
 #include "zarn2D/types/RefQuery.h"
 
@@ -13,12 +16,14 @@
 namespace zarn {
 
 class ObjectRegistry;
+struct TmxProfile;
 struct Z2dDocument;
 
 using BodyList = std::vector<std::shared_ptr<ZarnObj>>;
 
-// The world of one level: owns its bodies in three lists, runs one physics step per frame, marks
-// bodies at rest, answers point queries, and builds levels from level documents.
+// The world of one level: owns its bodies in three lists, runs one physics step per frame while
+// resumed, marks bodies at rest, answers point queries, and builds levels from level documents.
+// `display` holds the bodies' display nodes above the background.
 class ZarnStage {
 public:
     // Level documents name their classes through the registry; it must outlive the world.
@@ -27,6 +32,11 @@ public:
     ZarnStage(const ZarnStage&) = delete;
     ZarnStage& operator=(const ZarnStage&) = delete;
 
+    // The tile sheet loadTMX draws a map's tile layers with.
+    static std::shared_ptr<platform::BitmapData> bg_src;
+
+    std::shared_ptr<platform::Sprite> display = std::make_shared<platform::Sprite>();
+    std::shared_ptr<platform::Bitmap> bg; // the level's background, the bottom child of display
     double stepHeight = 5;
     bool paused = true;
     bool _firstPass = true;
@@ -36,8 +46,12 @@ public:
     BodyList dynamicArray;           // filed as dynamic at registration, in registration order
     platform::Rectangle bounds{0, 0, 200, 200}; // the level's extent, pixels
 
+    // Stops the step.
     virtual void pause();
+    // Starts the step: pass() on every frame of the running platform::Runtime (none in plain tests,
+    // which call pass() themselves).
     virtual void resume();
+    // Stops the step and drops the world's own bus subscriptions; paused is left as it is.
     virtual void end();
 
     // Files the body by its stored kind and puts it inside this world; returns its registration number.
@@ -68,6 +82,8 @@ public:
     // throws LevelDataError and leaves the world as it was. Unknown classes and properties that are
     // not settable members are skipped; the returned lines say what was skipped.
     virtual std::vector<std::string> loadZ2D(const Z2dDocument& document);
+    // The map's tile layers drawn with bg_src become the background; its objects are loaded.
+    virtual std::vector<std::string> loadTMX(const TmxProfile& map);
 
 protected:
     // Notes a skipped part of the level being loaded.
@@ -80,6 +96,11 @@ private:
     template <class Visit> void _walkDynamic(Visit visit);
     void _sortAlongGravity();
     void _giveUniqueID(ZarnObj& body) const;
+    void _stopStep();
+
+    // Owner of the frame listener: it lives exactly as long as the world.
+    std::shared_ptr<char> _alive = std::make_shared<char>();
+    uint64_t _frameListener = 0;
 
     static constexpr std::ptrdiff_t NO_WALK = -1;
     std::ptrdiff_t _walkIndex = NO_WALK;

@@ -215,9 +215,9 @@ TEST_F(ZarnCoreTest, WhoCollidesAtAll) {
     EXPECT_TRUE(ZarnCore::checkCol(*oneWay, *d));
 
     auto hidden = wall(0, 0);
-    hidden->visible = false;
+    hidden->display->visible = false;
     EXPECT_FALSE(ZarnCore::checkCol(*hidden, *d));
-    d->visible = false;
+    d->display->visible = false;
     EXPECT_TRUE(ZarnCore::checkCol(*oneWay, *d)) << "an invisible mover still meets obstacles";
 
     auto other = wall(12, 12);

@@ -300,3 +300,65 @@ TEST_F(LoadZ2DTest, ABadDocumentBuildsNothing) {
 }
 
 } // namespace
+
+#include "platform/Runtime.h"
+#include "zarn2D/TmxProfile.h"
+
+namespace {
+
+TEST_F(ZarnStageTest, AResumedWorldStepsOnEveryFrameUntilPaused) {
+    platform::Runtime runtime;
+    std::vector<std::string> log;
+    recordStage(log);
+    auto body = mover(0, 0);
+    body->setVecX(2);
+    runtime.step();
+    EXPECT_EQ(body->x(), 0) << "a world built paused does not step";
+    world.resume();
+    runtime.step();
+    runtime.step();
+    EXPECT_EQ(body->x(), 4);
+    world.pause();
+    runtime.step();
+    EXPECT_EQ(body->x(), 4);
+    world.resume();
+    world.end();
+    runtime.step();
+    EXPECT_EQ(body->x(), 4) << "an ended world does not step";
+}
+
+TEST_F(ZarnStageTest, BodiesAreDrawnAtTheirRoundedPosition) {
+    registry.add("test.Wall", [] { return std::make_shared<ZarnObj>("test.Wall"); });
+    auto body = world.defineBlock("test.Wall", 10, 20, 32, 16);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->display->parent, world.display.get());
+    ASSERT_TRUE(body->sprite);
+    EXPECT_EQ(body->sprite->bitmapData->width(), 32);
+    EXPECT_EQ(body->sprite->bitmapData->getPixel32(0, 0), 0x6600FF00u);
+    body->setX(12.5);
+    EXPECT_EQ(body->display->x, 13);
+    EXPECT_EQ(body->display->y, 20);
+    body->die();
+    EXPECT_EQ(body->display->parent, nullptr);
+}
+
+TEST_F(LoadZ2DTest, AMapGivesTheBackgroundAndItsObjects) {
+    const TmxProfile map = TmxProfile::parse(R"(<map width="2" height="1" tilewidth="32" tileheight="32">
+        <tileset firstgid="1" name="forest"/>
+        <layer width="2" height="1"><data encoding="csv">1,2</data></layer>
+        <objectgroup name="Objects"><object type="test.Wall" x="32" y="0" width="32" height="32"/></objectgroup>
+        </map>)");
+    ZarnStage::bg_src = std::make_shared<platform::BitmapData>(64, 32, true, 0xFF112233);
+    ZarnStage::bg_src->fillRect({32, 0, 32, 32}, 0xFF445566);
+    EXPECT_TRUE(world.loadTMX(map).empty());
+    ZarnStage::bg_src.reset();
+    ASSERT_TRUE(world.bg);
+    EXPECT_EQ(world.display->getChildIndex(*world.bg), 0);
+    EXPECT_EQ(world.bg->bitmapData->getPixel32(0, 0), 0xFF112233u);
+    EXPECT_EQ(world.bg->bitmapData->getPixel32(40, 0), 0xFF445566u);
+    ASSERT_EQ(world.objArray.size(), 1u);
+    EXPECT_EQ(world.objArray[0]->rect(), (platform::Rectangle{1, 0, 1, 1}))
+        << "tiles, taken as pixels by the base";
+}
+
+} // namespace
