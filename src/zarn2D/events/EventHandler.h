@@ -1,11 +1,11 @@
 #pragma once
 
+#include "zarn2D/events/BroadcastEvent.h"
+
 #include <cstring>
 #include <functional>
 #include <string>
 #include <typeinfo>
-
-#include "zarn2D/events/BroadcastEvent.h"
 
 namespace zarn {
 

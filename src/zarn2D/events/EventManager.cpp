@@ -41,14 +41,16 @@ void EventManager::stopListen(const void* target, std::string_view type, const E
 void EventManager::remove(const void* target) {
     std::erase_if(subscriptions(), [target](auto& entry) {
         if (entry.first.target != target) return false;
-        for (auto& s : entry.second) s->live = false;
+        for (auto& s : entry.second)
+            s->live = false;
         return true;
     });
 }
 
 void EventManager::clear() {
     for (auto& entry : subscriptions())
-        for (auto& s : entry.second) s->live = false;
+        for (auto& s : entry.second)
+            s->live = false;
     subscriptions().clear();
 }
 

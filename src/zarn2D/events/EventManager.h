@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zarn2D/events/BroadcastEvent.h"
+#include "zarn2D/events/EventHandler.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "zarn2D/events/BroadcastEvent.h"
-#include "zarn2D/events/EventHandler.h"
 
 namespace zarn {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "platform/Random.h"
 #include "zarn2D/math/Line.h"
+
+#include <optional>
+#include <vector>
 
 namespace zarn {
 

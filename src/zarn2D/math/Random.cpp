@@ -1,9 +1,9 @@
 #include "zarn2D/math/Random.h"
 
+#include "zarn2D/math/Range.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "zarn2D/math/Range.h"
 
 namespace zarn {
 
@@ -19,7 +19,9 @@ double Random::around(platform::Random& rng, double base, const Range& range) {
     return base + withinRange(rng, range);
 }
 
-bool Random::randBool(platform::Random& rng) { return rng.next() < 0.5; }
+bool Random::randBool(platform::Random& rng) {
+    return rng.next() < 0.5;
+}
 
 std::string Random::randLetter(platform::Random& rng, const std::vector<std::string>& extra) {
     const size_t i = pick(rng, 26 + extra.size());
@@ -29,7 +31,8 @@ std::string Random::randLetter(platform::Random& rng, const std::vector<std::str
 
 std::string Random::randString(platform::Random& rng, double length, const std::vector<std::string>& extra) {
     std::string text;
-    for (int count = 0; count < length; ++count) text += randLetter(rng, extra);
+    for (int count = 0; count < length; ++count)
+        text += randLetter(rng, extra);
     return text;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Random.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "platform/Random.h"
 
 namespace zarn {
 

@@ -1,10 +1,10 @@
 #include "zarn2D/math/Range.h"
 
+#include "zarn2D/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "zarn2D/NumberText.h"
 
 namespace zarn {
 
@@ -17,7 +17,9 @@ Range::Range(double a, double b) {
     upperLimit = std::max(a, b);
 }
 
-std::string Range::toString() const { return numberToText(value()); }
+std::string Range::toString() const {
+    return numberToText(value());
+}
 
 double Range::cap(double v) const {
     if (v < lowerLimit) return lowerLimit;
@@ -25,9 +27,13 @@ double Range::cap(double v) const {
     return v;
 }
 
-bool Range::inRange(double v) const { return !(v < lowerLimit || v > upperLimit); }
+bool Range::inRange(double v) const {
+    return !(v < lowerLimit || v > upperLimit);
+}
 
-double Range::perc(double v) const { return (cap(v) - lowerLimit) / value(); }
+double Range::perc(double v) const {
+    return (cap(v) - lowerLimit) / value();
+}
 
 std::string_view Range::eval(double v) const {
     if (v == lowerLimit) return LOWER;
@@ -42,9 +48,13 @@ bool Range::match(const Range& other) const {
     return lowerLimit == other.lowerLimit && upperLimit == other.upperLimit;
 }
 
-double Range::push(double v) const { return v < lowerLimit + value() / 2 ? lowerLimit : upperLimit; }
+double Range::push(double v) const {
+    return v < lowerLimit + value() / 2 ? lowerLimit : upperLimit;
+}
 
-double Range::fromPerc(double f) const { return lowerLimit + std::clamp(f, 0.0, 1.0) * value(); }
+double Range::fromPerc(double f) const {
+    return lowerLimit + std::clamp(f, 0.0, 1.0) * value();
+}
 
 double Range::overlap(const Range& r1, const Range& r2) {
     if (r1.lowerLimit < r2.lowerLimit && r1.upperLimit > r2.upperLimit) return r2.value();

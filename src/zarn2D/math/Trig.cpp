@@ -14,7 +14,8 @@ double Trig::angleTo(const Point& a, const Point& b, std::string_view unit) {
 
 double Trig::trueDegrees(double d) {
     if (!std::isfinite(d)) return d;
-    while (d < 0) d += 360;
+    while (d < 0)
+        d += 360;
     return std::fmod(d, 360);
 }
 
@@ -26,8 +27,8 @@ std::string_view Trig::degreesTo4dir(double d) {
 }
 
 std::string_view Trig::degreesTo8dir(double d) {
-    static constexpr std::string_view names[] = {RIGHT, TOP_RIGHT, TOP, TOP_LEFT, LEFT, BOTTOM_LEFT,
-                                                 BOTTOM, BOTTOM_RIGHT, RIGHT};
+    static constexpr std::string_view names[] = {RIGHT,       TOP_RIGHT, TOP,          TOP_LEFT, LEFT,
+                                                 BOTTOM_LEFT, BOTTOM,    BOTTOM_RIGHT, RIGHT};
     const double sector = std::floor((trueDegrees(d) + 22.5) / 45);
     if (!(sector >= 0 && sector <= 8)) return UNKNOWN;
     return names[static_cast<int>(sector)];
@@ -40,8 +41,12 @@ int Trig::degreesToKeys(double d) {
     return keys[static_cast<int>(sector)];
 }
 
-double Trig::degreesToRadians(double d) { return d * std::numbers::pi / 180; }
-double Trig::radiansToDegrees(double r) { return r * 180 / std::numbers::pi; }
+double Trig::degreesToRadians(double d) {
+    return d * std::numbers::pi / 180;
+}
+double Trig::radiansToDegrees(double r) {
+    return r * 180 / std::numbers::pi;
+}
 
 VelocityPair Trig::exchangeAlong(double c, double s, const Point& v1, const Point& v2, double m1, double m2) {
     const double u1 = v1.x * c + v1.y * s, w1 = -v1.x * s + v1.y * c;
@@ -51,8 +56,8 @@ VelocityPair Trig::exchangeAlong(double c, double s, const Point& v1, const Poin
     return {{n1 * c - w1 * s, n1 * s + w1 * c}, {n2 * c - w2 * s, n2 * s + w2 * c}};
 }
 
-VelocityPair Trig::ballCollision(const Point& c1, const Point& v1, const Point& c2, const Point& v2, double m1,
-                                 double m2) {
+VelocityPair Trig::ballCollision(const Point& c1, const Point& v1, const Point& c2, const Point& v2,
+                                 double m1, double m2) {
     const double phi = std::atan2(c1.y - c2.y, c1.x - c2.x);
     return exchangeAlong(std::cos(phi), std::sin(phi), v1, v2, m1, m2);
 }
@@ -73,18 +78,26 @@ Point& Trig::normaliseVector(Point& v) {
     return v;
 }
 
-double Trig::getVectorLength(const Point& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double Trig::getVectorLength(const Point& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
-double Trig::dotProduct(const Point& v, const Point& w) { return v.x * w.x + v.y * w.y; }
+double Trig::dotProduct(const Point& v, const Point& w) {
+    return v.x * w.x + v.y * w.y;
+}
 
 Point Trig::reflectVector(const Point& v, const Point& n) {
     const double d = dotProduct(v, n);
     return {v.x - 2 * d * n.x, v.y - 2 * d * n.y};
 }
 
-Point Trig::getVectorReflection(const Point& v, Point& n) { return reflectVector(v, normaliseVector(n)); }
+Point Trig::getVectorReflection(const Point& v, Point& n) {
+    return reflectVector(v, normaliseVector(n));
+}
 
-Point Trig::reflect(const Point& v, const Point& m) { return {2 * m.x - v.x, 2 * m.y - v.y}; }
+Point Trig::reflect(const Point& v, const Point& m) {
+    return {2 * m.x - v.x, 2 * m.y - v.y};
+}
 
 Point Trig::degreesToXY(double d, double length) {
     const double r = degreesToRadians(d);

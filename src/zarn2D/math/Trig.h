@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/Point.h"
+
 #include <string_view>
 #include <vector>
-
-#include "platform/Point.h"
 
 namespace zarn {
 
@@ -37,11 +37,13 @@ public:
     static double degreesToRadians(double d);
     static double radiansToDegrees(double r);
 
-    static VelocityPair ballCollision(const platform::Point& c1, const platform::Point& v1, const platform::Point& c2,
-                                      const platform::Point& v2, double m1 = 1, double m2 = 1);
+    static VelocityPair ballCollision(const platform::Point& c1, const platform::Point& v1,
+                                      const platform::Point& c2, const platform::Point& v2, double m1 = 1,
+                                      double m2 = 1);
     // As ballCollision, with the line of centres snapped to the nearest axis.
-    static VelocityPair boxCollision(const platform::Point& c1, const platform::Point& v1, const platform::Point& c2,
-                                     const platform::Point& v2, double m1 = 1, double m2 = 1);
+    static VelocityPair boxCollision(const platform::Point& c1, const platform::Point& v1,
+                                     const platform::Point& c2, const platform::Point& v2, double m1 = 1,
+                                     double m2 = 1);
 
     static platform::Point& normaliseVector(platform::Point& v);
     static double getVectorLength(const platform::Point& v);
@@ -55,12 +57,13 @@ public:
     // 0 degrees points up.
     static platform::Point getVector(double length, double d);
     // n points from p2 toward p1, p1 itself excluded.
-    static std::vector<platform::Point> pointsOnLine(const platform::Point& p1, const platform::Point& p2, int n = 10);
+    static std::vector<platform::Point> pointsOnLine(const platform::Point& p1, const platform::Point& p2,
+                                                     int n = 10);
 
 private:
     // The exchange along the unit direction (c, s) = (cos phi, sin phi).
-    static VelocityPair exchangeAlong(double c, double s, const platform::Point& v1, const platform::Point& v2,
-                                      double m1, double m2);
+    static VelocityPair exchangeAlong(double c, double s, const platform::Point& v1,
+                                      const platform::Point& v2, double m1, double m2);
 };
 
 } // namespace zarn

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "zarn2D/events/EventManager.h"
 
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "zarn2D/events/EventManager.h"
 
 using zarn::BroadcastEvent;
 using zarn::EventHandler;
@@ -73,8 +72,8 @@ TEST_F(EventManagerTest, SubscribingTwiceKeepsOneSubscriptionMovedToTheEnd) {
     EventManager::listen(nullptr, "keyPress", EventHandler::bind(&a, &Listener::_onKey));
     listenKeys("B");
     EventManager::listen(nullptr, "keyPress", EventHandler::named(this, "after", [&](BroadcastEvent&) {
-        calls += a.calls == 1 ? "A" : "-";
-    }));
+                             calls += a.calls == 1 ? "A" : "-";
+                         }));
     EventManager::listen(nullptr, "keyPress", EventHandler::bind(&a, &Listener::_onKey));
     EventManager::broadcast(nullptr, "keyPress");
     EXPECT_EQ(a.calls, 1);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "zarn2D/math/Random.h"
+
+#include "zarn2D/math/Range.h"
 
 #include <algorithm>
-
-#include "zarn2D/math/Random.h"
-#include "zarn2D/math/Range.h"
+#include <gtest/gtest.h>
 
 using zarn::Random;
 
@@ -20,7 +20,8 @@ TEST(Random, RandLetterDrawsExtrasAsOneMoreEntry) {
     platform::Random rng(11);
     int extras = 0;
     const int draws = 27000;
-    for (int i = 0; i < draws; ++i) extras += Random::randLetter(rng, {"X"}) == "X";
+    for (int i = 0; i < draws; ++i)
+        extras += Random::randLetter(rng, {"X"}) == "X";
     EXPECT_NEAR(extras, draws / 27, 150);
 }
 

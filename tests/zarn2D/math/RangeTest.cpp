@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "zarn2D/math/Range.h"
 
 #include <cmath>
-
-#include "zarn2D/math/Range.h"
+#include <gtest/gtest.h>
 
 using zarn::Range;
 
@@ -42,7 +41,7 @@ TEST(Range, OverlapOfTwoRanges) {
     EXPECT_EQ(Range::overlap(Range(2, 5), Range(0, 10)), 3);  // second holds first
     EXPECT_EQ(Range::overlap(Range(4, 12), Range(0, 10)), 6); // first starts inside second
     EXPECT_EQ(Range::overlap(Range(0, 10), Range(4, 12)), 6);
-    EXPECT_EQ(Range::overlap(Range(0, 10), Range(0, 4)), 0);  // same lower end
+    EXPECT_EQ(Range::overlap(Range(0, 10), Range(0, 4)), 0); // same lower end
     EXPECT_EQ(Range::overlap(Range(0, 10), Range(10, 20)), 0);
 }
 

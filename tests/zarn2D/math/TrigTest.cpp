@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "zarn2D/math/Trig.h"
 
 #include <cmath>
-
-#include "zarn2D/math/Trig.h"
+#include <gtest/gtest.h>
 
 using platform::Point;
 using zarn::Trig;
@@ -12,7 +11,7 @@ TEST(Trig, DirectionSectors) {
         double degrees;
         std::string_view four, eight;
     };
-    const Case cases[] = {{0, "R", "R"},    {44.9, "R", "TR"}, {45, "T", "TR"}, {90, "T", "T"},
+    const Case cases[] = {{0, "R", "R"},    {44.9, "R", "TR"}, {45, "T", "TR"},  {90, "T", "T"},
                           {135, "L", "TL"}, {180, "L", "L"},   {225, "B", "BL"}, {270, "B", "B"},
                           {-45, "R", "BR"}, {359, "R", "R"},   {720, "R", "R"}};
     for (const Case& c : cases) {
