@@ -31,7 +31,8 @@ double oscillate(Wave wave, double phase, double dt, double duty) {
     case Wave::Saw:
         return 2.0 * phase - 1.0 - polyBlep(phase, dt);
     case Wave::Square: {
-        double v = phase < duty ? 1.0 : -1.0;
+        // Less than half high means an offset; taking it out keeps the mix centred on zero.
+        double v = (phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0);
         return v + polyBlep(phase, dt) - polyBlep(wrap(phase - duty + 1.0), dt);
     }
     case Wave::Triangle:

@@ -1,5 +1,6 @@
 #include "RecipeReader.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,12 @@ void readInto(const std::filesystem::path& path, std::vector<RecipeLine>& lines,
     if (!in) throw std::runtime_error("cannot read recipe " + path.string());
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
-        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        // A comment starts at a word beginning with "#"; inside a word ("F#4") it is a sharp.
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '#' && (i == 0 || std::isspace((unsigned char)text[i - 1]))) {
+                text.erase(i);
+                break;
+            }
         RecipeLine line{path.string(), number, {}};
         std::istringstream words(text);
         for (std::string w; words >> w;)
