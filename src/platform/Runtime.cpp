@@ -3,6 +3,7 @@
 #include "platform/BitmapData.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Renderer.h"
+#include "platform/StepPacer.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
 
@@ -13,10 +14,6 @@
 namespace platform {
 
 namespace {
-
-// After a stall the loop runs at most this many steps in one go and forgets the rest of the backlog,
-// so the game slows down for a moment instead of racing to catch up.
-constexpr int MAX_STEPS_PER_FRAME = 4;
 
 Runtime* currentRuntime = nullptr;
 
@@ -83,24 +80,20 @@ void Runtime::_step(bool render) {
 }
 
 void Runtime::run() {
-    const double stepSeconds = 1.0 / FrameClock::STEPS_PER_SECOND;
     const double frequency = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    double owed = 0; // seconds of game time not yet stepped
+    StepPacer pacer;
     while (!_quitting) {
         pollEvents();
         uint64_t counter = SDL_GetPerformanceCounter();
-        owed = std::min(owed + double(counter - last) / frequency, MAX_STEPS_PER_FRAME * stepSeconds);
+        int due = pacer.stepsDue(double(counter - last) / frequency);
         last = counter;
-        int due = int(owed / stepSeconds);
         if (due == 0) {
             SDL_Delay(1);
             continue;
         }
-        for (int i = 0; i < due && !_quitting; ++i) {
-            owed -= stepSeconds;
-            _step(i == due - 1); // only the newest state is worth showing
-        }
+        for (int i = 0; i < due && !_quitting; ++i)
+            _step(i == due - 1); // only the newest state is shown
     }
 }
 
