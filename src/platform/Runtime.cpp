@@ -97,8 +97,7 @@ void Runtime::run() {
     }
 }
 
-ListenerId Runtime::addFrameListener(std::weak_ptr<void> owner, std::function<void()> listener,
-                                     TaskGroup* group) {
+ListenerId Runtime::addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group) {
     return _frame.add(std::move(owner), std::move(listener), group);
 }
 

@@ -59,9 +59,8 @@ public:
     // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
     void run();
 
-    // The per-frame event; a listener whose owner is gone is dropped.
-    ListenerId addFrameListener(std::weak_ptr<void> owner, std::function<void()> listener,
-                                TaskGroup* group = nullptr);
+    // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
+    ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
     void removeFrameListener(ListenerId id);
 
     // Input as the platform would deliver it: queued, and handed out at the start of the next step.
