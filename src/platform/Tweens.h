@@ -75,7 +75,7 @@ private:
         int64_t createdStep;
         double delay, duration; // seconds
         std::vector<TweenProperty> properties;
-        TweenOptions options;
+        std::shared_ptr<const TweenOptions> options; // shared, so callbacks run without copies
         bool started = false;
         std::vector<std::pair<std::string, TweenProperty::Writer>> writers; // once started
     };
@@ -83,7 +83,7 @@ private:
 
     bool _start(TweenId id);
     void _overwriteRunning(TweenId id);
-    bool _run(TweenId id, std::function<void()> TweenOptions::*callback);
+    bool _run(TweenId id, std::function<void()> const TweenOptions::*callback);
     bool _alive(TweenId id);
     void _finish(TweenId id);
     void _erase(Iterator it);
