@@ -131,7 +131,7 @@ void Tweens::_finish(TweenId id) {
     if (options->onComplete) options->onComplete();
 }
 
-bool Tweens::_run(TweenId id, std::function<void()> const TweenOptions::*callback) {
+bool Tweens::_run(TweenId id, std::function<void()> TweenOptions::*callback) {
     // Held here, since the callback may end its own tween.
     auto options = _tweens.at(id).options;
     if (auto& call = (*options).*callback) call();

@@ -83,7 +83,7 @@ private:
 
     bool _start(TweenId id);
     void _overwriteRunning(TweenId id);
-    bool _run(TweenId id, std::function<void()> const TweenOptions::*callback);
+    bool _run(TweenId id, std::function<void()> TweenOptions::*callback);
     bool _alive(TweenId id);
     void _finish(TweenId id);
     void _erase(Iterator it);
