@@ -222,6 +222,14 @@ TEST_F(Pointer, OverAndOutFollowTheTarget) {
     EXPECT_EQ(log, "mouseOut@button mouseOut@stage mouseOver@stage ");
 }
 
+TEST_F(Pointer, TheHandCursorShowsOverButtons) {
+    button->buttonMode = true;
+    send(Kind::Move, 110, 110);
+    EXPECT_TRUE(pointer.handCursor());
+    send(Kind::Move, 10, 10);
+    EXPECT_FALSE(pointer.handCursor());
+}
+
 TEST_F(Pointer, CodeDispatchedEventsBubbleToo) {
     record(*panel, {"mouseOver", "click"});
     MouseEvent over{"mouseOver"};
