@@ -218,6 +218,11 @@ void DisplayObject::stopDrag() {
     if (PointerDispatcher* pointer = PointerDispatcher::current()) pointer->stopDrag();
 }
 
+Point DisplayObject::mousePosition() const {
+    const PointerDispatcher* pointer = PointerDispatcher::current();
+    return pointer ? globalToLocal(pointer->position()) : Point{};
+}
+
 void DisplayObject::_appendState(DisplayState& out) const {
     out.add(visible);
     if (!visible) return;

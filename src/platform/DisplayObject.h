@@ -86,6 +86,8 @@ public:
     // coordinates) when given. Only one node follows at a time; see PointerDispatcher.
     void startDrag(std::optional<Rectangle> bounds = std::nullopt, bool lockCenter = false);
     void stopDrag();
+    // The pointer's last position in this node's coordinates (the origin when no dispatcher runs).
+    Point mousePosition() const;
 
     // For the tree and the renderer: own content without children.
     virtual std::optional<Rectangle> _contentBounds() const { return std::nullopt; }

@@ -289,3 +289,16 @@ TEST_F(Pointer, PressesMoveTheKeyboardFocus) {
     EXPECT_TRUE(KeyboardFocus::has(*stage));
     KeyboardFocus::clear();
 }
+
+TEST_F(Pointer, NodesKnowWhereThePointerIsAndWhatTheyCover) {
+    button->rotation = 90;
+    button->scaleY = 0.5;
+    send(Kind::Move, 95, 120);
+    const Point local = button->mousePosition();
+    EXPECT_NEAR(local.x, 20, 1e-9);
+    EXPECT_NEAR(local.y, 10, 1e-9);
+    EXPECT_TRUE(button->hitTestPoint({95, 120}));
+    EXPECT_FALSE(button->hitTestPoint({105, 120}));
+    button->visible = false;
+    EXPECT_FALSE(button->hitTestPoint({95, 120}));
+}
