@@ -95,6 +95,7 @@ private:
     // Walks dynamicArray by position; a removal during the walk keeps the position on the next body.
     template <class Visit> void _walkDynamic(Visit visit);
     void _sortAlongGravity();
+    void _refreshOverlapLists(const BodyList& bodies);
     void _giveUniqueID(ZarnObj& body) const;
     void _stopStep();
 
