@@ -240,6 +240,24 @@ void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {
     }
 }
 
+void ZarnStage::quadPass(const Rectangle& area, int depth) {
+    for (const Rectangle& quarter : divide(area)) {
+        const BodyList inside = rectFilter(objArray, quarter);
+        if (inside.size() > 5 && depth < QUAD_DEPTH)
+            quadPass(quarter, depth + 1);
+        else
+            checkArray(inside);
+    }
+}
+
+std::vector<Rectangle> ZarnStage::divide(const Rectangle& area) {
+    const double w = area.width / 2, h = area.height / 2;
+    return {{area.x, area.y, w, h},
+            {area.x + w, area.y, w, h},
+            {area.x, area.y + h, w, h},
+            {area.x + w, area.y + h, w, h}};
+}
+
 BodyList ZarnStage::rectFilter(const BodyList& list, const Rectangle& area) const {
     BodyList result;
     for (const auto& body : list)

@@ -388,3 +388,18 @@ TEST_F(ZarnStageTest, TheStepsOverlapListsMatchAFullScan) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZarnStageTest, QuadPassResolvesCrowdedSpotsWithoutEndlessCutting) {
+    EXPECT_EQ(ZarnStage::divide({0, 0, 100, 50})[3], (platform::Rectangle{50, 25, 50, 25}));
+    auto floor = wall(0, 64, 32, 32);
+    std::vector<std::shared_ptr<ZarnObj>> stack;
+    for (int i = 0; i < 6; ++i)
+        stack.push_back(place(40, 40, 4, 4, ObjType::STATIC));
+    auto faller = mover(0, 40);
+    world.quadPass({0, 0, 128, 128});
+    EXPECT_EQ(faller->y(), 32);
+}
+
+} // namespace
