@@ -1,5 +1,6 @@
 #include "platform/AffineDraw.h"
 
+#include "platform/NumberLimits.h"
 #include "platform/PixelBlend.h"
 
 #include <algorithm>
@@ -79,7 +80,12 @@ bool AffineDraw::draw(const Source& s, const Target& t, const Matrix& matrix, co
     if (isWholeTranslation(matrix)) return translate(s, t, int(matrix.tx), int(matrix.ty), colors);
     Matrix inverse = matrix;
     inverse.invert();
-    if (inverse == Matrix{0, 0, 0, 0, 0, 0}) return false;
+    // Steps beyond 2^30 source pixels per destination pixel (or NaN) would overflow the fixed-point walk;
+    // such a transform shows at most a single scattered pixel, so it draws nothing.
+    const auto usable = [](double v) { return std::abs(v) < double(1 << 30); };
+    if (inverse == Matrix{0, 0, 0, 0, 0, 0} || !usable(inverse.a) || !usable(inverse.b) ||
+        !usable(inverse.c) || !usable(inverse.d))
+        return false;
 
     // The destination box that the source's corners span.
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
@@ -89,16 +95,17 @@ bool AffineDraw::draw(const Source& s, const Target& t, const Matrix& matrix, co
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    const int x0 = int(std::max<double>(t.x0, std::floor(minX))),
-              x1 = int(std::min<double>(t.x1, std::ceil(maxX)));
-    const int y0 = int(std::max<double>(t.y0, std::floor(minY))),
-              y1 = int(std::min<double>(t.y1, std::ceil(maxY)));
+    const int x0 = int(clampNumber(std::floor(minX), t.x0, t.x1)),
+              x1 = int(clampNumber(std::ceil(maxX), t.x0, t.x1));
+    const int y0 = int(clampNumber(std::floor(minY), t.y0, t.y1)),
+              y1 = int(clampNumber(std::ceil(maxY), t.y0, t.y1));
     if (x1 <= x0 || y1 <= y0) return false;
 
     const int64_t du = toFixed(inverse.a), dv = toFixed(inverse.b);
     const uint64_t width = uint64_t(s.width), height = uint64_t(s.height);
     for (int y = y0; y < y1; ++y) {
         const Point start = inverse.transformPoint({x0 + 0.5, y + 0.5});
+        if (!(std::abs(start.x) < 0x1p40 && std::abs(start.y) < 0x1p40)) continue;
         int64_t u = toFixed(start.x), v = toFixed(start.y);
         uint32_t* out = t.pixels + size_t(y) * t.width;
         for (int x = x0; x < x1; ++x, u += du, v += dv) {

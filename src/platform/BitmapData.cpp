@@ -3,6 +3,7 @@
 #include "platform/AffineDraw.h"
 #include "platform/ColorTables.h"
 #include "platform/FilterProcessor.h"
+#include "platform/NumberLimits.h"
 #include "platform/PixelBlend.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -27,7 +29,7 @@ struct PixelSpan {
 };
 
 int toPixel(double v) {
-    return int(std::lround(std::clamp(v, -1e9, 1e9)));
+    return int(std::lround(clampNumber(v, -1e9, 1e9)));
 }
 
 PixelSpan clipped(const Rectangle& r, int width, int height) {
@@ -143,17 +145,20 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
 void BitmapData::draw(const BitmapData& src, const Matrix& matrix, const ColorTransform* colors,
                       bool smoothing, const Rectangle* clip) {
     if (_pixels.empty() || src._pixels.empty()) return;
+    if (&src == this) { // drawing an image onto itself samples the picture as it was before
+        draw(*clone(), matrix, colors, smoothing, clip);
+        return;
+    }
     PixelSpan s{0, 0, _width, _height};
     if (clip) {
         s = clipped(*clip, _width, _height);
         if (s.empty()) return;
     }
-    const ColorTables tables(colors ? *colors : ColorTransform{});
+    std::optional<ColorTables> tables;
+    if (colors && !colors->isIdentity()) tables.emplace(*colors);
     AffineDraw::Target target{_pixels.data(), _width, s.x0, s.y0, s.x1, s.y1, _opaqueBits()};
     AffineDraw::Source source{src._pixels.data(), src._width, src._height};
-    if (AffineDraw::draw(source, target, matrix, colors && !colors->isIdentity() ? &tables : nullptr,
-                         smoothing))
-        _changed();
+    if (AffineDraw::draw(source, target, matrix, tables ? &*tables : nullptr, smoothing)) _changed();
 }
 
 void BitmapData::colorTransform(const Rectangle& area, const ColorTransform& transform) {

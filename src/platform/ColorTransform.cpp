@@ -1,5 +1,7 @@
 #include "platform/ColorTransform.h"
 
+#include "platform/NumberLimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,8 @@ namespace platform {
 
 namespace {
 uint32_t channel(uint32_t argb, int shift, double multiplier, double offset) {
-    const double v = std::round(double((argb >> shift) & 0xFF) * multiplier + offset);
-    return uint32_t(std::clamp(v, 0.0, 255.0)) << shift;
+    const double v = double((argb >> shift) & 0xFF) * multiplier + offset;
+    return uint32_t(std::lround(clampNumber(v, 0, 255))) << shift;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/FilterProcessor.h"
 
+#include "platform/NumberLimits.h"
 #include "platform/PixelBlend.h"
 
 #include <algorithm>
@@ -23,46 +24,93 @@ struct Plane {
 };
 
 int blurRadius(double blur) {
-    return int(std::clamp(blur, 0.0, 255.0) / 2);
+    return int(clampNumber(blur, 0, 255) / 2);
+}
+// A shadow moved further than any image is wide shows nothing anyway.
+int offset(double pixels) {
+    return int(std::lround(clampNumber(pixels, -16384, 16384)));
 }
 int passes(int quality) {
     return std::clamp(quality, 0, 15);
 }
 
-// One box pass along rows (step = channels) or columns (step = width * channels); samples beyond the
-// edges read `outside`.
-void boxPass(const std::vector<int32_t>& in, std::vector<int32_t>& out, int lines, int length,
-             size_t lineStep, size_t step, int channels, int radius, int32_t outside) {
-    const int window = 2 * radius + 1;
-    for (int line = 0; line < lines; ++line)
-        for (int ch = 0; ch < channels; ++ch) {
-            const size_t base = size_t(line) * lineStep + ch;
-            const auto sample = [&](int i) {
-                return i < 0 || i >= length ? outside : in[base + size_t(i) * step];
-            };
-            int64_t sum = 0;
-            for (int i = -radius; i <= radius; ++i)
-                sum += sample(i);
-            for (int i = 0; i < length; ++i) {
-                out[base + size_t(i) * step] = int32_t((sum + window / 2) / window);
-                sum += sample(i + radius + 1) - sample(i - radius);
+// Rounded division by a box window through a fixed-point reciprocal: at most one unit off, a 1/16320 of
+// a colour step at the planes' scale, and exact for an even area (sum = value * window).
+class Divider {
+public:
+    explicit Divider(int divisor)
+        : _half(divisor / 2), _reciprocal(((uint64_t(1) << 32) + divisor - 1) / divisor) {}
+    int32_t operator()(int32_t sum) const { return int32_t((uint64_t(sum + _half) * _reciprocal) >> 32); }
+
+private:
+    int32_t _half;
+    uint64_t _reciprocal;
+};
+
+// Box passes keep running sums (at most FULL * 255, within int32); samples beyond the edges read `outside`.
+// Each row is copied into a buffer padded with `outside`, so the running sum needs no edge tests.
+template <int CHANNELS>
+void horizontalPass(const int32_t* in, int32_t* out, const Plane& p, int radius, int32_t outside) {
+    const Divider divide(2 * radius + 1);
+    const size_t rowLength = size_t(p.width) * CHANNELS;
+    std::vector<int32_t> padded((size_t(p.width) + 2 * radius + 2) * CHANNELS, outside);
+    int32_t* inside = padded.data() + size_t(radius + 1) * CHANNELS; // padded pixel j is row pixel j - r - 1
+    for (int y = 0; y < p.height; ++y) {
+        std::copy_n(in + y * rowLength, rowLength, inside);
+        int32_t sum[CHANNELS] = {};
+        for (int j = 1; j <= 2 * radius + 1; ++j)
+            for (int ch = 0; ch < CHANNELS; ++ch)
+                sum[ch] += padded[size_t(j) * CHANNELS + ch];
+        int32_t* to = out + y * rowLength;
+        const int32_t* enter = padded.data() + size_t(2 * radius + 2) * CHANNELS;
+        const int32_t* leave = padded.data() + CHANNELS;
+        for (int x = 0; x < p.width; ++x, to += CHANNELS, enter += CHANNELS, leave += CHANNELS)
+            for (int ch = 0; ch < CHANNELS; ++ch) {
+                to[ch] = divide(sum[ch]);
+                sum[ch] += enter[ch] - leave[ch];
             }
+    }
+}
+
+// Walks down the rows with one running sum per column, so memory is read in order.
+void verticalPass(const int32_t* in, int32_t* out, const Plane& p, int radius, int32_t outside) {
+    const Divider divide(2 * radius + 1);
+    const size_t rowLength = size_t(p.width) * p.channels;
+    std::vector<int32_t> sums(rowLength, 0);
+    const auto add = [&](int y, int32_t sign) {
+        if (y < 0 || y >= p.height) {
+            for (int32_t& sum : sums)
+                sum += sign * outside;
+            return;
         }
+        const int32_t* row = in + size_t(y) * rowLength;
+        for (size_t i = 0; i < rowLength; ++i)
+            sums[i] += sign * row[i];
+    };
+    for (int y = -radius; y <= radius; ++y)
+        add(y, 1);
+    for (int y = 0; y < p.height; ++y) {
+        int32_t* to = out + size_t(y) * rowLength;
+        for (size_t i = 0; i < rowLength; ++i)
+            to[i] = divide(sums[i]);
+        add(y + radius + 1, 1);
+        add(y - radius, -1);
+    }
 }
 
 void boxBlur(Plane& plane, double blurX, double blurY, int quality, int32_t outside) {
     const int rx = blurRadius(blurX), ry = blurRadius(blurY);
-    const size_t rowStep = size_t(plane.width) * plane.channels;
     std::vector<int32_t> scratch(plane.values.size());
     for (int pass = 0; pass < passes(quality); ++pass) {
         if (rx > 0) {
-            boxPass(plane.values, scratch, plane.height, plane.width, rowStep, plane.channels, plane.channels,
-                    rx, outside);
+            if (plane.channels == 4)
+                horizontalPass<4>(plane.values.data(), scratch.data(), plane, rx, outside);
+            else
+                horizontalPass<1>(plane.values.data(), scratch.data(), plane, rx, outside);
             plane.values.swap(scratch);
         }
         if (ry > 0) {
-            boxPass(plane.values, scratch, plane.width, plane.height, plane.channels, rowStep, plane.channels,
-                    ry, outside);
+            verticalPass(plane.values.data(), scratch.data(), plane, ry, outside);
             plane.values.swap(scratch);
         }
     }
@@ -87,8 +135,10 @@ void blur(const BlurFilter& f, uint32_t* pixels, int width, int height) {
             pixels[i] = 0;
             continue;
         }
-        const auto straight = [&](int32_t c) {
-            return uint32_t(std::min<int64_t>(255, (int64_t(c) * 255 + v[0] / 2) / v[0]));
+        // One division per pixel: colour = premultiplied * 255 / alpha plane.
+        const uint64_t toStraight = (uint64_t(255) << 32) / uint64_t(v[0]);
+        const auto straight = [toStraight](int32_t c) {
+            return uint32_t(std::min<uint64_t>(255, (uint64_t(c) * toStraight + (uint64_t(1) << 31)) >> 32));
         };
         pixels[i] = alpha << 24 | straight(v[1]) << 16 | straight(v[2]) << 8 | straight(v[3]);
     }
@@ -116,10 +166,10 @@ void halo(const Halo& h, uint32_t* pixels, int width, int height) {
         }
     boxBlur(plane, h.blurX, h.blurY, h.quality, outside);
 
-    const double scale = std::max(0.0, h.strength) * std::clamp(h.alpha, 0.0, 1.0) * 255 / FULL;
+    const double scale = clampNumber(h.strength, 0, 255) * clampNumber(h.alpha, 0, 1) * 255 / FULL;
     const uint32_t rgb = h.color & 0xFFFFFF;
     const int cr = int(rgb >> 16), cg = int((rgb >> 8) & 0xFF), cb = int(rgb & 0xFF);
-    const double alphaCap = std::clamp(h.alpha, 0.0, 1.0) * 255;
+    const double alphaCap = clampNumber(h.alpha, 0, 1) * 255;
     for (size_t i = 0; i < size_t(width) * height; ++i) {
         const uint32_t src = pixels[i], srcAlpha = src >> 24;
         const uint32_t g = uint32_t(std::lround(std::min(alphaCap, plane.values[i] * scale)));
@@ -157,8 +207,8 @@ void FilterProcessor::apply(const Filter& filter, uint32_t* pixels, int width, i
     } else if (const auto* d = std::get_if<DropShadowFilter>(&filter)) {
         const double radians = d->angle * std::numbers::pi / 180;
         halo({d->color, d->alpha, d->blurX, d->blurY, d->strength, d->quality, d->inner, d->knockout,
-              d->hideObject, int(std::lround(std::cos(radians) * d->distance)),
-              int(std::lround(std::sin(radians) * d->distance))},
+              d->hideObject, offset(std::cos(radians) * d->distance),
+              offset(std::sin(radians) * d->distance)},
              pixels, width, height);
     }
 }

@@ -22,6 +22,9 @@ public:
     // A damaged or truncated file is kept aside under a new name and the store starts empty.
     explicit KeyValueStore(const std::string& name,
                            const std::filesystem::path& folder = StorageFolder::path());
+    // Two objects writing one file would undo each other's changes.
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Absent when the key was never written (or was removed).
     std::optional<Value> get(const std::string& key) const;

@@ -26,6 +26,11 @@ void tellStage(DisplayObject& node, bool added) {
 
 } // namespace
 
+Sprite::~Sprite() {
+    for (const auto& child : _children)
+        if (child->parent == this) child->parent = nullptr;
+}
+
 std::shared_ptr<Sprite> Sprite::createStage() {
     auto stage = std::make_shared<Sprite>();
     stage->_isStage = true;

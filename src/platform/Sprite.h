@@ -15,6 +15,8 @@ namespace platform {
 class Sprite : public DisplayObject {
 public:
     Sprite() = default;
+    // Children that outlive their parent are left without one.
+    ~Sprite() override;
     // The root of the displayed tree: nodes that join it are told they are on the stage.
     static std::shared_ptr<Sprite> createStage();
 

@@ -3,6 +3,7 @@
 #include "platform/BitmapTestImages.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 
 using namespace platform;
@@ -148,6 +149,10 @@ TEST(BitmapData, DrawThroughMatrixMapsPixelCentres) {
     flipped.draw(*image, mirrored);
     EXPECT_EQ(pixelsOf(flipped), pixelsOf(*image->flippedX()));
 
+    auto self = image->clone(); // drawn onto itself, mirrored: reads the picture as it was
+    self->draw(*self, mirrored);
+    EXPECT_EQ(pixelsOf(*self), pixelsOf(*image->flippedX()));
+
     const Rectangle clip{1, 0, 1, 2};
     BitmapData clipped(3, 2);
     clipped.draw(*image, Matrix{}, nullptr, false, &clip);
@@ -235,4 +240,22 @@ TEST(BitmapData, DisposeFreesAndLeavesANoOpImage) {
     image.applyFilter(BlurFilter{});
     EXPECT_EQ(image.flippedX()->width(), 0);
     EXPECT_FALSE(image.savePNG(::testing::TempDir() + "/disposed.png"));
+}
+
+TEST(BitmapData, NonsenseNumbersChangeNothingOrStayInRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    auto src = imageOf(2, 2, {RED, RED, RED, RED});
+    BitmapData image(4, 4, true, BLUE);
+    image.fillRect({nan, 0, 2, inf}, GREEN); // NaN reads as 0, infinity as a huge size
+    image.copyPixels(*src, {nan, nan, nan, nan}, {inf, -inf}, true);
+    for (const Matrix& m :
+         {Matrix{nan, 0, 0, 1, 0, 0}, Matrix{1, 0, 0, 1, nan, 0}, Matrix{1e-300, 0, 0, 1e-300, 0, 0},
+          Matrix{inf, 0, 0, inf, 0, 0}, Matrix{1, 0, 0, 1, 1e300, -1e300}})
+        image.draw(*src, m, nullptr, true);
+    ColorTransform broken{nan, inf, -inf, 1, nan, 0, 0, inf};
+    image.colorTransform(image.rect(), broken);
+    image.applyFilter(GlowFilter{0xFFFFFF, nan, inf, nan, inf, 1 << 30, false, false});
+    image.applyFilter(DropShadowFilter{inf, nan, 0, 1, 2, 2, nan, 1, false, false, false});
+    EXPECT_EQ(image.width(), 4); // survived, and under the sanitizers nothing overflowed
 }

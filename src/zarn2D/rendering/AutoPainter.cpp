@@ -1,5 +1,6 @@
 #include "zarn2D/rendering/AutoPainter.h"
 
+#include "mapwriter/MapWriter.h"
 #include "zarn2D/rendering/Render.h"
 
 #include <algorithm>
@@ -58,6 +59,15 @@ int neighbourCode(const BitmapData& mask, int x, int y) {
 
 } // namespace
 
+std::shared_ptr<platform::Bitmap> AutoPainter::getPaintedBG(const TmxProfile& map, const BitmapData& sheet,
+                                                            int tileSize) {
+    const WallMask mask = convertTMX(mapwriter::MapWriter::TMX_to_Z2D(map), tileSize);
+    auto painted = std::make_shared<platform::Bitmap>(paint(mask, sheet, tileSize));
+    painted->x = double(mask.originX) * tileSize;
+    painted->y = double(mask.originY) * tileSize;
+    return painted;
+}
+
 AutoPainter::WallMask AutoPainter::convertTMX(const Z2dDocument& document, int tileSize) {
     double smallestX = 0, smallestY = 0, wallRight = 0, wallBottom = 0;
     for (const Z2dObject& object : document.objects) {
@@ -67,7 +77,8 @@ AutoPainter::WallMask AutoPainter::convertTMX(const Z2dDocument& document, int t
         wallRight = std::max(wallRight, object.x + object.width);
         wallBottom = std::max(wallBottom, object.y + object.height);
     }
-    const int maxSide = MAX_IMAGE_SIDE / std::max(1, tileSize);
+    tileSize = std::max(1, tileSize);
+    const int maxSide = MAX_IMAGE_SIDE / tileSize;
     const auto side = [&](double extent, double walls, double origin) {
         const double right = std::max(std::floor(extent), std::ceil(walls)) + MARGIN;
         return int(std::clamp(right - origin, 1.0, double(maxSide)));
@@ -88,6 +99,7 @@ AutoPainter::WallMask AutoPainter::convertTMX(const Z2dDocument& document, int t
 
 std::shared_ptr<BitmapData> AutoPainter::paint(const WallMask& mask, const BitmapData& sheet, int tileSize,
                                                platform::Random& random) {
+    tileSize = std::max(1, tileSize);
     const BitmapData& cells = *mask.image;
     auto result = std::make_shared<BitmapData>(cells.width() * tileSize, cells.height() * tileSize, true, 0);
     const double sheetTile = Render::defaultTileSize;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
 #include "platform/Random.h"
 #include "platform/Rectangle.h"
+#include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
 
 #include <array>
@@ -19,6 +21,11 @@ public:
     // The neighbour code each tile of the 10 x 5 sheet is drawn for, by row and column. The fully
     // surrounded code 255 has three variants; "256" is never produced.
     static const std::array<std::array<const char*, 10>, 5> bitwiseTiles;
+
+    // The painted walls of a map's level objects (paint of convertTMX of the map's level document) as an
+    // on-screen image placed at the mask's origin: at (0, 0) unless walls stand left of or above it.
+    static std::shared_ptr<platform::Bitmap>
+    getPaintedBG(const TmxProfile& map, const platform::BitmapData& sheet, int tileSize = 32);
 
     // One pixel per tile: black (0xFF000000) where a wall stands, white (0xFFFFFFFF) elsewhere. Pixel
     // (0, 0) is tile (originX, originY): the mask starts at the smallest object position when that is

@@ -105,3 +105,56 @@ TEST(Render, ReplacesAColourKeepingAlpha) {
 TEST(Render, TilesetAssetNamesCarryTheTileSize) {
     EXPECT_EQ(Render::tilesetAssetName("ice_bricks"), "ice_bricks_32");
 }
+
+TEST(Render, OnScreenImagesShareTheSheetOperations) {
+    BitmapData sheet(64, 64, true, 0);
+    sheet.fillRect({32, 32, 32, 32}, 0xFF445566);
+    const auto sprite = Render::getSpriteXY(sheet, 1, 1);
+    ASSERT_TRUE(sprite && sprite->bitmapData);
+    EXPECT_EQ(sprite->bitmapData->getPixel32(0, 0), 0xFF445566u);
+    EXPECT_EQ(Render::getSpriteID(sheet, 3)->bitmapData->getPixel32(0, 0),
+              0u); // 8 per row: tile 3 is at 96, 0
+
+    Render::updateSpriteID(sheet, 0, *sprite);
+    EXPECT_EQ(sprite->bitmapData->getPixel32(0, 0), 0u);
+    Render::writeSpriteXY(sheet, 1, 1, *sprite, 16, 16);
+    EXPECT_EQ(sprite->bitmapData->getPixel32(20, 20), 0xFF445566u);
+    EXPECT_EQ(sprite->bitmapData->getPixel32(10, 10), 0u);
+    Render::clearSprite(*sprite);
+    EXPECT_EQ(sprite->bitmapData->getPixel32(20, 20), 0u);
+    Render::updateColorSprite(0x80102030, *sprite);
+    EXPECT_EQ(sprite->bitmapData->getPixel32(5, 5), 0x80102030u);
+    EXPECT_EQ(Render::getColorSpriteSlopeBL(0x102030, {0, 0, 32, 32})->bitmapData->getPixel32(0, 31),
+              0xFF102030u);
+}
+
+TEST(Render, MapRenderersReplaceTheTargetsPixels) {
+    const zarn::TmxProfile map =
+        zarn::TmxProfile::parse(R"(<map width="2" height="1" tilewidth="32" tileheight="32">
+        <tileset firstgid="1" name="flat"/><layer width="2" height="1"><data encoding="csv">1,0</data></layer></map>)");
+    auto sheet = std::make_shared<BitmapData>(32, 32, true, 0xFF00AA00);
+    std::vector<std::string> asked;
+    const Render::TilesetImages tilesets = [&](const std::string& name) {
+        asked.push_back(name);
+        return sheet;
+    };
+    const auto first = Render::fullTmxBmp(map, tilesets);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(asked, std::vector<std::string>{"flat_32"});
+    const std::shared_ptr<BitmapData> firstPixels = first->bitmapData;
+    EXPECT_EQ(firstPixels->getPixel32(5, 5), 0xFF00AA00u);
+
+    const auto second = Render::fullTmxBmp(map, tilesets, first);
+    EXPECT_EQ(second, first);
+    EXPECT_NE(second->bitmapData, firstPixels);
+    EXPECT_EQ(firstPixels->width(), 0); // the old drawing was released
+    EXPECT_EQ(second->bitmapData->width(), 64);
+
+    const auto single = Render::tmxBmp(map, sheet.get());
+    EXPECT_EQ(single->bitmapData->getPixel32(5, 5), 0xFF00AA00u);
+    EXPECT_EQ(Render::tmxBmp(map, nullptr, first), nullptr);
+    const zarn::TmxProfile noLayers =
+        zarn::TmxProfile::parse(R"(<map width="2" height="1" tilewidth="32" tileheight="32"/>)");
+    EXPECT_EQ(Render::fullTmxBmp(noLayers, tilesets, first), nullptr);
+    EXPECT_EQ(first->bitmapData->width(), 64); // left untouched
+}
