@@ -62,6 +62,7 @@ ZarnStage::ZarnStage(const ObjectRegistry& registry) : _registry(registry) {
 
 ZarnStage::~ZarnStage() {
     _stopStep();
+    EventManager::remove(this);
     // Every dynamic body lists itself among its overlaps; clearing the lists frees the bodies.
     for (BodyList* list : {&objArray, &_retired})
         for (const auto& body : *list) {
