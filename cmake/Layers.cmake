@@ -39,10 +39,11 @@ function(quendle_tests name)
     QUENDLE_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     QUENDLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   add_dependencies(${name} game_data)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QUENDLE_HEADLESS=1")
+  # Tests run headless. gtest_discover_tests keeps only the first entry of an ENVIRONMENT
+  # list, so the variables are set by running each test through `cmake -E env`.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QUENDLE_HEADLESS=1")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.

@@ -1,0 +1,122 @@
+#include "platform/AffineDraw.h"
+
+#include "platform/NumberLimits.h"
+#include "platform/PixelBlend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int FRACTION_BITS = 16;
+constexpr double ONE = 1 << FRACTION_BITS;
+
+int64_t toFixed(double v) {
+    return std::llround(v * ONE);
+}
+
+// Bilinear sample at fixed-point (u, v) in source pixels, neighbours clamped to the edges. Colours are
+// weighted by alpha so transparent neighbours lend no colour.
+uint32_t bilinear(const AffineDraw::Source& s, int64_t u, int64_t v) {
+    const int64_t pu = u - (1 << (FRACTION_BITS - 1)), pv = v - (1 << (FRACTION_BITS - 1));
+    const int fx = int(pu >> (FRACTION_BITS - 8)) & 0xFF, fy = int(pv >> (FRACTION_BITS - 8)) & 0xFF;
+    const int left = int(pu >> FRACTION_BITS), top = int(pv >> FRACTION_BITS);
+    const int x0 = std::clamp(left, 0, s.width - 1), x1 = std::clamp(left + 1, 0, s.width - 1);
+    const int y0 = std::clamp(top, 0, s.height - 1), y1 = std::clamp(top + 1, 0, s.height - 1);
+    const uint32_t* row0 = s.pixels + size_t(y0) * s.width;
+    const uint32_t* row1 = s.pixels + size_t(y1) * s.width;
+    const uint32_t p[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+    if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) return p[0];
+    const uint64_t w[4] = {uint64_t(256 - fx) * (256 - fy), uint64_t(fx) * (256 - fy),
+                           uint64_t(256 - fx) * fy, uint64_t(fx) * fy};
+    uint64_t alpha = 0, red = 0, green = 0, blue = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint64_t wa = w[i] * (p[i] >> 24);
+        alpha += wa;
+        red += wa * ((p[i] >> 16) & 0xFF);
+        green += wa * ((p[i] >> 8) & 0xFF);
+        blue += wa * (p[i] & 0xFF);
+    }
+    if (alpha == 0) return 0;
+    const auto straight = [alpha](uint64_t c) { return uint32_t((c + alpha / 2) / alpha); };
+    return uint32_t((alpha + 0x8000) >> 16) << 24 | straight(red) << 16 | straight(green) << 8 |
+           straight(blue);
+}
+
+bool isWholeTranslation(const Matrix& m) {
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty) && std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9;
+}
+
+// Whole-pixel offsets need no sampling: row blends.
+bool translate(const AffineDraw::Source& s, const AffineDraw::Target& t, int dx, int dy,
+               const ColorTables* colors) {
+    const int x0 = std::max(t.x0, dx), x1 = std::min(t.x1, dx + s.width);
+    const int y0 = std::max(t.y0, dy), y1 = std::min(t.y1, dy + s.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int y = y0; y < y1; ++y)
+        AffineDraw::blendRow(s.pixels + size_t(y - dy) * s.width + (x0 - dx),
+                             t.pixels + size_t(y) * t.width + x0, x1 - x0, colors, t.opaqueBits);
+    return true;
+}
+
+} // namespace
+
+void AffineDraw::blendRow(const uint32_t* src, uint32_t* dst, int n, const ColorTables* colors,
+                          uint32_t opaqueBits) {
+    if (colors) {
+        for (int i = 0; i < n; ++i)
+            dst[i] = sourceOver(colors->apply(src[i]), dst[i]) | opaqueBits;
+    } else {
+        for (int i = 0; i < n; ++i)
+            dst[i] = sourceOver(src[i], dst[i]) | opaqueBits;
+    }
+}
+
+bool AffineDraw::draw(const Source& s, const Target& t, const Matrix& matrix, const ColorTables* colors,
+                      bool smoothing) {
+    if (isWholeTranslation(matrix)) return translate(s, t, int(matrix.tx), int(matrix.ty), colors);
+    Matrix inverse = matrix;
+    inverse.invert();
+    // Steps beyond 2^30 source pixels per destination pixel (or NaN) would overflow the fixed-point walk;
+    // such a transform shows at most a single scattered pixel, so it draws nothing.
+    const auto usable = [](double v) { return std::abs(v) < double(1 << 30); };
+    if (inverse == Matrix{0, 0, 0, 0, 0, 0} || !usable(inverse.a) || !usable(inverse.b) ||
+        !usable(inverse.c) || !usable(inverse.d))
+        return false;
+
+    // The destination box that the source's corners span.
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (const Point corner : {Point{0, 0}, Point{double(s.width), 0}, Point{0, double(s.height)},
+                               Point{double(s.width), double(s.height)}}) {
+        const Point p = matrix.transformPoint(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const int x0 = int(clampNumber(std::floor(minX), t.x0, t.x1)),
+              x1 = int(clampNumber(std::ceil(maxX), t.x0, t.x1));
+    const int y0 = int(clampNumber(std::floor(minY), t.y0, t.y1)),
+              y1 = int(clampNumber(std::ceil(maxY), t.y0, t.y1));
+    if (x1 <= x0 || y1 <= y0) return false;
+
+    const int64_t du = toFixed(inverse.a), dv = toFixed(inverse.b);
+    const uint64_t width = uint64_t(s.width), height = uint64_t(s.height);
+    for (int y = y0; y < y1; ++y) {
+        const Point start = inverse.transformPoint({x0 + 0.5, y + 0.5});
+        if (!(std::abs(start.x) < 0x1p40 && std::abs(start.y) < 0x1p40)) continue;
+        int64_t u = toFixed(start.x), v = toFixed(start.y);
+        uint32_t* out = t.pixels + size_t(y) * t.width;
+        for (int x = x0; x < x1; ++x, u += du, v += dv) {
+            const int64_t su = u >> FRACTION_BITS, sv = v >> FRACTION_BITS;
+            if (uint64_t(su) >= width || uint64_t(sv) >= height) continue;
+            uint32_t p = smoothing ? bilinear(s, u, v) : s.pixels[size_t(sv) * s.width + size_t(su)];
+            if (colors) p = colors->apply(p);
+            out[x] = sourceOver(p, out[x]) | t.opaqueBits;
+        }
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,408 @@
+#include "platform/Renderer.h"
+
+#include "platform/DisplayObject.h"
+#include "platform/Sprite.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace platform {
+
+namespace {
+
+constexpr int MAX_OFFSCREEN_SIDE = 4096;
+constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
+
+uint8_t unit(double value) {
+    return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+// Vertex colours can only scale channels down; anything else needs the colours baked into the image.
+bool vertexColourSuffices(const ColorTransform& c) {
+    return c.redOffset == 0 && c.greenOffset == 0 && c.blueOffset == 0 && c.alphaOffset == 0 &&
+           c.redMultiplier <= 1 && c.greenMultiplier <= 1 && c.blueMultiplier <= 1 && c.alphaMultiplier <= 1;
+}
+
+// Quarter turns and mirrors keep rectangles axis-aligned, so a clip rectangle can do the clipping.
+bool keepsRectangles(const Matrix& m) {
+    return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
+}
+
+// How far filters reach beyond the drawn pixels.
+int filterReach(const std::vector<Filter>& filters) {
+    double reach = 0;
+    for (const Filter& filter : filters) {
+        const auto blurReach = [](double bx, double by, int quality) {
+            return std::max(bx, by) / 2 * std::max(quality, 1);
+        };
+        if (const auto* blur = std::get_if<BlurFilter>(&filter))
+            reach += blurReach(blur->blurX, blur->blurY, blur->quality);
+        else if (const auto* glow = std::get_if<GlowFilter>(&filter))
+            reach += blurReach(glow->blurX, glow->blurY, glow->quality);
+        else if (const auto* shadow = std::get_if<DropShadowFilter>(&filter))
+            reach += std::abs(shadow->distance) + blurReach(shadow->blurX, shadow->blurY, shadow->quality);
+    }
+    return int(std::ceil(reach)) + 1;
+}
+
+// Drawing into a transparent target leaves premultiplied colours; images keep straight alpha.
+void unpremultiply(BitmapData& image) {
+    uint32_t* p = image.writablePixels();
+    if (!p) return;
+    for (size_t i = 0, n = size_t(image.width()) * size_t(image.height()); i < n; ++i) {
+        const uint32_t a = p[i] >> 24;
+        if (a == 0xFF) continue;
+        if (a == 0) {
+            p[i] = 0;
+            continue;
+        }
+        const auto channel = [&](int shift) {
+            return std::min<uint32_t>(255, (((p[i] >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+        };
+        p[i] = (a << 24) | channel(16) | channel(8) | channel(0);
+    }
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* target) : Renderer(target, nullptr) {}
+
+Renderer::Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface)
+    : _renderer(target), _surface(ownedSurface) {}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, entry] : _textures)
+        SDL_DestroyTexture(entry.texture);
+    if (_surface) {
+        SDL_DestroyRenderer(_renderer);
+        SDL_FreeSurface(_surface);
+    }
+}
+
+void Renderer::render(const DisplayObject& root, uint32_t background) {
+    ++_frame;
+    int logicalWidth = 0, logicalHeight = 0;
+    SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
+    if (logicalWidth > 0)
+        _targetWidth = logicalWidth, _targetHeight = logicalHeight;
+    else
+        SDL_GetRendererOutputSize(_renderer, &_targetWidth, &_targetHeight);
+    _setClip(std::nullopt);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF,
+                           background >> 24);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    const Matrix toTarget = root.parent ? root.parent->concatenatedMatrix() : Matrix{};
+    drawObject(root, toTarget, ColorTransform{});
+    _flush();
+    _sweep();
+}
+
+std::shared_ptr<BitmapData> Renderer::readPixels() {
+    _flush();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    auto image = std::make_shared<BitmapData>(width, height);
+    if (width > 0 && height > 0) {
+        SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->writablePixels(),
+                             width * 4);
+        unpremultiply(*image);
+    }
+    return image;
+}
+
+void Renderer::drawObject(const DisplayObject& node, const Matrix& parentToTarget,
+                          const ColorTransform& parentColor) {
+    if (!node.visible) return;
+    ColorTransform own = node.colorTransform;
+    own.alphaMultiplier *= node.alpha;
+    ColorTransform color = parentColor;
+    color.concat(own);
+    if (color.alphaMultiplier <= 0 && color.alphaOffset <= 0) return;
+    const bool cachesSubtree =
+        !node.filters.empty() || (node.cacheAsBitmap && dynamic_cast<const Sprite*>(&node));
+    const Matrix frameToTarget = Matrix(node.transform()).concat(parentToTarget);
+    if (cachesSubtree || (node.scrollRect && !keepsRectangles(frameToTarget))) {
+        _drawCached(node, frameToTarget, color);
+        return;
+    }
+    const Matrix contentToTarget = Matrix(node.contentTransform()).concat(parentToTarget);
+    if (node.scrollRect)
+        _drawClipped(node, frameToTarget, contentToTarget, color);
+    else
+        node._drawContent(*this, contentToTarget, color);
+}
+
+void Renderer::_drawClipped(const DisplayObject& node, const Matrix& frameToTarget,
+                            const Matrix& contentToTarget, const ColorTransform& color) {
+    const Rectangle area =
+        transformRect(frameToTarget, {0, 0, node.scrollRect->width, node.scrollRect->height});
+    Clip clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.right())),
+              int(std::lround(area.bottom()))};
+    if (_clip) {
+        clip.x0 = std::max(clip.x0, _clip->x0);
+        clip.y0 = std::max(clip.y0, _clip->y0);
+        clip.x1 = std::min(clip.x1, _clip->x1);
+        clip.y1 = std::min(clip.y1, _clip->y1);
+    }
+    if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
+    const std::optional<Clip> outer = _clip;
+    _setClip(clip);
+    node._drawContent(*this, contentToTarget, color);
+    _setClip(outer);
+}
+
+void Renderer::_setClip(const std::optional<Clip>& clip) {
+    _flush();
+    _clip = clip;
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void Renderer::_drawCached(const DisplayObject& node, const Matrix& frameToTarget,
+                           const ColorTransform& color) {
+    Cached& entry = _cached[&node];
+    const auto owner = node.weak_from_this();
+    if (entry.lastFrame && entry.node.lock().get() != &node) entry = Cached{};
+    DisplayState state;
+    node._appendContentState(state);
+    if (entry.lastFrame == 0 || !(entry.state == state)) {
+        entry.node = owner;
+        entry.state = std::move(state);
+        entry.image = nullptr;
+        Matrix contentToFrame;
+        if (node.scrollRect) contentToFrame.translate(-node.scrollRect->x, -node.scrollRect->y);
+        const std::optional<Rectangle> bounds = node._boundsThrough(contentToFrame);
+        if (bounds && !bounds->isEmpty()) {
+            const int reach = node.filters.empty() ? 0 : filterReach(node.filters);
+            const double left = std::floor(bounds->x) - reach, top = std::floor(bounds->y) - reach;
+            const int width = std::min(int(std::ceil(bounds->right()) + reach - left), MAX_OFFSCREEN_SIDE);
+            const int height = std::min(int(std::ceil(bounds->bottom()) + reach - top), MAX_OFFSCREEN_SIDE);
+            std::optional<Clip> window;
+            if (node.scrollRect)
+                window = Clip{int(-left), int(-top), int(-left + node.scrollRect->width),
+                              int(-top + node.scrollRect->height)};
+            entry.image =
+                _renderOffscreen(width, height, node, Matrix(contentToFrame).translate(-left, -top), window);
+            if (entry.image) {
+                for (const Filter& filter : node.filters)
+                    entry.image->applyFilter(filter);
+                entry.originX = left;
+                entry.originY = top;
+            }
+        }
+    }
+    entry.lastFrame = _frame;
+    if (!entry.image) return;
+    const Rectangle dest{entry.originX, entry.originY, double(entry.image->width()),
+                         double(entry.image->height())};
+    drawBitmap(entry.image, entry.image->rect(), dest, frameToTarget, color, false);
+}
+
+std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, const DisplayObject& node,
+                                                       const Matrix& contentToImage,
+                                                       const std::optional<Clip>& clip) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* target =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return nullptr;
+    _flush();
+    ++_stats.offscreenRenders;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
+    const std::optional<Clip> previousClip = _clip;
+    const int previousWidth = _targetWidth, previousHeight = _targetHeight;
+
+    SDL_SetRenderTarget(_renderer, target);
+    _targetWidth = width;
+    _targetHeight = height;
+    _setClip(std::nullopt);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _setClip(clip);
+    node._drawContent(*this, contentToImage, ColorTransform{});
+    _flush();
+    auto image = std::make_shared<BitmapData>(width, height);
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->writablePixels(), width * 4);
+    unpremultiply(*image);
+
+    SDL_SetRenderTarget(_renderer, previousTarget);
+    _targetWidth = previousWidth;
+    _targetHeight = previousHeight;
+    _clip = std::nullopt;
+    _setClip(previousClip);
+    SDL_DestroyTexture(target);
+    return image;
+}
+
+SDL_Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
+    Texture& entry = _textures[image.get()];
+    // The address may belong to a new image once the old one is gone.
+    if (entry.texture &&
+        (entry.image.lock() != image || entry.width != image->width() || entry.height != image->height())) {
+        SDL_DestroyTexture(entry.texture);
+        entry = Texture{};
+    }
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          image->width(), image->height());
+        if (!entry.texture) {
+            _textures.erase(image.get());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.image = image;
+        entry.width = image->width();
+        entry.height = image->height();
+        entry.version = image->version() + 1; // forces the first upload
+    }
+    if (entry.version != image->version()) {
+        if (entry.texture == _batchTexture) _flush();
+        SDL_UpdateTexture(entry.texture, nullptr, image->pixels(), image->width() * 4);
+        entry.version = image->version();
+        ++_stats.textureUploads;
+    }
+    return entry.texture;
+}
+
+const std::shared_ptr<BitmapData>& Renderer::_baked(const std::shared_ptr<BitmapData>& image,
+                                                    const ColorTransform& color) {
+    auto [first, last] = _bakes.equal_range(image.get());
+    for (auto it = first; it != last; ++it) {
+        Bake& bake = it->second;
+        if (bake.color == color && bake.version == image->version() && bake.source.lock() == image) {
+            bake.lastFrame = _frame;
+            return bake.image;
+        }
+    }
+    std::shared_ptr<BitmapData> copy = image->clone();
+    copy->colorTransform(copy->rect(), color);
+    ++_stats.colourBakes;
+    auto inserted =
+        _bakes.emplace(image.get(), Bake{image, image->version(), color, std::move(copy), _frame});
+    return inserted->second.image;
+}
+
+void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectangle& source,
+                          const Rectangle& dest, const Matrix& toTarget, const ColorTransform& color,
+                          bool smoothing) {
+    if (!image || image->width() == 0 || image->height() == 0) return;
+    const float xs[4] = {float(toTarget.a * dest.x + toTarget.c * dest.y + toTarget.tx),
+                         float(toTarget.a * dest.right() + toTarget.c * dest.y + toTarget.tx),
+                         float(toTarget.a * dest.right() + toTarget.c * dest.bottom() + toTarget.tx),
+                         float(toTarget.a * dest.x + toTarget.c * dest.bottom() + toTarget.tx)};
+    const float ys[4] = {float(toTarget.b * dest.x + toTarget.d * dest.y + toTarget.ty),
+                         float(toTarget.b * dest.right() + toTarget.d * dest.y + toTarget.ty),
+                         float(toTarget.b * dest.right() + toTarget.d * dest.bottom() + toTarget.ty),
+                         float(toTarget.b * dest.x + toTarget.d * dest.bottom() + toTarget.ty)};
+    if (!_visible(xs, ys)) return;
+
+    const std::shared_ptr<BitmapData>* drawn = &image;
+    uint8_t r = unit(color.redMultiplier), g = unit(color.greenMultiplier), b = unit(color.blueMultiplier);
+    uint8_t a = unit(color.alphaMultiplier);
+    if (!vertexColourSuffices(color)) {
+        // Alpha stays on the vertices when it only scales, so fading a tinted image bakes nothing new.
+        ColorTransform baked = color;
+        const bool alphaOnVertices = color.alphaOffset == 0 && color.alphaMultiplier <= 1;
+        if (alphaOnVertices)
+            baked.alphaMultiplier = 1;
+        else
+            a = 255;
+        drawn = &_baked(image, baked);
+        r = g = b = 255;
+    }
+    if (a == 0) return;
+    SDL_Texture* texture = _texture(*drawn);
+    if (!texture) return;
+    _batch(texture, smoothing);
+    const float w = float((*drawn)->width()), h = float((*drawn)->height());
+    const float u0 = float(source.x) / w, u1 = float(source.right()) / w;
+    const float v0 = float(source.y) / h, v1 = float(source.bottom()) / h;
+    const Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
+                               {xs[1], ys[1], r, g, b, a, u1, v0},
+                               {xs[2], ys[2], r, g, b, a, u1, v1},
+                               {xs[3], ys[3], r, g, b, a, u0, v1}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        _vertices.push_back(corners[i]);
+}
+
+void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
+                             const ColorTransform& color) {
+    _batch(nullptr, false);
+    for (const Graphics::Vertex& v : triangles) {
+        const uint32_t argb = color.apply(v.argb);
+        const Point p = toTarget.transformPoint({v.x, v.y});
+        _vertices.push_back({float(p.x), float(p.y), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
+                             uint8_t(argb >> 24), 0, 0});
+    }
+}
+
+bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
+    const float left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+    const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
+}
+
+void Renderer::_batch(SDL_Texture* texture, bool smoothing) {
+    if (texture == _batchTexture && (smoothing == _batchSmoothing || !texture)) return;
+    _flush();
+    _batchTexture = texture;
+    _batchSmoothing = smoothing;
+}
+
+void Renderer::_flush() {
+    if (!_vertices.empty()) {
+        if (_batchTexture)
+            SDL_SetTextureScaleMode(_batchTexture,
+                                    _batchSmoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        const Vertex& first = _vertices.front();
+        constexpr int stride = sizeof(Vertex);
+        SDL_RenderGeometryRaw(_renderer, _batchTexture, &first.x, stride,
+                              reinterpret_cast<const SDL_Color*>(&first.r), stride, &first.u, stride,
+                              int(_vertices.size()), nullptr, 0, 0);
+        _vertices.clear();
+    }
+    _batchTexture = nullptr;
+}
+
+void Renderer::_sweep() {
+    std::erase_if(_textures, [](auto& item) {
+        if (!item.second.image.expired()) return false;
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
+    std::erase_if(_cached, [this](const auto& item) {
+        return item.second.lastFrame + CACHE_FRAMES < _frame || item.second.node.expired();
+    });
+}
+
+std::shared_ptr<BitmapData> renderToBitmap(const DisplayObject& root, int width, int height,
+                                           uint32_t background) {
+    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(width, height);
+    if (!renderer) return nullptr;
+    renderer->render(root, background);
+    return renderer->readPixels();
+}
+
+} // namespace platform

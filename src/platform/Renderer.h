@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/BitmapData.h"
+#include "platform/DisplayState.h"
+#include "platform/Geometry.h"
+#include "platform/Graphics.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace platform {
+
+class DisplayObject;
+
+// Draws a display tree with SDL_RenderGeometry: every bitmap is a textured quad through its node's full
+// transform, vector shapes are coloured triangles.
+//
+// Colour: alpha and colour multipliers up to 1 ride on the vertex colour; a colour transform with offsets
+// (a tint) or multipliers above 1 is baked into a copy of the image, kept while it is in use. Scroll
+// rectangles clip with the renderer's clip rectangle while the node is not turned by other than quarter
+// turns; otherwise, and for nodes with filters or cacheAsBitmap, the subtree is drawn into an image of
+// its own (in the node's coordinates), filtered on the CPU and kept until the subtree's state changes.
+//
+// Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
+// released once the BitmapData is gone.
+class Renderer {
+public:
+    // Draws into a window's renderer, which the caller keeps and presents.
+    explicit Renderer(SDL_Renderer* target);
+    // A software renderer drawing into an image of its own; no window needed. nullptr on failure.
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the target to `background` (0xAARRGGBB) and draws the tree.
+    void render(const DisplayObject& root, uint32_t background);
+    // What the target holds now, straight alpha.
+    std::shared_ptr<BitmapData> readPixels();
+
+    struct Stats {
+        int textureUploads = 0;   // images sent to textures (first use or new version)
+        int offscreenRenders = 0; // subtrees drawn into images of their own (filters, cache, clipping)
+        int colourBakes = 0;      // images copied with a colour transform baked in
+    };
+    const Stats& stats() const { return _stats; }
+    size_t textureCount() const { return _textures.size(); }
+
+    // For display objects drawing their content (see DisplayObject::_drawContent).
+    void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
+                    const ColorTransform& parentColor);
+    // The `source` part of the image drawn over `dest` (node coordinates), through `toTarget`.
+    void drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectangle& source, const Rectangle& dest,
+                    const Matrix& toTarget, const ColorTransform& color, bool smoothing);
+    void drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
+                       const ColorTransform& color);
+
+private:
+    struct Texture {
+        std::weak_ptr<BitmapData> image;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    struct Bake {
+        std::weak_ptr<BitmapData> source;
+        uint64_t version = 0;
+        ColorTransform color;
+        std::shared_ptr<BitmapData> image;
+        uint64_t lastFrame = 0;
+    };
+    struct Cached {
+        std::weak_ptr<const DisplayObject> node;
+        DisplayState state;
+        std::shared_ptr<BitmapData> image; // nullptr: nothing to draw
+        double originX = 0, originY = 0;
+        uint64_t lastFrame = 0;
+    };
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+    struct Vertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+
+    Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
+    SDL_Texture* _texture(const std::shared_ptr<BitmapData>& image);
+    const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
+                                              const ColorTransform& color);
+    void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
+    std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
+                                                 const Matrix& contentToImage,
+                                                 const std::optional<Clip>& clip);
+    void _drawClipped(const DisplayObject& node, const Matrix& frameToTarget, const Matrix& contentToTarget,
+                      const ColorTransform& color);
+    void _setClip(const std::optional<Clip>& clip);
+    bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
+    void _batch(SDL_Texture* texture, bool smoothing);
+    void _flush();
+    void _sweep();
+
+    SDL_Renderer* _renderer;
+    SDL_Surface* _surface; // owned by offscreen renderers
+    int _targetWidth = 0, _targetHeight = 0;
+    std::optional<Clip> _clip;
+    uint64_t _frame = 0;
+    Stats _stats;
+
+    std::unordered_map<const BitmapData*, Texture> _textures;
+    std::unordered_multimap<const BitmapData*, Bake> _bakes;
+    std::unordered_map<const DisplayObject*, Cached> _cached;
+
+    SDL_Texture* _batchTexture = nullptr;
+    bool _batchSmoothing = false;
+    std::vector<Vertex> _vertices;
+};
+
+// Renders the tree headless into a new image of the given size.
+std::shared_ptr<BitmapData> renderToBitmap(const DisplayObject& root, int width, int height,
+                                           uint32_t background);
+
+} // namespace platform

@@ -1,0 +1,275 @@
+#include "platform/Runtime.h"
+
+#include "platform/BitmapData.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/Renderer.h"
+#include "platform/StepPacer.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+Runtime* currentRuntime = nullptr;
+
+// Keys that edit the focused input field (they reach the key listeners as well).
+constexpr std::pair<int, TextEditKey> EDIT_KEYS[] = {
+    {Keyboard::BACKSPACE, TextEditKey::Backspace}, {Keyboard::DELETE, TextEditKey::Delete},
+    {Keyboard::LEFT, TextEditKey::Left},           {Keyboard::RIGHT, TextEditKey::Right},
+    {Keyboard::HOME, TextEditKey::Home},           {Keyboard::END, TextEditKey::End},
+};
+
+std::shared_ptr<TextField> focusedInputField() {
+    auto field = KeyboardFocus::textField();
+    return field && field->type == TextFieldType::Input ? field : nullptr;
+}
+
+Uint32 subsystems(const RuntimeOptions& options) {
+    return SDL_INIT_EVENTS | SDL_INIT_TIMER | (options.headless ? 0 : SDL_INIT_VIDEO);
+}
+
+} // namespace
+
+Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
+    if (SDL_InitSubSystem(subsystems(options)) != 0)
+        throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    if (!options.headless) {
+        _window = std::make_unique<Window>(options.title, options.width, options.height, options.fullScreen);
+        _renderer = std::make_unique<Renderer>(_window->sdlRenderer());
+    }
+    _previous = currentRuntime;
+    currentRuntime = this;
+}
+
+Runtime::~Runtime() {
+    currentRuntime = _previous;
+    _renderer.reset();
+    _window.reset();
+    SDL_QuitSubSystem(subsystems(options));
+}
+
+Runtime* Runtime::current() {
+    return currentRuntime;
+}
+
+void Runtime::step() {
+    _step(true);
+}
+
+void Runtime::advance(int64_t ms) {
+    const int64_t target = now() + ms;
+    while (now() < target)
+        step();
+}
+
+void Runtime::_step(bool render) {
+    ++clock.steps;
+    auto input = std::move(_input);
+    _input.clear();
+    for (auto& event : input)
+        _deliver(event);
+    timers.runDue();
+    tweens.advance();
+    _frame.send();
+    if (render) _render();
+}
+
+void Runtime::run() {
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    StepPacer pacer;
+    while (!_quitting) {
+        pollEvents();
+        uint64_t counter = SDL_GetPerformanceCounter();
+        int due = pacer.stepsDue(double(counter - last) / frequency);
+        last = counter;
+        if (due == 0) {
+            SDL_Delay(1);
+            continue;
+        }
+        for (int i = 0; i < due && !_quitting; ++i)
+            _step(i == due - 1); // only the newest state is shown
+    }
+}
+
+ListenerId Runtime::addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group) {
+    return _frame.add(std::move(owner), std::move(listener), group);
+}
+
+void Runtime::removeFrameListener(ListenerId id) {
+    _frame.remove(id);
+}
+
+void Runtime::injectKeyDown(int keyCode, bool repeat) {
+    _input.push_back(KeyInput{true, {keyCode, repeat}});
+}
+
+void Runtime::injectKeyUp(int keyCode) {
+    _input.push_back(KeyInput{false, {keyCode, false}});
+}
+
+void Runtime::injectText(std::string text) {
+    _input.push_back(TextInput{std::move(text)});
+}
+
+void Runtime::injectFocus(bool gained) {
+    _input.push_back(FocusInput{gained});
+}
+
+void Runtime::injectPointer(PointerInput input) {
+    _input.push_back(input);
+}
+
+void Runtime::_pointerEvent(PointerInput::Kind kind, int windowX, int windowY) {
+    Point at = _scaling().toStage(windowX, windowY);
+    _input.push_back(PointerInput{kind, at.x, at.y, 0});
+}
+
+void Runtime::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (int code = Keyboard::codeOfSdlKey(event.key.keysym.sym)) {
+                bool down = event.type == SDL_KEYDOWN;
+                _input.push_back(KeyInput{down, {code, down && event.key.repeat != 0}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            _pointerEvent(PointerInput::Kind::Move, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT)
+                _pointerEvent(down ? PointerInput::Kind::LeftDown : PointerInput::Kind::LeftUp,
+                              event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_RIGHT)
+                _pointerEvent(down ? PointerInput::Kind::RightDown : PointerInput::Kind::RightUp,
+                              event.button.x, event.button.y);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            _input.push_back(TextInput{event.text.text});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _input.push_back(FocusInput{true});
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _input.push_back(FocusInput{false});
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            _input.push_back(FocusInput{false});
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            _input.push_back(FocusInput{true});
+            break;
+        case SDL_QUIT:
+            _input.push_back(QuitInput{});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Runtime::_deliver(const InputEvent& input) {
+    struct Deliver {
+        Runtime& runtime;
+        void operator()(const KeyInput& key) { runtime._deliverKey(key); }
+        void operator()(const TextInput& text) { runtime._deliverText(text.text); }
+        void operator()(const PointerInput& pointer) {
+            PointerInput stamped = pointer;
+            stamped.timeMs = runtime.now();
+            runtime._pointer.handle(*runtime.stage, stamped);
+        }
+        void operator()(const FocusInput& focus) {
+            (focus.gained ? runtime.focusGained : runtime.focusLost).send();
+        }
+        void operator()(const QuitInput&) { runtime.quit(); }
+    };
+    std::visit(Deliver{*this}, input);
+}
+
+void Runtime::_deliverKey(const KeyInput& key) {
+    if (key.down) {
+        if (auto field = focusedInputField()) {
+            for (auto [code, edit] : EDIT_KEYS)
+                if (code == key.event.keyCode) field->editKey(edit);
+            if (key.event.keyCode == Keyboard::ENTER && field->multiline) field->insertText("\n");
+        }
+    }
+    (key.down ? keyboard.keyDown : keyboard.keyUp).send(key.event);
+}
+
+void Runtime::_deliverText(const std::string& text) {
+    if (auto field = focusedInputField()) field->insertText(text);
+    keyboard.textInput.send(text);
+}
+
+void Runtime::_render() {
+    if (!_window) return;
+    SDL_Renderer* renderer = _window->sdlRenderer();
+    const StageScaling scaling = _scaling();
+    int outputWidth = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, nullptr);
+    const double density = _window->width() > 0 ? double(outputWidth) / _window->width() : 1;
+    SDL_RenderSetScale(renderer, float(scaling.scale * density), float(scaling.scale * density));
+    const SDL_Rect viewport{int(std::lround(scaling.offsetX / scaling.scale)),
+                            int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
+                            scaling.stageHeight};
+    SDL_RenderSetViewport(renderer, &viewport);
+    _renderer->render(*stage, 0xFF000000 | backgroundColor);
+    SDL_RenderPresent(renderer);
+}
+
+bool Runtime::renderToPNG(const std::string& path) const {
+    auto image = renderToBitmap(*stage, stageWidth(), stageHeight(), 0xFF000000 | backgroundColor);
+    return image && image->savePNG(path);
+}
+
+void Runtime::setFullScreen(bool on) {
+    if (_window) _window->setFullScreen(on);
+}
+
+bool Runtime::isFullScreen() const {
+    return _window && _window->isFullScreen();
+}
+
+void Runtime::setKeepAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void Runtime::showPointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int Runtime::fullScreenWidth() const {
+    return _fullScreenSize().first;
+}
+
+int Runtime::fullScreenHeight() const {
+    return _fullScreenSize().second;
+}
+
+std::pair<int, int> Runtime::_fullScreenSize() const {
+    SDL_DisplayMode mode;
+    if (!_window || SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(_window->sdlWindow()), &mode) != 0)
+        return {options.width, options.height};
+    return {mode.w, mode.h};
+}
+
+StageScaling Runtime::_scaling() const {
+    if (!_window)
+        return StageScaling::fit(scaleMode, options.width, options.height, options.width, options.height);
+    return StageScaling::fit(scaleMode, _window->width(), _window->height(), options.width, options.height);
+}
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/FrameClock.h"
+#include "platform/Keyboard.h"
+#include "platform/PointerDispatcher.h"
+#include "platform/PointerInput.h"
+#include "platform/Signal.h"
+#include "platform/Sprite.h"
+#include "platform/StageScaling.h"
+#include "platform/Timers.h"
+#include "platform/Tweens.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class Renderer;
+class Window;
+
+struct RuntimeOptions {
+    bool headless = true;           // no window: tests and tools drive step() themselves
+    int width = 1280, height = 720; // the design area
+    std::string title = "Quendle";
+    bool fullScreen = false;
+};
+
+// The main loop and everything that runs on it. One step, always in this order: deliver the queued
+// input events; run due timers; advance tweens; send the per-frame event; render. Steps come at a fixed
+// 60 Hz; run() is the only place that reads the wall clock.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    // The runtime made last and still alive.
+    static Runtime* current();
+
+    const RuntimeOptions options;
+    std::shared_ptr<Sprite> stage = Sprite::createStage(); // the display root
+    FrameClock clock;
+    Timers timers{clock};
+    Tweens tweens{clock};
+    Keyboard keyboard;
+    Signal<> focusLost, focusGained;
+
+    // Virtual milliseconds: step k ends at k * 1000 / 60.
+    int64_t now() const { return clock.now(); }
+    void step();
+    // Steps until the clock has moved on by at least `ms`.
+    void advance(int64_t ms);
+    // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
+    void run();
+
+    // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
+    ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
+    void removeFrameListener(ListenerId id);
+
+    // Input as the platform would deliver it: queued, and handed out at the start of the next step.
+    void injectKeyDown(int keyCode, bool repeat = false);
+    void injectKeyUp(int keyCode);
+    void injectText(std::string text);
+    void injectFocus(bool gained);
+    // In stage coordinates; timeMs becomes the clock's time when the event is delivered.
+    void injectPointer(PointerInput input);
+    // Moves what the platform has received (SDL's events) into the input queue; run() does it each frame.
+    void pollEvents();
+
+    void quit() { _quitting = true; }
+    bool isQuitting() const { return _quitting; }
+
+    void setFullScreen(bool on);
+    bool isFullScreen() const;
+    // Keeps the screen saver and display sleep away while the game runs.
+    void setKeepAwake(bool on);
+    void showPointer(bool shown);
+
+    uint32_t backgroundColor = 0x000000; // 0xRRGGBB behind the stage, bars included
+    ScaleMode scaleMode = ScaleMode::ShowAll;
+    // The stage's size in stage pixels (the design area unless the scale mode is NoScale).
+    int stageWidth() const { return _scaling().stageWidth; }
+    int stageHeight() const { return _scaling().stageHeight; }
+    // The size of the screen the window would fill in full screen.
+    int fullScreenWidth() const;
+    int fullScreenHeight() const;
+
+    // Renders the stage as it stands, headless or not, and writes it as a PNG file.
+    bool renderToPNG(const std::string& path) const;
+
+private:
+    struct KeyInput {
+        bool down;
+        KeyEvent event;
+    };
+    struct TextInput {
+        std::string text;
+    };
+    struct FocusInput {
+        bool gained;
+    };
+    struct QuitInput {};
+    using InputEvent = std::variant<KeyInput, TextInput, PointerInput, FocusInput, QuitInput>;
+
+    void _step(bool render);
+    void _deliver(const InputEvent& event);
+    void _deliverKey(const KeyInput& key);
+    void _deliverText(const std::string& text);
+    void _pointerEvent(PointerInput::Kind kind, int windowX, int windowY);
+    void _render();
+    StageScaling _scaling() const;
+    std::pair<int, int> _fullScreenSize() const;
+
+    Signal<> _frame;
+    std::vector<InputEvent> _input;
+    PointerDispatcher _pointer;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<Renderer> _renderer;
+    bool _quitting = false;
+    Runtime* _previous = nullptr;
+};
+
+} // namespace platform

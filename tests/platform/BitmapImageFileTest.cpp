@@ -1,0 +1,81 @@
+#include "platform/BitmapData.h"
+#include "platform/BitmapTestImages.h"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stb/stb_image_write.h>
+
+using namespace platform;
+
+namespace {
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::path(::testing::TempDir()) / ("quendle-bitmap-" + name)).string();
+}
+} // namespace
+
+TEST(BitmapImageFile, PngRoundTripKeepsEveryPixelAndAlpha) {
+    auto image = imageOf(3, 2, {0xFFFF0000, 0x80123456, 0x00000000, 0x01FFFFFF, 0xFF00FF00, 0x7F0000FF});
+    const std::string path = tempPath("roundtrip.png");
+    ASSERT_TRUE(image->savePNG(path));
+
+    auto fromFile = BitmapData::loadPNG(path);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->width(), 3);
+    EXPECT_EQ(fromFile->height(), 2);
+    // Fully transparent pixels may come back with any colour; only their alpha is kept.
+    std::vector<uint32_t> expected = pixelsOf(*image), loaded = pixelsOf(*fromFile);
+    loaded[2] &= 0xFF000000;
+    EXPECT_EQ(loaded, expected);
+
+    auto fromBytes = BitmapData::loadImage(readBytes(path));
+    ASSERT_NE(fromBytes, nullptr);
+    EXPECT_EQ(pixelsOf(*fromBytes), pixelsOf(*fromFile));
+    std::filesystem::remove(path);
+}
+
+TEST(BitmapImageFile, DecodesGifTransparencyAndJpeg) {
+    // 2 x 1 GIF: a red pixel and a pixel of the transparent index.
+    const std::vector<uint8_t> gif = {'G',  'I',  'F', '8', '9', 'a',  2, 0, 1, 0, 0x80, 0, 0, //
+                                      0xFF, 0,    0,   0,   0,   0xFF,                         // palette
+                                      0x21, 0xF9, 4,   1,   0,   0,    1, 0, // index 1 clear
+                                      0x2C, 0,    0,   0,   0,   2,    0, 1, 0, 0, 2,    2, 0x44,
+                                      0x0A, 0,    0x3B}; // pixels
+    auto fromGif = BitmapData::loadImage(gif);
+    ASSERT_NE(fromGif, nullptr);
+    EXPECT_EQ(fromGif->getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(fromGif->getPixel32(1, 0) >> 24, 0u);
+
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 8 * 8; ++i)
+        rgb.insert(rgb.end(), {0xFF, 0x80, 0x00});
+    std::vector<uint8_t> jpeg;
+    const auto append = [](void* out, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(out)->insert(static_cast<std::vector<uint8_t>*>(out)->end(), bytes,
+                                                        bytes + size);
+    };
+    ASSERT_NE(stbi_write_jpg_to_func(append, &jpeg, 8, 8, 3, rgb.data(), 95), 0);
+    auto fromJpeg = BitmapData::loadImage(jpeg);
+    ASSERT_NE(fromJpeg, nullptr);
+    const uint32_t p = fromJpeg->getPixel32(4, 4);
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR(double((p >> 16) & 0xFF), 255, 4);
+    EXPECT_NEAR(double((p >> 8) & 0xFF), 128, 4);
+    EXPECT_NEAR(double(p & 0xFF), 0, 4);
+}
+
+TEST(BitmapImageFile, UnreadableInputGivesNull) {
+    EXPECT_EQ(BitmapData::loadPNG(tempPath("missing.png")), nullptr);
+    EXPECT_EQ(BitmapData::loadImage({}), nullptr);
+    EXPECT_EQ(BitmapData::loadImage({0x89, 'P', 'N', 'G', 1, 2, 3}), nullptr);
+    EXPECT_FALSE(BitmapData(2, 2).savePNG(tempPath("no-such-folder/x.png")));
+}

@@ -1,0 +1,93 @@
+// Kills a writer process at many points of its writes; the store must always open whole.
+#include "TempFolder.h"
+#include "platform/KeyValueStore.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using platform::KeyValueStore;
+
+namespace {
+
+constexpr const char* STORE = "crash-test";
+
+// Sizes vary so that the kill lands at different offsets of files of different lengths.
+std::string payloadFor(int index) {
+    return "payload-" + std::to_string(index) + "-" +
+           std::string((index * 7919) % 6000, char('a' + index % 26));
+}
+
+// The index whose payload this is, or -1 when it is no payload ever written.
+int payloadIndex(const std::string& text) {
+    const size_t dash = text.find('-', 8);
+    if (text.rfind("payload-", 0) != 0 || dash == std::string::npos) return -1;
+    const int index = std::stoi(text.substr(8, dash - 8));
+    return payloadFor(index) == text ? index : -1;
+}
+
+// Writes payload i then count i, for i = (last stored + 1) upwards, and reports each i on the pipe.
+[[noreturn]] void writeForever(const std::filesystem::path& folder, int reportFd) {
+    KeyValueStore store(STORE, folder);
+    const auto stored = store.get("payload");
+    int index = stored ? payloadIndex(std::get<std::string>(*stored)) + 1 : 0;
+    for (;; ++index) {
+        if (!store.set("payload", payloadFor(index)) || !store.set("count", double(index)) ||
+            !store.set("even", index % 2 == 0))
+            _exit(3);
+        if (write(reportFd, &index, sizeof index) != sizeof index) _exit(4);
+    }
+}
+
+} // namespace
+
+TEST(KeyValueStoreCrashTest, KilledWritesLeaveTheOldOrTheNewStore) {
+    TempFolder temp;
+    int lastReported = -1;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            writeForever(temp.path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        const int reportsToWait = 1 + round % 4;
+        bool childAlive = true;
+        for (int i = 0; i < reportsToWait && childAlive; ++i)
+            childAlive = read(pipeFds[0], &lastReported, sizeof lastReported) == sizeof lastReported;
+        // A varying pause moves the kill across the phases of the next write.
+        std::this_thread::sleep_for(std::chrono::microseconds((round * 397) % 2500));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeFds[0]);
+        ASSERT_TRUE(childAlive) << "writer failed with exit status " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        KeyValueStore store(STORE, temp.path);
+        const auto payload = store.get("payload");
+        const auto count = store.get("count");
+        const auto even = store.get("even");
+        ASSERT_TRUE(payload && count && even);
+        ASSERT_TRUE(std::holds_alternative<std::string>(*payload));
+        ASSERT_TRUE(std::holds_alternative<double>(*count));
+        ASSERT_TRUE(std::holds_alternative<bool>(*even));
+        const int index = payloadIndex(std::get<std::string>(*payload));
+        // Everything reported was saved; the write under way when killed is there whole or not at all.
+        ASSERT_GE(index, lastReported);
+        const double counted = std::get<double>(*count);
+        ASSERT_TRUE(counted == index || counted == index - 1) << counted << " beside payload " << index;
+        if (counted == index - 1) {
+            EXPECT_EQ(std::get<bool>(*even), (index - 1) % 2 == 0);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path))
+            EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
+    }
+}
