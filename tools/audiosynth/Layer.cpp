@@ -47,9 +47,8 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
         double spread = voices == 1 ? 0.0 : double(v) / (voices - 1) * 2.0 - 1.0;
         detune[v] = cents(spread * layer.unisonCents);
         double pan = voices == 1 ? layer.pan : std::clamp(layer.pan + spread * 0.8, -1.0, 1.0);
-        double angle = (pan + 1.0) * 0.25 * std::numbers::pi; // constant-power pan
-        gainL[v] = std::cos(angle);
-        gainR[v] = std::sin(angle);
+        gainL[v] = panLeftGain(pan);
+        gainR[v] = panRightGain(pan);
         phase[v] = voices == 1 ? 0.0 : rng.next(); // free-running copies avoid a phasey attack
     }
     double modPhase = 0;

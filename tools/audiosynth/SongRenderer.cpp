@@ -20,13 +20,6 @@ struct Buses {
     StereoBuffer dry, reverb, echo;
 };
 
-double panLeft(double p) {
-    return std::cos((p + 1.0) * 0.25 * std::numbers::pi);
-}
-double panRight(double p) {
-    return std::sin((p + 1.0) * 0.25 * std::numbers::pi);
-}
-
 // The noise of a note depends only on where and what it is, so the parts every variant shares
 // come out sample for sample the same in all of them.
 uint64_t noteSeed(const Song& song, size_t instrument, size_t layer, size_t frame, int note) {
@@ -41,7 +34,8 @@ void renderNote(const Song& song, size_t instrumentIndex, const NoteEvent& event
     const Instrument& in = song.instruments[instrumentIndex];
     size_t frame = size_t(std::llround(startSeconds * SAMPLE_RATE));
     double gain = std::pow(10.0, in.volumeDb / 20.0);
-    double gl = gain * panLeft(in.balance) * M_SQRT2, gr = gain * panRight(in.balance) * M_SQRT2;
+    double gl = gain * panLeftGain(in.balance) * std::numbers::sqrt2,
+           gr = gain * panRightGain(in.balance) * std::numbers::sqrt2;
     std::vector<int> notes = event.notes.empty() ? std::vector<int>{in.note} : event.notes;
     for (int note : notes) {
         for (size_t l = 0; l < in.layers.size(); ++l) {

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 namespace audiosynth {
 
 constexpr int SAMPLE_RATE = 44100;
+
+// Constant-power panning: pan -1 is hard left, 0 the centre (each side at 1/sqrt 2), 1 hard right.
+inline double panLeftGain(double pan) {
+    return std::cos((pan + 1.0) * 0.25 * std::numbers::pi);
+}
+inline double panRightGain(double pan) {
+    return std::sin((pan + 1.0) * 0.25 * std::numbers::pi);
+}
 
 // Two channels of float samples, grown on demand as voices are added into it.
 struct StereoBuffer {
