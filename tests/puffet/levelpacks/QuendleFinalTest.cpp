@@ -123,6 +123,11 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
+    void writeImage(const std::string& relativePath, const platform::BitmapData& image) {
+        const auto path = folder.path / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(image.savePNG(path.string()));
+    }
     static std::string map(const std::string& tilesets, const std::string& objects, int tileSize = 32) {
         const std::string size = std::to_string(tileSize);
         return "<map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"" +
@@ -149,14 +154,8 @@ TEST_F(PackFolderTest, MembersAreTheDataFoldersFilesByName) {
     const std::string text = map(tileset("forest_dirt", 1), object("puffet.blocks.Wall"));
     write("levels/world1_level01.tmx", text);
     write("levels/world9_level01.tmx", text); // not a member: never found
-    ASSERT_TRUE(
-        platform::BitmapData(320, 160, true, 0xFF00FF00).savePNG((folder.path / "tilesets/x.png").string()) ||
-        true);
-    std::filesystem::create_directories(folder.path / "tilesets");
-    std::filesystem::create_directories(folder.path / "backgrounds");
-    ASSERT_TRUE(platform::BitmapData(320, 160, true, 0xFF00FF00)
-                    .savePNG((folder.path / "tilesets/forest_dirt_32.png").string()));
-    ASSERT_TRUE(platform::BitmapData(64, 48).savePNG((folder.path / "backgrounds/bg_ice.png").string()));
+    writeImage("tilesets/forest_dirt_32.png", platform::BitmapData(320, 160, true, 0xFF00FF00));
+    writeImage("backgrounds/bg_ice.png", platform::BitmapData(64, 48));
     write("audio/TBspace2.ogg", "not checked here");
 
     EXPECT_EQ(pack.document("world1_level01"), text);
