@@ -3,6 +3,8 @@
 #include "platform/BitmapData.h"
 #include "platform/TempFolder.h"
 #include "puffet/Config.h"
+#include "puffet/base/FakeKeyRoutingHost.h"
+#include "puffet/base/PuffetKeyController.h"
 #include "puffet/levelpacks/QuendleFinal_PuffetMaker.h"
 #include "zarn2D/ZarnCore.h"
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 using puffet::Config;
+using puffet::PuffetKeyController;
 using puffet::levelpacks::QuendleFinal;
 using puffet::levelpacks::QuendleFinal_PuffetMaker;
 
@@ -36,6 +39,21 @@ TEST_F(QuendleFinalTest, WorldsFollowDemoModeAtEveryRead) {
     Config::demoMode = false;
     EXPECT_EQ(pack.worlds().size(), 5u);
     EXPECT_EQ(pack.worlds()[0].levels[1], "world1_level02");
+}
+
+TEST_F(QuendleFinalTest, TheDemoCheatKeySwitchesTheWorldsAtOnce) {
+    FakeKeyRoutingHost core;
+    PuffetKeyController::core = &core;
+    Config::cheatsEnabled = true;
+    PuffetKeyController::_keyDown(Config::gameKey_demoToggle);
+    PuffetKeyController::core = nullptr;
+    PuffetKeyController::reset();
+    Config::cheatsEnabled = false;
+    EXPECT_EQ(pack.worlds().size(), 1u);
+}
+
+TEST_F(QuendleFinalTest, TheMainPackIsTheOnlyGame) {
+    EXPECT_EQ(Config::games, std::vector<const zarn::LevelPack*>{&pack});
 }
 
 TEST_F(QuendleFinalTest, WorldRecords) {
