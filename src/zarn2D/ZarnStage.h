@@ -63,6 +63,13 @@ public:
     virtual void firstPass();
     // One physics step.
     virtual void pass();
+    // Resolves the bodies in quarters of the area, each quarter with more than 5 bodies cut again, at
+    // most QUAD_DEPTH times (bodies sharing one spot would otherwise be cut without end). Not part of
+    // the step.
+    void quadPass(const platform::Rectangle& area, int depth = 0);
+    static constexpr int QUAD_DEPTH = 8;
+    // Top-left, top-right, bottom-left, bottom-right.
+    static std::vector<platform::Rectangle> divide(const platform::Rectangle& area);
     BodyList rectFilter(const BodyList& list, const platform::Rectangle& area) const;
     // Collidable bodies whose rectangle holds the point (left and top edges in), filtered by tags.
     BodyList getObjsAt(const platform::Point& point, const RefQuery& query = {}) const;
@@ -95,6 +102,7 @@ private:
     // Walks dynamicArray by position; a removal during the walk keeps the position on the next body.
     template <class Visit> void _walkDynamic(Visit visit);
     void _sortAlongGravity();
+    void _refreshOverlapLists(const BodyList& bodies);
     void _giveUniqueID(ZarnObj& body) const;
     void _stopStep();
 
