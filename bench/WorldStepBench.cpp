@@ -58,8 +58,10 @@ void BM_WorldStep(benchmark::State& state) {
     // Let the blocks fall onto the floor and each other first: the figure is for a settled level.
     for (int i = 0; i < 600; ++i)
         world.pass();
+    hits = 0;
     for (auto _ : state)
         world.pass();
+    state.counters["collisionsPerStep"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
     zarn::EventManager::clear();
 }
 

@@ -44,7 +44,7 @@ public:
     static Runtime* current();
 
     const RuntimeOptions options;
-    std::shared_ptr<Sprite> stage = std::make_shared<Sprite>(); // the display root
+    std::shared_ptr<Sprite> stage = Sprite::createStage(); // the display root
     FrameClock clock;
     Timers timers{clock};
     Tweens tweens{clock};

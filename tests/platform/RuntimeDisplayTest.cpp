@@ -95,3 +95,11 @@ TEST(RuntimeDisplay, RenderToPNGWritesTheStageAsItStands) {
     EXPECT_EQ(image->getPixel32(150, 150), 0xFF00FF00u);
     EXPECT_EQ(image->getPixel32(10, 10), 0xFF102030u);
 }
+
+// Screens wait for their stage arrival before they build; the runtime's root must announce it.
+TEST(RuntimeDisplayTest, ChildrenOfTheRuntimeStageAreOnStage) {
+    platform::Runtime runtime;
+    auto child = std::make_shared<platform::Sprite>();
+    runtime.stage->addChild(child);
+    EXPECT_NE(child->stage(), nullptr);
+}
