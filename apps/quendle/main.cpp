@@ -13,7 +13,6 @@ std::shared_ptr<platform::TextField> makeTitle(const platform::Runtime& runtime)
     auto title = std::make_shared<platform::TextField>();
     title->format = {.size = 120, .color = 0xF4EBD9, .align = platform::TextAlign::Center};
     title->autoSize = platform::TextFieldAutoSize::Left;
-    title->selectable = false;
     title->mouseEnabled = false;
     title->text = "Quendle";
     title->x = (runtime.stageWidth() - title->width()) / 2;
