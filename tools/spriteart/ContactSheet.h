@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace spriteart {
+
+// Draws every region of a built atlas, labelled, on the mid-tone ground colours of the five
+// worlds, into PNG pages OUTDIR/<stem>_<group>.png: one page per name prefix (the text before the
+// first "_"), long groups split over several pages. Returns the number of pages written.
+int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml, const std::string& outDir,
+                       const std::string& stem);
+
+} // namespace spriteart
