@@ -20,14 +20,15 @@ struct Region {
 // Mid-contrast stand-ins for the five worlds' walls: forest, frozen woods, desert temple, laboratory, space.
 const Color WORLD_GROUNDS[] = {Color::parse("#5f8a4c"), Color::parse("#86a9c8"), Color::parse("#c4a06a"),
                                Color::parse("#7c848f"), Color::parse("#3d3570")};
-constexpr int PAGE_WIDTH = 1400, LABEL = 12, GAP = 6, MAX_PER_PAGE = 160;
+constexpr int PAGE_WIDTH = 1400, LABEL = 12, GAP = 6;
+constexpr size_t MAX_PER_PAGE = 160;
 
 std::string groupOf(const std::string& name) {
     size_t cut = name.find_first_of("_/");
     return cut == std::string::npos ? "single" : name.substr(0, cut);
 }
 
-void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const std::string& path) {
+void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const std::string& path, Grouping grouping) {
     int maxSide = 0;
     for (const Region& r : regions) maxSide = std::max({maxSide, r.w, r.h});
     const double zoom = maxSide <= 64 ? 2 : 1;
@@ -70,8 +71,8 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
         cairo_restore(cr);
-        std::string label = r.name.substr(std::min(r.name.size(), r.name.find_first_of("_/") + 1));
-        if (label.empty() || r.name.find_first_of("_/") == std::string::npos) label = r.name;
+        size_t cut = r.name.find_first_of("_/");
+        std::string label = grouping == Grouping::ByPrefix && cut != std::string::npos ? r.name.substr(cut + 1) : r.name;
         cairo_move_to(cr, c.x + 1, c.y + c.h - 3);
         draw::color(cr, {0.1, 0.1, 0.1, 1});
         cairo_show_text(cr, label.c_str());
@@ -84,16 +85,20 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
 } // namespace
 
 int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml, const std::string& outDir,
-                       const std::string& stem) {
+                       const std::string& stem, Grouping grouping) {
     cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
     if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + sheetPng);
     pugi::xml_document doc;
     if (!doc.load_file(atlasXml.c_str())) throw std::runtime_error("cannot read " + atlasXml);
     std::map<std::string, std::vector<Region>> groups;
-    for (pugi::xml_node sub : doc.document_element().children("SubTexture"))
-        groups[groupOf(sub.attribute("name").value())].push_back(
-            {sub.attribute("name").value(), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
-             sub.attribute("width").as_int(), sub.attribute("height").as_int()});
+    for (pugi::xml_node sub : doc.document_element().children("SubTexture")) {
+        Region r{sub.attribute("name").value(), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
+                 sub.attribute("width").as_int(), sub.attribute("height").as_int()};
+        std::string group = grouping == Grouping::ByPrefix      ? groupOf(r.name)
+                            : r.w == 128 && r.h == 128 ? "templates"
+                                                       : "pictures";
+        groups[group].push_back(r);
+    }
     std::filesystem::create_directories(outDir);
     int pages = 0;
     for (auto& [group, regions] : groups) {
@@ -102,7 +107,7 @@ int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml,
                                       regions.begin() + std::min(regions.size(), start + MAX_PER_PAGE));
             std::string name = stem + "_" + group + (regions.size() > MAX_PER_PAGE ? "_" + std::to_string(part) : "");
             std::replace(name.begin(), name.end(), '/', '-');
-            writePage(sheet, slice, outDir + "/" + name + ".png");
+            writePage(sheet, slice, outDir + "/" + name + ".png", grouping);
             ++pages;
         }
     }

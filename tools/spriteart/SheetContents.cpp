@@ -1,6 +1,9 @@
 #include "SheetContents.h"
 
+#include "BlockArt.h"
 #include "CharacterFrames.h"
+#include "ObjectFrames.h"
+#include "PropArt.h"
 #include "Recipes.h"
 
 namespace spriteart {
@@ -17,7 +20,11 @@ SheetContents drawSheetContents(const std::string& recipeDir) {
     RecipeBook characters = RecipeBook::load(recipeDir + "/characters.json");
     for (const auto& [name, entry] : characters.entries())
         append(contents.animFrames, characterFrames(name, CharacterLook::from(entry)));
-    contents.mainFrames.push_back({"FourDir", std::make_shared<Canvas>(128, 128)});
+    RecipeBook blocks = RecipeBook::load(recipeDir + "/blocks.json");
+    RecipeBook palette = RecipeBook::load(recipeDir + "/palette.json");
+    contents.mainFrames = blockTemplates(blocks, palette);
+    append(contents.mainFrames, propPictures(palette, characters));
+    append(contents.animFrames, objectFrames(palette));
     return contents;
 }
 

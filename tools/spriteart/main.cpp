@@ -1,6 +1,7 @@
 // spriteart build RECIPES OUTDIR: draws the sprite sheets and atlases the game loads
 //   (spriteSheet32.png + sprites32.xml, animSheet32.png + animSprites32.xml) from the recipes.
-// spriteart preview SHEET.png ATLAS.xml OUTDIR STEM: writes labelled contact sheets of a built atlas.
+// spriteart preview SHEET.png ATLAS.xml OUTDIR STEM [prefix|size]: writes labelled contact sheets
+//   of a built atlas, grouped by name prefix (the default) or by template and single picture.
 #include "ContactSheet.h"
 #include "SheetContents.h"
 #include "SheetPacker.h"
@@ -35,15 +36,17 @@ int main(int argc, char** argv) {
         std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "build" && argc == 4) {
             build(argv[2], argv[3]);
-        } else if (mode == "preview" && argc == 6) {
-            int pages = spriteart::writeContactSheets(argv[2], argv[3], argv[4], argv[5]);
+        } else if (mode == "preview" && (argc == 6 || argc == 7)) {
+            auto grouping = argc == 7 && std::string(argv[6]) == "size" ? spriteart::Grouping::BySize
+                                                                        : spriteart::Grouping::ByPrefix;
+            int pages = spriteart::writeContactSheets(argv[2], argv[3], argv[4], argv[5], grouping);
             std::cout << "spriteart: " << pages << " contact sheets of " << argv[3] << " in " << argv[4] << "\n";
             // The labels load fonts; hand their caches back so leak checks see a clean exit.
             cairo_debug_reset_static_data();
             FcFini();
         } else {
             std::cerr << "usage: spriteart build RECIPES OUTDIR\n"
-                         "       spriteart preview SHEET.png ATLAS.xml OUTDIR STEM\n";
+                         "       spriteart preview SHEET.png ATLAS.xml OUTDIR STEM [prefix|size]\n";
             return 2;
         }
     } catch (const std::exception& e) {
