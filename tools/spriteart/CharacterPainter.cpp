@@ -40,7 +40,7 @@ void paintEars(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose
     double fold = pose.contact == Side::Up && !pose.airborne ? 0.45 : 1; // ears flatten under a ceiling
     for (int side : {-1, 1}) {
         if (look.ears == "pointy") {
-            double baseX = side * b.w * 0.26, baseY = -b.h * 0.38, len = 10 * fold * b.h / 22;
+            double baseX = side * b.w * 0.26, baseY = -b.h * 0.38, len = 8.5 * fold * b.h / 21;
             double tipX = baseX + side * 4.5, tipY = baseY - len;
             cairo_move_to(cr, baseX - side * 3.2, baseY + 1);
             cairo_curve_to(cr, baseX - side * 2, baseY - len * 0.6, tipX - side * 1.5, tipY, tipX, tipY);
@@ -63,6 +63,7 @@ void paintEars(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose
 }
 
 void paintTop(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose& pose) {
+    if (pose.contact == Side::Up && !pose.airborne) return; // pressed flat against the ceiling
     Color line = tinted(look.outline, pose), top = tinted(look.topColor, pose);
     double y = -b.h / 2;
     if (look.top == "tuft") {

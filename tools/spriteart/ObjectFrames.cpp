@@ -56,9 +56,9 @@ std::shared_ptr<Canvas> squashedTowards(const Canvas& source, Side s, double alo
 Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) {
     cairo_t* cr = canvas.cr();
     Color line = colour.darker(0.62), gold = Color::parse("#ffd23f"), goldLine = Color::parse("#7a4a00");
-    draw::roundedRect(cr, 1.5, 1.5, 29, 29, 6);
+    draw::roundedRect(cr, 2.5, 2.5, 27, 27, 6); // inset, so landing squashes have room to widen
     draw::fillAndStroke(cr, colour, line, 1.6);
-    draw::roundedRect(cr, 3.5, 3.5, 25, 25, 4);
+    draw::roundedRect(cr, 4.5, 4.5, 23, 23, 4);
     draw::color(cr, colour.lighter(0.35));
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
@@ -74,7 +74,7 @@ Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) 
 }
 
 void addKeys(FrameList& frames, const RecipeBook& palette) {
-    const std::array<double, 5> along{0.72, 0.84, 1.08, 0.96, 1.0}, across{1.16, 1.08, 0.95, 1.02, 1.0};
+    const std::array<double, 5> along{0.72, 0.84, 1.06, 0.97, 1.0}, across{1.12, 1.06, 0.96, 1.01, 1.0};
     for (const char* letter : {"A", "B", "C", "D", "E", "F"}) {
         const nlohmann::json& colours = palette.entry(letter);
         auto normal = std::make_shared<Canvas>(32, 32);
