@@ -468,7 +468,9 @@ void PuffetStage::_remapHeldArrows() {
     // Arrows pressed while the turn ran were taken as they came; they mean the level's new directions.
     std::vector<int> held;
     for (int arrow : {Config::gameKey_LEFT, Config::gameKey_UP, Config::gameKey_RIGHT, Config::gameKey_DOWN})
-        if (PuffetKeyController::keyIsDown(arrow, false)) held.push_back(arrow);
+        if (PuffetKeyController::keyIsDown(arrow)) held.push_back(arrow);
+    for (int arrow : held)
+        PuffetKeyController::keyIsDown(arrow, false);
     for (int arrow : held)
         PuffetKeyController::keyIsDown(PuffetKeyController::transformKey(arrow), true);
 }
