@@ -23,6 +23,8 @@
 #include "puffet/blocks/VavizInCage.h"
 #include "puffet/blocks/Wall.h"
 #include "puffet/enemies/IntroKing.h"
+#include "puffet/players/Puffet.h"
+#include "puffet/players/Vaviz.h"
 #include "puffet/puzzles/Exit.h"
 #include "puffet/puzzles/NoBlockField.h"
 #include "puffet/puzzles/PairBlock.h"
@@ -88,6 +90,8 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.puzzles.VavizOnly", plain<puzzles::VavizOnly>()},
         {"puffet.puzzles.Exit", withDirection<puzzles::Exit>()},
         {"puffet.puzzles.Star", plain<puzzles::Star>()},
+        {"puffet.players.Puffet", plain<players::Puffet>()},
+        {"puffet.players.Vaviz", plain<players::Vaviz>()},
     };
     for (const Entry& entry : entries)
         registry.add(entry.typeName, entry.create);

@@ -1,8 +1,10 @@
 #include "puffet/Assets.h"
 
 #include "platform/Fonts.h"
+#include "platform/TempFolder.h"
 #include "zarn2D/rendering/Render.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using puffet::Assets;
@@ -97,5 +99,38 @@ TEST_F(AssetsTest, OnlyTileSize32HasSheets) {
     EXPECT_FALSE(Assets::animSheet);
     EXPECT_TRUE(Assets::tm->sprites.empty());
     EXPECT_EQ(Assets::tm->getRect("FourDir").width, 16) << "any name cuts the top-left tile";
+    Assets::init(32);
+}
+
+// The same reading over a data folder of small made-up sheets, whether or not the art is built.
+TEST_F(AssetsTest, ReadsTheSheetsOfItsDataFolder) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path / "sheets");
+    const auto writeSheet = [&](const char* image, const char* atlas, uint32_t colour, const char* regions) {
+        ASSERT_TRUE(
+            platform::BitmapData(64, 32, true, colour).savePNG((data.path / "sheets" / image).string()));
+        std::ofstream(data.path / "sheets" / atlas) << "<TextureAtlas>" << regions << "</TextureAtlas>";
+    };
+    writeSheet("spriteSheet32.png", "sprites32.xml", 0xFF112233,
+               R"(<SubTexture name="FourDir.png" x="32" y="0" width="32" height="32"/>)");
+    writeSheet("animSheet32.png", "animSprites32.xml", 0xFF445566,
+               R"(<SubTexture name="puffet_idle_01" x="0" y="0" width="32" height="32"/>)");
+    const auto saved = Assets::dataFolder;
+    Assets::dataFolder = data.path;
+    Assets::init(32);
+    Assets::dataFolder = saved;
+
+    ASSERT_TRUE(Assets::animSheet);
+    EXPECT_EQ(Assets::animSheet->getPixel32(5, 5), 0xFF445566u);
+    EXPECT_EQ(Assets::tmAnim->getRect("puffet_idle_01").width, 32);
+    EXPECT_EQ(Assets::tm->getRect("FourDir").x, 32);
+    EXPECT_FALSE(Assets::spriteSheet);
+    Assets::decodeSpriteSheet();
+    ASSERT_TRUE(Assets::spriteSheet);
+    EXPECT_EQ(Assets::spriteSheet->getPixel32(40, 10), 0xFF112233u);
+    const auto decoded = Assets::spriteSheet;
+    Assets::releaseSpriteSheet();
+    EXPECT_FALSE(Assets::spriteSheet);
+    EXPECT_EQ(decoded->pixels(), nullptr) << "released, not just dropped";
     Assets::init(32);
 }
