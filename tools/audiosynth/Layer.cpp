@@ -41,12 +41,14 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
     double amp = std::pow(10.0, layer.gainDb / 20.0) * play.velocity;
 
     int voices = std::max(1, layer.unison);
-    std::vector<double> phase(voices), detune(voices), panOf(voices);
+    std::vector<double> phase(voices), detune(voices), gainL(voices), gainR(voices);
     Random rng(play.seed);
     for (int v = 0; v < voices; ++v) {
         double spread = voices == 1 ? 0.0 : double(v) / (voices - 1) * 2.0 - 1.0;
         detune[v] = cents(spread * layer.unisonCents);
-        panOf[v] = voices == 1 ? layer.pan : std::clamp(layer.pan + spread * 0.8, -1.0, 1.0);
+        double pan = voices == 1 ? layer.pan : std::clamp(layer.pan + spread * 0.8, -1.0, 1.0);
+        gainL[v] = panLeftGain(pan);
+        gainR[v] = panRightGain(pan);
         phase[v] = voices == 1 ? 0.0 : rng.next(); // free-running copies avoid a phasey attack
     }
     double modPhase = 0;
@@ -82,9 +84,8 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
                                                  : oscillate(layer.wave, ph - std::floor(ph), dt, layer.duty);
             phase[v] += dt;
             phase[v] -= std::floor(phase[v]);
-            double p = (panOf[v] + 1.0) * 0.25 * std::numbers::pi; // constant-power pan
-            l += s * std::cos(p);
-            r += s * std::sin(p);
+            l += s * gainL[v];
+            r += s * gainR[v];
         }
         double norm = level / std::sqrt(double(voices));
         out.left[i] = float(filterL.process(l * norm));

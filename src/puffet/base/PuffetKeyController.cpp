@@ -65,33 +65,33 @@ void PuffetKeyController::_keyDown(int keyCode) {
     if (keyCode != Config::gameKey_ESCAPE) keyCode = transformKey(keyCode, true);
     if (!_held(keyCode)) _keyPress(keyCode);
     _set(keyCode, true);
-    _runHotKeys();
+    if (core) _runHotKeys(*core);
 }
 
-void PuffetKeyController::_runHotKeys() {
+void PuffetKeyController::_runHotKeys(KeyRoutingHost& host) {
     const auto cheat = [](int key) { return Config::cheatsEnabled && _held(key); };
-    const auto stageCheat = [&](int key) { return cheat(key) && core && core->hasLevelStage(); };
-    if (Config::demoMode && _held(Config::gameKey_quickReset) && core) core->showMenu("start");
+    const auto stageCheat = [&](int key) { return cheat(key) && host.hasLevelStage(); };
+    if (Config::demoMode && _held(Config::gameKey_quickReset)) host.showMenu("start");
     if (_held(platform::Keyboard::CONTROL) && _held('B')) {
         Config::debugMode = true;
-        if (core) core->debugMode();
+        host.debugMode();
     }
     if (cheat(Config::gameKey_demoToggle)) {
         Config::demoMode = !Config::demoMode;
-        if (core) core->showMenu("start");
+        host.showMenu("start");
     }
-    if (cheat(Config::gameKey_prevLevel) && core) core->showPrevLevel();
-    if (cheat(Config::gameKey_nextLevel) && core) core->showNextLevel();
-    if (stageCheat(Config::gameKey_undo)) core->loadState();
+    if (cheat(Config::gameKey_prevLevel)) host.showPrevLevel();
+    if (cheat(Config::gameKey_nextLevel)) host.showNextLevel();
+    if (stageCheat(Config::gameKey_undo)) host.loadState();
     if (stageCheat(Config::gameKey_zoomOut))
-        core->tweenLevelCameraScale(std::max(core->levelCameraScale() / 2, 1.0), 0.4);
+        host.tweenLevelCameraScale(std::max(host.levelCameraScale() / 2, 1.0), 0.4);
     if (stageCheat(Config::gameKey_zoomIn))
-        core->tweenLevelCameraScale(std::max(core->levelCameraScale() * 2, 1.0), 0.4);
-    if (stageCheat(Config::gameKey_showDoor)) core->allowDoor();
-    if (cheat(Config::gameKey_playMusicStill) && core) core->playCurrentWorldMusic();
-    if (cheat(Config::gameKey_playMusicEnemies) && core) core->playCurrentWorldMusic_enemies();
-    if (_held(Config::gameKey_ESCAPE) && core) core->escapeKey();
-    if (_held(Config::gameKey_ENTER) && core) core->enterKey();
+        host.tweenLevelCameraScale(std::max(host.levelCameraScale() * 2, 1.0), 0.4);
+    if (stageCheat(Config::gameKey_showDoor)) host.allowDoor();
+    if (cheat(Config::gameKey_playMusicStill)) host.playCurrentWorldMusic();
+    if (cheat(Config::gameKey_playMusicEnemies)) host.playCurrentWorldMusic_enemies();
+    if (_held(Config::gameKey_ESCAPE)) host.escapeKey();
+    if (_held(Config::gameKey_ENTER)) host.enterKey();
 }
 
 void PuffetKeyController::_keyUp(int keyCode) {

@@ -56,7 +56,8 @@ private:
     static bool _valid(int keyCode) { return keyCode >= 0 && keyCode < KEY_COUNT; }
     static bool _held(int keyCode) { return _valid(keyCode) && keys[size_t(keyCode)]; }
     static void _set(int keyCode, bool down);
-    static void _runHotKeys();
+    // Every hot key whose keys are held now, in a fixed order.
+    static void _runHotKeys(KeyRoutingHost& host);
     // Runs `action` after `delay` ms of the frame clock (at once when no runtime is running).
     static void _later(int delay, void (*action)(int), int keyCode);
 };

@@ -3,6 +3,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Runtime.h"
 #include "puffet/Config.h"
+#include "puffet/base/FakeKeyRoutingHost.h"
 #include "zarn2D/events/EventManager.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +20,6 @@ namespace {
 
 constexpr int W = 87, A = 65, S = 83, D = 68, UP = 38, DOWN = 40, LEFT = 37, RIGHT = 39;
 constexpr int ESCAPE = 27, ENTER = 13, CONTROL = 17, B = 66, F2 = 113, F4 = 115;
-
-// The central controller as the key router sees it: routing state to set, and a journal of the
-// operations the hot keys ran.
-class FakeCore : public puffet::KeyRoutingHost {
-public:
-    bool menu = false, stage = false, paused = false, playingIn = false;
-    double cameraScale = 1;
-    std::vector<std::string> calls;
-
-    bool menuTakesKeys() const override { return menu; }
-    bool hasLevelStage() const override { return stage; }
-    bool levelStagePaused() const override { return stage && paused; }
-    bool levelStagePlayingIn() const override { return stage && playingIn; }
-    void showMenu(const std::string& name) override { calls.push_back("showMenu " + name); }
-    void debugMode() override { calls.push_back("debugMode"); }
-    void showPrevLevel() override { calls.push_back("showPrevLevel"); }
-    void showNextLevel() override { calls.push_back("showNextLevel"); }
-    void playCurrentWorldMusic() override { calls.push_back("playCurrentWorldMusic"); }
-    void playCurrentWorldMusic_enemies() override { calls.push_back("playCurrentWorldMusic_enemies"); }
-    void escapeKey() override { calls.push_back("escapeKey"); }
-    void enterKey() override { calls.push_back("enterKey"); }
-    void loadState() override { calls.push_back("loadState"); }
-    void allowDoor() override { calls.push_back("allowDoor"); }
-    double levelCameraScale() const override { return cameraScale; }
-    void tweenLevelCameraScale(double to, double seconds) override {
-        calls.push_back("cameraScale " + std::to_string(to) + " in " + std::to_string(seconds));
-    }
-};
 
 class PuffetKeyControllerTest : public testing::Test {
 protected:
@@ -82,7 +55,7 @@ protected:
     }
     static bool down(int key) { return PuffetKeyController::keyIsDown(key); }
 
-    FakeCore core;
+    FakeKeyRoutingHost core;
     std::vector<std::string> heard;
 };
 

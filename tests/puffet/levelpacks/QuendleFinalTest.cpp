@@ -3,6 +3,8 @@
 #include "platform/BitmapData.h"
 #include "platform/TempFolder.h"
 #include "puffet/Config.h"
+#include "puffet/base/FakeKeyRoutingHost.h"
+#include "puffet/base/PuffetKeyController.h"
 #include "puffet/levelpacks/QuendleFinal_PuffetMaker.h"
 #include "zarn2D/ZarnCore.h"
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 using puffet::Config;
+using puffet::PuffetKeyController;
 using puffet::levelpacks::QuendleFinal;
 using puffet::levelpacks::QuendleFinal_PuffetMaker;
 
@@ -36,6 +39,21 @@ TEST_F(QuendleFinalTest, WorldsFollowDemoModeAtEveryRead) {
     Config::demoMode = false;
     EXPECT_EQ(pack.worlds().size(), 5u);
     EXPECT_EQ(pack.worlds()[0].levels[1], "world1_level02");
+}
+
+TEST_F(QuendleFinalTest, TheDemoCheatKeySwitchesTheWorldsAtOnce) {
+    FakeKeyRoutingHost core;
+    PuffetKeyController::core = &core;
+    Config::cheatsEnabled = true;
+    PuffetKeyController::_keyDown(Config::gameKey_demoToggle);
+    PuffetKeyController::core = nullptr;
+    PuffetKeyController::reset();
+    Config::cheatsEnabled = false;
+    EXPECT_EQ(pack.worlds().size(), 1u);
+}
+
+TEST_F(QuendleFinalTest, TheMainPackIsTheOnlyGame) {
+    EXPECT_EQ(Config::games, std::vector<const zarn::LevelPack*>{&pack});
 }
 
 TEST_F(QuendleFinalTest, WorldRecords) {
@@ -123,6 +141,11 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
+    void writeImage(const std::string& relativePath, const platform::BitmapData& image) {
+        const auto path = folder.path / relativePath;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(image.savePNG(path.string()));
+    }
     static std::string map(const std::string& tilesets, const std::string& objects, int tileSize = 32) {
         const std::string size = std::to_string(tileSize);
         return "<map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"" +
@@ -149,14 +172,8 @@ TEST_F(PackFolderTest, MembersAreTheDataFoldersFilesByName) {
     const std::string text = map(tileset("forest_dirt", 1), object("puffet.blocks.Wall"));
     write("levels/world1_level01.tmx", text);
     write("levels/world9_level01.tmx", text); // not a member: never found
-    ASSERT_TRUE(
-        platform::BitmapData(320, 160, true, 0xFF00FF00).savePNG((folder.path / "tilesets/x.png").string()) ||
-        true);
-    std::filesystem::create_directories(folder.path / "tilesets");
-    std::filesystem::create_directories(folder.path / "backgrounds");
-    ASSERT_TRUE(platform::BitmapData(320, 160, true, 0xFF00FF00)
-                    .savePNG((folder.path / "tilesets/forest_dirt_32.png").string()));
-    ASSERT_TRUE(platform::BitmapData(64, 48).savePNG((folder.path / "backgrounds/bg_ice.png").string()));
+    writeImage("tilesets/forest_dirt_32.png", platform::BitmapData(320, 160, true, 0xFF00FF00));
+    writeImage("backgrounds/bg_ice.png", platform::BitmapData(64, 48));
     write("audio/TBspace2.ogg", "not checked here");
 
     EXPECT_EQ(pack.document("world1_level01"), text);
