@@ -39,16 +39,16 @@ public:
     // Per-level state that level objects read and write; a new stage resets all but the tile size and
     // lastKey.
     static inline int _tileWidth = 32, _tileHeight = 32; // tile size T, pixels
-    static inline bool _movementBlocked = false;          // the character ignores arrows meanwhile
+    static inline bool _movementBlocked = false;         // the character ignores arrows meanwhile
     static inline bool _pistonsMoving = false;
-    static inline int _puffetMoves = 0;         // the character's counted moves in this level
-    static inline int _maxMoves = 0;            // move limit, 0 for none
-    static inline int _puffetInvincibleOff = 0; // the move count at which invincibility ends
+    static inline int _puffetMoves = 0;          // the character's counted moves in this level
+    static inline int _maxMoves = 0;             // move limit, 0 for none
+    static inline int _puffetInvincibleOff = 0;  // the move count at which invincibility ends
     static inline bool _puffetIsGrabbed = false; // a grab field or pipe holds the character
     static inline bool _enemiesToWin = false;
     static inline bool _clearColoursToWin = false;
-    static inline double _shaking = 0; // screen-shake strength for the camera
-    static inline int lastKey = 83;    // the gravity key the world last turned to (S)
+    static inline double _shaking = 0;    // screen-shake strength for the camera
+    static inline int lastKey = 83;       // the gravity key the world last turned to (S)
     static inline int _puffetsMoving = 0; // moving bodies in the last frame
     static bool pistonsMoving() { return _pistonsMoving; }
     static void setPistonsMoving(bool moving) { _pistonsMoving = moving; }
