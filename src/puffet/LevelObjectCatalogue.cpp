@@ -1,6 +1,7 @@
 #include "puffet/LevelObjectCatalogue.h"
 
 #include "puffet/blocks/Chandelier.h"
+#include "puffet/blocks/Draggable.h"
 #include "puffet/blocks/FourDir.h"
 #include "puffet/blocks/FourDirReversed.h"
 #include "puffet/blocks/FourDirReversedSpikey.h"
@@ -21,6 +22,7 @@
 #include "puffet/blocks/UdSpikey.h"
 #include "puffet/blocks/VavizInCage.h"
 #include "puffet/blocks/Wall.h"
+#include "puffet/enemies/IntroKing.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
 #include "puffet/puzzles/Exit.h"
@@ -76,6 +78,8 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.blocks.VavizInCage", plain<blocks::VavizInCage>()},
         {"puffet.blocks.Puck", plain<blocks::Puck>()},
         {"puffet.puzzles.PairBlock", plain<puzzles::PairBlock>()},
+        {"puffet.blocks.Draggable", plain<blocks::Draggable>()},
+        {"puffet.enemies.IntroKing", plain<enemies::IntroKing>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
