@@ -41,13 +41,13 @@ namespace {
 using Constructor = LevelObjectRegistry::Constructor;
 
 template <class T> Constructor plain() {
-    return [](const LevelObjectArgument&) { return std::make_shared<T>(); };
+    return [](const BlockArgument&) { return std::make_shared<T>(); };
 }
 
 // A class built with a direction key code; without one, its own default.
 template <class T> Constructor withDirection() {
-    return [](const LevelObjectArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
-        if (const int* direction = std::get_if<int>(&argument)) return std::make_shared<T>(*direction);
+    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+        if (argument.form == BlockArgument::Form::Direction) return std::make_shared<T>(argument.direction);
         return std::make_shared<T>();
     };
 }

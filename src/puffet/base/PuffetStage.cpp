@@ -263,13 +263,19 @@ PuffetStage::BlockSpec PuffetStage::parseTypeName(const std::string& typeName, i
     spec.className = name;
     const std::string lower = lowerCase(name);
     const auto has = [&](std::string_view part) { return lower.find(part) != std::string::npos; };
-    if (has("colourclear") || has(".key") || has("door"))
-        spec.argument = vertical;
-    else if (has("pipe"))
-        spec.argument = PipeWords{vertical, horizontal};
-    else if ((has("enemies") || has("portal") || has("exit") || has("spikes") || has("weightedpiston")) &&
-             direction != 0)
-        spec.argument = direction;
+    BlockArgument& argument = spec.argument;
+    if (has("colourclear") || has(".key") || has("door")) {
+        argument.form = BlockArgument::Form::Letter;
+        argument.letter = vertical;
+    } else if (has("pipe")) {
+        argument.form = BlockArgument::Form::Words;
+        argument.vertical = vertical;
+        argument.horizontal = horizontal;
+    } else if ((has("enemies") || has("portal") || has("exit") || has("spikes") || has("weightedpiston")) &&
+               direction != 0) {
+        argument.form = BlockArgument::Form::Direction;
+        argument.direction = direction;
+    }
     return spec;
 }
 
@@ -468,7 +474,9 @@ void PuffetStage::_remapHeldArrows() {
     // Arrows pressed while the turn ran were taken as they came; they mean the level's new directions.
     std::vector<int> held;
     for (int arrow : {Config::gameKey_LEFT, Config::gameKey_UP, Config::gameKey_RIGHT, Config::gameKey_DOWN})
-        if (PuffetKeyController::keyIsDown(arrow, false)) held.push_back(arrow);
+        if (PuffetKeyController::keyIsDown(arrow)) held.push_back(arrow);
+    for (int arrow : held)
+        PuffetKeyController::keyIsDown(arrow, false);
     for (int arrow : held)
         PuffetKeyController::keyIsDown(PuffetKeyController::transformKey(arrow), true);
 }

@@ -139,7 +139,7 @@ public:
     // levelIndex decides which character the player names; -1 stands for no controller.
     struct BlockSpec {
         std::string className; // after the rewrites and suffix strips
-        LevelObjectArgument argument;
+        BlockArgument argument;
         bool isSettings = false; // "puffet.settings.*": no object, maybe a stage flag
     };
     static BlockSpec parseTypeName(const std::string& typeName, int levelIndex);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include <variant>
 
 namespace puffet {
 namespace {
@@ -11,8 +10,18 @@ struct TypeNameCase {
     const char* typeName;
     int levelIndex; // -1: no controller
     const char* className;
-    LevelObjectArgument argument;
+    BlockArgument argument;
 };
+
+BlockArgument letter(const char* l) {
+    return {.form = BlockArgument::Form::Letter, .letter = l};
+}
+BlockArgument direction(int code) {
+    return {.form = BlockArgument::Form::Direction, .direction = code};
+}
+BlockArgument words(const char* vertical, const char* horizontal) {
+    return {.form = BlockArgument::Form::Words, .vertical = vertical, .horizontal = horizontal};
+}
 
 class TypeNameRule : public testing::TestWithParam<TypeNameCase> {};
 
@@ -21,15 +30,7 @@ TEST_P(TypeNameRule, BuildsTheClassWithItsArgument) {
     const PuffetStage::BlockSpec spec = PuffetStage::parseTypeName(c.typeName, c.levelIndex);
     EXPECT_EQ(spec.className, c.className);
     EXPECT_FALSE(spec.isSettings);
-    EXPECT_EQ(spec.argument.index(), c.argument.index());
-    if (const auto* words = std::get_if<PipeWords>(&spec.argument)) {
-        EXPECT_EQ(words->vertical, std::get<PipeWords>(c.argument).vertical);
-        EXPECT_EQ(words->horizontal, std::get<PipeWords>(c.argument).horizontal);
-    } else if (const auto* letter = std::get_if<std::string>(&spec.argument)) {
-        EXPECT_EQ(*letter, std::get<std::string>(c.argument));
-    } else if (const auto* direction = std::get_if<int>(&spec.argument)) {
-        EXPECT_EQ(*direction, std::get<int>(c.argument));
-    }
+    EXPECT_EQ(spec.argument, c.argument);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,15 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
         TypeNameCase{"puffet.puzzles.VavizOnly", 0, "puffet.puzzles.PuffetOnly", {}},
         TypeNameCase{"puffet.puzzles.PuffetOnly", 3, "puffet.puzzles.VavizOnly", {}},
         // Suffixes that are arguments.
-        TypeNameCase{"puffet.puzzles.PipeDownRight", 0, "puffet.puzzles.Pipe", PipeWords{"DOWN", "RIGHT"}},
-        TypeNameCase{"puffet.puzzles.PipeUpLeft", 0, "puffet.puzzles.Pipe", PipeWords{"UP", "LEFT"}},
-        TypeNameCase{"puffet.enemies.ClockwiseLeft", 0, "puffet.enemies.Clockwise", 37},
-        TypeNameCase{"puffet.enemies.CounterClockwiseDown", 0, "puffet.enemies.CounterClockwise", 40},
-        TypeNameCase{"puffet.enemies.UdUp", 0, "puffet.enemies.Ud", 38},
-        TypeNameCase{"puffet.enemies.RiserDown", 0, "puffet.enemies.Riser", 40},
-        TypeNameCase{"puffet.puzzles.ExitUp", 0, "puffet.puzzles.Exit", 38},
-        TypeNameCase{"puffet.blocks.SpikesRight", 0, "puffet.blocks.Spikes", 39},
-        TypeNameCase{"puffet.puzzles.WeightedPistonLeft", 0, "puffet.puzzles.WeightedPiston", 37},
+        TypeNameCase{"puffet.puzzles.PipeDownRight", 0, "puffet.puzzles.Pipe", words("DOWN", "RIGHT")},
+        TypeNameCase{"puffet.puzzles.PipeUpLeft", 0, "puffet.puzzles.Pipe", words("UP", "LEFT")},
+        TypeNameCase{"puffet.enemies.ClockwiseLeft", 0, "puffet.enemies.Clockwise", direction(37)},
+        TypeNameCase{"puffet.enemies.CounterClockwiseDown", 0, "puffet.enemies.CounterClockwise",
+                     direction(40)},
+        TypeNameCase{"puffet.enemies.UdUp", 0, "puffet.enemies.Ud", direction(38)},
+        TypeNameCase{"puffet.enemies.RiserDown", 0, "puffet.enemies.Riser", direction(40)},
+        TypeNameCase{"puffet.puzzles.ExitUp", 0, "puffet.puzzles.Exit", direction(38)},
+        TypeNameCase{"puffet.blocks.SpikesRight", 0, "puffet.blocks.Spikes", direction(39)},
+        TypeNameCase{"puffet.puzzles.WeightedPistonLeft", 0, "puffet.puzzles.WeightedPiston", direction(37)},
         // Without a direction word the class's default applies.
         TypeNameCase{"puffet.puzzles.Exit", 0, "puffet.puzzles.Exit", {}},
         TypeNameCase{"puffet.blocks.Spikes", 0, "puffet.blocks.Spikes", {}},
@@ -61,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypeNameCase{"puffet.blocks.OneWayRight", 0, "puffet.blocks.OneWayRight", {}},
         TypeNameCase{"puffet.puzzles.PistonDownReversed", 0, "puffet.puzzles.PistonDownReversed", {}},
         // Colour letters; plain keys and doors are "A", the plain colour block has none.
-        TypeNameCase{"puffet.puzzles.KeyC", 0, "puffet.puzzles.Key", std::string("C")},
-        TypeNameCase{"puffet.puzzles.Key", 0, "puffet.puzzles.Key", std::string("A")},
-        TypeNameCase{"puffet.puzzles.DoorF", 0, "puffet.puzzles.Door", std::string("F")},
-        TypeNameCase{"puffet.puzzles.Door", 0, "puffet.puzzles.Door", std::string("A")},
-        TypeNameCase{"puffet.blocks.ColourClearB", 0, "puffet.blocks.ColourClear", std::string("B")},
-        TypeNameCase{"puffet.blocks.ColourClear", 0, "puffet.blocks.ColourClear", std::string("")},
+        TypeNameCase{"puffet.puzzles.KeyC", 0, "puffet.puzzles.Key", letter("C")},
+        TypeNameCase{"puffet.puzzles.Key", 0, "puffet.puzzles.Key", letter("A")},
+        TypeNameCase{"puffet.puzzles.DoorF", 0, "puffet.puzzles.Door", letter("F")},
+        TypeNameCase{"puffet.puzzles.Door", 0, "puffet.puzzles.Door", letter("A")},
+        TypeNameCase{"puffet.blocks.ColourClearB", 0, "puffet.blocks.ColourClear", letter("B")},
+        TypeNameCase{"puffet.blocks.ColourClear", 0, "puffet.blocks.ColourClear", letter("")},
         TypeNameCase{"puffet.blocks.Wall", 0, "puffet.blocks.Wall", {}}),
     [](const testing::TestParamInfo<TypeNameCase>& info) {
         std::string name = info.param.typeName;
