@@ -1,5 +1,6 @@
 #include "puffet/Assets.h"
 #include "puffet/LevelObjectRegistry.h"
+#include "puffet/base/PuffetStage.h"
 #include "puffet/levelpacks/QuendleFinal.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using puffet::levelpacks::QuendleFinal;
 namespace {
 
 // Maps of worlds not made yet are content still to come: they are listed, not failed. A map that is
-// there must name only tilesets the pack holds and types the level-object registry knows.
+// there must name only tilesets the pack holds and types the stage's factory can build.
 TEST(BuiltInLevels, EveryMapThatExistsIsSound) {
     const QuendleFinal& pack = QuendleFinal::pack();
     const auto missing = pack.levelsWithoutMap();
@@ -21,8 +22,12 @@ TEST(BuiltInLevels, EveryMapThatExistsIsSound) {
         std::cout << ' ' << name;
     std::cout << '\n';
 
+    // The stage's factory turns a type name into a class (colour letters, directions, the character);
+    // the class must be one the registry knows. Which character a map names does not matter here.
     const auto typeKnown = [](std::string_view type) {
-        return puffet::Assets::levelObjects.status(type) != LevelObjectRegistry::Status::Unknown;
+        const auto spec = puffet::PuffetStage::parseTypeName(std::string(type), 0);
+        return spec.isSettings ||
+               puffet::Assets::levelObjects.status(spec.className) != LevelObjectRegistry::Status::Unknown;
     };
     for (const auto& name : pack.levelMapMembers)
         for (const auto& problem : pack.mapProblems(name, typeKnown))
