@@ -13,4 +13,10 @@ enum class Grouping { ByPrefix, BySize };
 int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml, const std::string& outDir,
                        const std::string& stem, Grouping grouping);
 
+// One page comparing every character frame set side by side at 3x: a row per sprite name that
+// has a standing frame, a column per characteristic pose, each row on one world's ground colour.
+// Writes nothing and returns false when the atlas holds no character frames.
+bool writeCharacterShowcase(const std::string& sheetPng, const std::string& atlasXml,
+                            const std::string& outPng);
+
 } // namespace spriteart
