@@ -168,6 +168,7 @@ int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml,
                  sub.attribute("width").as_int(), sub.attribute("height").as_int()};
         std::string group = grouping == Grouping::ByPrefix ? groupOf(r.name)
                             : r.w == 128 && r.h == 128     ? "templates"
+                            : std::max(r.w, r.h) > 64      ? "bars"
                                                            : "pictures";
         groups[group].push_back(r);
     }
