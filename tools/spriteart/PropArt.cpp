@@ -437,8 +437,8 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
     for (const Gravity& g : gravities) {
         frames.push_back(
             {std::string("RotatorHorz") + g.suffix, rotatorPicture(palette.entry("rotator"), true, g.side)});
-        frames.push_back(
-            {std::string("RotatorVert") + g.suffix, rotatorPicture(palette.entry("rotatorVert"), false, g.side)});
+        frames.push_back({std::string("RotatorVert") + g.suffix,
+                          rotatorPicture(palette.entry("rotatorVert"), false, g.side)});
     }
     frames.push_back({"blocks/chandelier", chandelierPicture(palette.entry("chandelier"))});
     frames.push_back(
