@@ -141,6 +141,7 @@ std::string MapWriter::stageClassSource() {
 #include "@BASE_HEADER@"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
+#include "zarn2D/ObjectRegistry.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
 #include "zarn2D/rendering/Render.h"
@@ -162,9 +163,10 @@ public:
 	static inline const std::string _tmx = _embed("@REF@.tmx");
 	static inline const std::string _z2d = _embed("@REF@.z2d");
 
-	@CLASS@() {
+	explicit @CLASS@(const zarn::ObjectRegistry& registry) : @BASE@(registry) {
 		const auto sheet = platform::BitmapData::loadImage(std::vector<uint8_t>(_bgSheet.begin(), _bgSheet.end()));
-		addChild(zarn::rendering::Render::tmxBmp(zarn::TmxProfile::parse(_tmx), sheet.get()));
+		bg = zarn::rendering::Render::tmxBmp(zarn::TmxProfile::parse(_tmx), sheet.get());
+		if (bg) display->addChildAt(bg, 0);
 		loadZ2D(zarn::Z2dDocument::parse(_z2d));
 	}
 };

@@ -141,16 +141,22 @@ bool DisplayObject::hitTestPoint(Point global) const {
     return _hitThrough(Matrix(toParent).invert().transformPoint(global));
 }
 
-bool DisplayObject::_hitThrough(Point inParent) const {
-    if (!visible) return false;
+std::optional<Point> DisplayObject::_toContent(Point inParent) const {
+    if (!visible) return std::nullopt;
     const Point inFrame = Matrix(transform()).invert().transformPoint(inParent);
-    if (scrollRect && !Rectangle{0, 0, scrollRect->width, scrollRect->height}.contains(inFrame.x, inFrame.y))
-        return false;
-    const Point local = scrollRect ? Point{inFrame.x + scrollRect->x, inFrame.y + scrollRect->y} : inFrame;
-    if (_hitContent(local)) return true;
+    if (!scrollRect) return inFrame;
+    if (!Rectangle{0, 0, scrollRect->width, scrollRect->height}.contains(inFrame.x, inFrame.y))
+        return std::nullopt;
+    return Point{inFrame.x + scrollRect->x, inFrame.y + scrollRect->y};
+}
+
+bool DisplayObject::_hitThrough(Point inParent) const {
+    const std::optional<Point> local = _toContent(inParent);
+    if (!local) return false;
+    if (_hitContent(*local)) return true;
     if (const auto* sprite = dynamic_cast<const Sprite*>(this))
         for (const auto& child : sprite->children())
-            if (child->_hitThrough(local)) return true;
+            if (child->_hitThrough(*local)) return true;
     return false;
 }
 
@@ -210,6 +216,11 @@ void DisplayObject::startDrag(std::optional<Rectangle> bounds, bool lockCenter) 
 
 void DisplayObject::stopDrag() {
     if (PointerDispatcher* pointer = PointerDispatcher::current()) pointer->stopDrag();
+}
+
+Point DisplayObject::mousePosition() const {
+    const PointerDispatcher* pointer = PointerDispatcher::current();
+    return pointer ? globalToLocal(pointer->position()) : Point{};
 }
 
 void DisplayObject::_appendState(DisplayState& out) const {

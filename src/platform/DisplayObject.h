@@ -86,6 +86,8 @@ public:
     // coordinates) when given. Only one node follows at a time; see PointerDispatcher.
     void startDrag(std::optional<Rectangle> bounds = std::nullopt, bool lockCenter = false);
     void stopDrag();
+    // The pointer's last position in this node's coordinates (the origin when no dispatcher runs).
+    Point mousePosition() const;
 
     // For the tree and the renderer: own content without children.
     virtual std::optional<Rectangle> _contentBounds() const { return std::nullopt; }
@@ -99,13 +101,16 @@ public:
     virtual void _appendContentState(DisplayState& out) const;
     // Own placement, alpha, colour and visibility, then the content state.
     void _appendState(DisplayState& out) const;
-    // Called when this node (and its subtree) joins or leaves a tree whose root is a stage.
+    // Called on every node of a subtree, parents first, as it joins or leaves a tree whose root is a stage.
     virtual void _addedToStage() {}
     virtual void _removedFromStage() {}
     // Bounds through `toSpace` (content coordinates to the target space): the scrollRect when there is
     // one, otherwise own content and children.
     std::optional<Rectangle> _boundsThrough(const Matrix& toSpace) const;
     virtual std::optional<Rectangle> _unclippedBounds(const Matrix& toSpace) const;
+    // A point in the parent's content coordinates in this node's content coordinates; nullopt when the
+    // node is invisible or the point lies outside its scrollRect.
+    std::optional<Point> _toContent(Point inParent) const;
     // Hit test with the point in the parent's content coordinates.
     bool _hitThrough(Point inParent) const;
 

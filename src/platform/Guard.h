@@ -6,7 +6,8 @@ namespace platform {
 
 // What a scheduled callback lives on. Once the owner is gone the callback is dropped without being
 // called, so timers, tweens and listeners never keep their owner alive and never act on a dead one.
-// A default Guard has no owner and never expires.
+// A default Guard has no owner and never expires; a guard made from an empty pointer counts as expired
+// (a callback of nobody is never called).
 class Guard {
 public:
     Guard() = default;

@@ -18,12 +18,9 @@ PointerDispatcher*& currentDispatcher() {
 // nullopt: nothing hit here. A value: hit, with the target found below (nullptr: a bitmap or shape was
 // hit and the nearest interactive ancestor takes it).
 std::optional<DisplayObject*> findTarget(DisplayObject& node, Point inParent) {
-    if (!node.visible) return std::nullopt;
-    const Point inFrame = Matrix(node.transform()).invert().transformPoint(inParent);
-    const auto& scroll = node.scrollRect;
-    if (scroll && !Rectangle{0, 0, scroll->width, scroll->height}.contains(inFrame.x, inFrame.y))
-        return std::nullopt;
-    const Point local = scroll ? Point{inFrame.x + scroll->x, inFrame.y + scroll->y} : inFrame;
+    const std::optional<Point> content = node._toContent(inParent);
+    if (!content) return std::nullopt;
+    const Point local = *content;
 
     auto* sprite = dynamic_cast<Sprite*>(&node);
     if (!sprite) {
@@ -140,6 +137,12 @@ void PointerDispatcher::startDrag(DisplayObject& node, std::optional<Rectangle> 
 
 void PointerDispatcher::stopDrag() {
     _drag.reset();
+}
+
+bool PointerDispatcher::handCursor() const {
+    for (const DisplayObject* node = _over.get(); node; node = node->parent)
+        if (const auto* sprite = dynamic_cast<const Sprite*>(node); sprite && sprite->buttonMode) return true;
+    return false;
 }
 
 DisplayObject* PointerDispatcher::dragged() const {

@@ -43,6 +43,9 @@ public:
     // The last pointer position (root coordinates) and whether the left button is held.
     Point position() const { return _position; }
     bool isDown() const { return _leftDown; }
+    // Whether the pointer is over a sprite with buttonMode on (or something inside one): the runtime
+    // shows the hand cursor then.
+    bool handCursor() const;
 
     // `node` follows the pointer from now on (see DisplayObject::startDrag).
     void startDrag(DisplayObject& node, std::optional<Rectangle> bounds, bool lockCenter);

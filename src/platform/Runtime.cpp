@@ -1,19 +1,33 @@
 #include "platform/Runtime.h"
 
+#include "platform/BitmapData.h"
+#include "platform/KeyboardFocus.h"
+#include "platform/Renderer.h"
+#include "platform/StepPacer.h"
+#include "platform/TextField.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform {
 
 namespace {
 
-// After a stall the loop runs at most this many steps in one go and forgets the rest of the backlog,
-// so the game slows down for a moment instead of racing to catch up.
-constexpr int MAX_STEPS_PER_FRAME = 4;
-
 Runtime* currentRuntime = nullptr;
+
+// Keys that edit the focused input field (they reach the key listeners as well).
+constexpr std::pair<int, TextEditKey> EDIT_KEYS[] = {
+    {Keyboard::BACKSPACE, TextEditKey::Backspace}, {Keyboard::DELETE, TextEditKey::Delete},
+    {Keyboard::LEFT, TextEditKey::Left},           {Keyboard::RIGHT, TextEditKey::Right},
+    {Keyboard::HOME, TextEditKey::Home},           {Keyboard::END, TextEditKey::End},
+};
+
+std::shared_ptr<TextField> focusedInputField() {
+    auto field = KeyboardFocus::textField();
+    return field && field->type == TextFieldType::Input ? field : nullptr;
+}
 
 Uint32 subsystems(const RuntimeOptions& options) {
     return SDL_INIT_EVENTS | SDL_INIT_TIMER | (options.headless ? 0 : SDL_INIT_VIDEO);
@@ -24,14 +38,17 @@ Uint32 subsystems(const RuntimeOptions& options) {
 Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
     if (SDL_InitSubSystem(subsystems(options)) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
-    if (!options.headless)
+    if (!options.headless) {
         _window = std::make_unique<Window>(options.title, options.width, options.height, options.fullScreen);
+        _renderer = std::make_unique<Renderer>(_window->sdlRenderer());
+    }
     _previous = currentRuntime;
     currentRuntime = this;
 }
 
 Runtime::~Runtime() {
     currentRuntime = _previous;
+    _renderer.reset();
     _window.reset();
     SDL_QuitSubSystem(subsystems(options));
 }
@@ -63,29 +80,24 @@ void Runtime::_step(bool render) {
 }
 
 void Runtime::run() {
-    const double stepSeconds = 1.0 / FrameClock::STEPS_PER_SECOND;
     const double frequency = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
-    double owed = 0; // seconds of game time not yet stepped
+    StepPacer pacer;
     while (!_quitting) {
         pollEvents();
         uint64_t counter = SDL_GetPerformanceCounter();
-        owed = std::min(owed + double(counter - last) / frequency, MAX_STEPS_PER_FRAME * stepSeconds);
+        int due = pacer.stepsDue(double(counter - last) / frequency);
         last = counter;
-        int due = int(owed / stepSeconds);
         if (due == 0) {
             SDL_Delay(1);
             continue;
         }
-        for (int i = 0; i < due && !_quitting; ++i) {
-            owed -= stepSeconds;
-            _step(i == due - 1); // only the newest state is worth showing
-        }
+        for (int i = 0; i < due && !_quitting; ++i)
+            _step(i == due - 1); // only the newest state is shown
     }
 }
 
-ListenerId Runtime::addFrameListener(std::weak_ptr<void> owner, std::function<void()> listener,
-                                     TaskGroup* group) {
+ListenerId Runtime::addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group) {
     return _frame.add(std::move(owner), std::move(listener), group);
 }
 
@@ -109,6 +121,15 @@ void Runtime::injectFocus(bool gained) {
     _input.push_back(FocusInput{gained});
 }
 
+void Runtime::injectPointer(PointerInput input) {
+    _input.push_back(input);
+}
+
+void Runtime::_pointerEvent(PointerInput::Kind kind, int windowX, int windowY) {
+    Point at = _scaling().toStage(windowX, windowY);
+    _input.push_back(PointerInput{kind, at.x, at.y, 0});
+}
+
 void Runtime::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -120,6 +141,20 @@ void Runtime::pollEvents() {
                 _input.push_back(KeyInput{down, {code, down && event.key.repeat != 0}});
             }
             break;
+        case SDL_MOUSEMOTION:
+            _pointerEvent(PointerInput::Kind::Move, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT)
+                _pointerEvent(down ? PointerInput::Kind::LeftDown : PointerInput::Kind::LeftUp,
+                              event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_RIGHT)
+                _pointerEvent(down ? PointerInput::Kind::RightDown : PointerInput::Kind::RightUp,
+                              event.button.x, event.button.y);
+            break;
+        }
         case SDL_TEXTINPUT:
             _input.push_back(TextInput{event.text.text});
             break;
@@ -145,10 +180,13 @@ void Runtime::pollEvents() {
 void Runtime::_deliver(const InputEvent& input) {
     struct Deliver {
         Runtime& runtime;
-        void operator()(const KeyInput& key) {
-            (key.down ? runtime.keyboard.keyDown : runtime.keyboard.keyUp).send(key.event);
+        void operator()(const KeyInput& key) { runtime._deliverKey(key); }
+        void operator()(const TextInput& text) { runtime._deliverText(text.text); }
+        void operator()(const PointerInput& pointer) {
+            PointerInput stamped = pointer;
+            stamped.timeMs = runtime.now();
+            runtime._pointer.handle(*runtime.stage, stamped);
         }
-        void operator()(const TextInput& text) { runtime.keyboard.textInput.send(text.text); }
         void operator()(const FocusInput& focus) {
             (focus.gained ? runtime.focusGained : runtime.focusLost).send();
         }
@@ -157,13 +195,41 @@ void Runtime::_deliver(const InputEvent& input) {
     std::visit(Deliver{*this}, input);
 }
 
+void Runtime::_deliverKey(const KeyInput& key) {
+    if (key.down) {
+        if (auto field = focusedInputField()) {
+            for (auto [code, edit] : EDIT_KEYS)
+                if (code == key.event.keyCode) field->editKey(edit);
+            if (key.event.keyCode == Keyboard::ENTER && field->multiline) field->insertText("\n");
+        }
+    }
+    (key.down ? keyboard.keyDown : keyboard.keyUp).send(key.event);
+}
+
+void Runtime::_deliverText(const std::string& text) {
+    if (auto field = focusedInputField()) field->insertText(text);
+    keyboard.textInput.send(text);
+}
+
 void Runtime::_render() {
     if (!_window) return;
     SDL_Renderer* renderer = _window->sdlRenderer();
-    SDL_SetRenderDrawColor(renderer, (backgroundColor >> 16) & 0xFF, (backgroundColor >> 8) & 0xFF,
-                           backgroundColor & 0xFF, 255);
-    SDL_RenderClear(renderer);
+    const StageScaling scaling = _scaling();
+    int outputWidth = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, nullptr);
+    const double density = _window->width() > 0 ? double(outputWidth) / _window->width() : 1;
+    SDL_RenderSetScale(renderer, float(scaling.scale * density), float(scaling.scale * density));
+    const SDL_Rect viewport{int(std::lround(scaling.offsetX / scaling.scale)),
+                            int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
+                            scaling.stageHeight};
+    SDL_RenderSetViewport(renderer, &viewport);
+    _renderer->render(*stage, 0xFF000000 | backgroundColor);
     SDL_RenderPresent(renderer);
+}
+
+bool Runtime::renderToPNG(const std::string& path) const {
+    auto image = renderToBitmap(*stage, stageWidth(), stageHeight(), 0xFF000000 | backgroundColor);
+    return image && image->savePNG(path);
 }
 
 void Runtime::setFullScreen(bool on) {

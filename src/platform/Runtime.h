@@ -2,7 +2,10 @@
 
 #include "platform/FrameClock.h"
 #include "platform/Keyboard.h"
+#include "platform/PointerDispatcher.h"
+#include "platform/PointerInput.h"
 #include "platform/Signal.h"
+#include "platform/Sprite.h"
 #include "platform/StageScaling.h"
 #include "platform/Timers.h"
 #include "platform/Tweens.h"
@@ -17,6 +20,7 @@
 
 namespace platform {
 
+class Renderer;
 class Window;
 
 struct RuntimeOptions {
@@ -40,6 +44,7 @@ public:
     static Runtime* current();
 
     const RuntimeOptions options;
+    std::shared_ptr<Sprite> stage = Sprite::createStage(); // the display root
     FrameClock clock;
     Timers timers{clock};
     Tweens tweens{clock};
@@ -54,9 +59,8 @@ public:
     // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
     void run();
 
-    // The per-frame event; a listener whose owner is gone is dropped.
-    ListenerId addFrameListener(std::weak_ptr<void> owner, std::function<void()> listener,
-                                TaskGroup* group = nullptr);
+    // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
+    ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
     void removeFrameListener(ListenerId id);
 
     // Input as the platform would deliver it: queued, and handed out at the start of the next step.
@@ -64,6 +68,8 @@ public:
     void injectKeyUp(int keyCode);
     void injectText(std::string text);
     void injectFocus(bool gained);
+    // In stage coordinates; timeMs becomes the clock's time when the event is delivered.
+    void injectPointer(PointerInput input);
     // Moves what the platform has received (SDL's events) into the input queue; run() does it each frame.
     void pollEvents();
 
@@ -85,6 +91,9 @@ public:
     int fullScreenWidth() const;
     int fullScreenHeight() const;
 
+    // Renders the stage as it stands, headless or not, and writes it as a PNG file.
+    bool renderToPNG(const std::string& path) const;
+
 private:
     struct KeyInput {
         bool down;
@@ -97,17 +106,22 @@ private:
         bool gained;
     };
     struct QuitInput {};
-    using InputEvent = std::variant<KeyInput, TextInput, FocusInput, QuitInput>;
+    using InputEvent = std::variant<KeyInput, TextInput, PointerInput, FocusInput, QuitInput>;
 
     void _step(bool render);
     void _deliver(const InputEvent& event);
+    void _deliverKey(const KeyInput& key);
+    void _deliverText(const std::string& text);
+    void _pointerEvent(PointerInput::Kind kind, int windowX, int windowY);
     void _render();
     StageScaling _scaling() const;
     std::pair<int, int> _fullScreenSize() const;
 
     Signal<> _frame;
     std::vector<InputEvent> _input;
+    PointerDispatcher _pointer;
     std::unique_ptr<Window> _window;
+    std::unique_ptr<Renderer> _renderer;
     bool _quitting = false;
     Runtime* _previous = nullptr;
 };

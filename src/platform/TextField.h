@@ -40,7 +40,6 @@ public:
     bool multiline = false; // whether Enter may add a line break to an input field
     TextFieldAutoSize autoSize = TextFieldAutoSize::None;
     TextFieldType type = TextFieldType::Dynamic;
-    bool selectable = true;
     bool background = false;
     uint32_t backgroundColor = 0xFFFFFF;
     bool border = false;

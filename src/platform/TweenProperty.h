@@ -10,7 +10,8 @@ namespace platform {
 
 // One animated quantity of a tween's target. `begin` runs when the tween starts (after its delay): it
 // reads the start state and returns the writer of eased progress (0 at the start, 1 at the end, beyond
-// either while an easing overshoots). Two tweens of one target overlap where their names are equal.
+// either while an easing overshoots). Two tweens of one target overlap where their names are equal, so a
+// property is named after the field it moves ("x", "scaleX", "volume").
 struct TweenProperty {
     using Writer = std::function<void(double progress)>;
 

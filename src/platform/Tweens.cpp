@@ -11,7 +11,7 @@ constexpr double EPSILON = 1e-9; // seconds; absorbs rounding in step counts ove
 
 Tweens::~Tweens() {
     for (auto& [id, tween] : _tweens)
-        if (tween.options.group) tween.options.group->_remove(this, id);
+        if (tween.options->group) tween.options->group->_remove(this, id);
 }
 
 TweenId Tweens::to(TweenTarget target, double seconds, std::vector<TweenProperty> properties,
@@ -28,7 +28,7 @@ TweenId Tweens::to(TweenTarget target, double seconds, std::vector<TweenProperty
                               delay,
                               std::max(0.0, seconds),
                               std::move(properties),
-                              std::move(options),
+                              std::make_shared<const TweenOptions>(std::move(options)),
                               false,
                               {}});
     if (group) group->_add(this, id);
@@ -80,7 +80,7 @@ void Tweens::advance() {
         }
         if (!tween.started && !_start(id)) continue;
         Tween& running = _tweens.at(id);
-        double progress = running.options.ease(std::max(0.0, elapsed) / running.duration);
+        double progress = running.options->ease(std::max(0.0, elapsed) / running.duration);
         for (auto& [name, write] : running.writers)
             write(progress);
         _run(id, &TweenOptions::onUpdate);
@@ -98,7 +98,7 @@ bool Tweens::_alive(TweenId id) {
 bool Tweens::_start(TweenId id) {
     Tween& tween = _tweens.at(id);
     tween.started = true;
-    if (tween.options.overwrite == Overwrite::Auto) _overwriteRunning(id);
+    if (tween.options->overwrite == Overwrite::Auto) _overwriteRunning(id);
     for (auto& property : tween.properties)
         tween.writers.emplace_back(property.name, property.begin());
     return _run(id, &TweenOptions::onStart);
@@ -126,20 +126,20 @@ void Tweens::_finish(TweenId id) {
         write(1.0);
     if (!_run(id, &TweenOptions::onUpdate)) return;
     auto it = _tweens.find(id);
-    auto onComplete = std::move(it->second.options.onComplete);
+    auto options = it->second.options;
     _erase(it);
-    if (onComplete) onComplete();
+    if (options->onComplete) options->onComplete();
 }
 
 bool Tweens::_run(TweenId id, std::function<void()> TweenOptions::*callback) {
-    // A copy, since the callback may end its own tween.
-    auto call = _tweens.at(id).options.*callback;
-    if (call) call();
+    // Held here, since the callback may end its own tween.
+    auto options = _tweens.at(id).options;
+    if (auto& call = (*options).*callback) call();
     return _alive(id);
 }
 
 void Tweens::_erase(Iterator it) {
-    if (it->second.options.group) it->second.options.group->_remove(this, it->first);
+    if (it->second.options->group) it->second.options->group->_remove(this, it->first);
     _tweens.erase(it);
 }
 

@@ -75,7 +75,7 @@ private:
         int64_t createdStep;
         double delay, duration; // seconds
         std::vector<TweenProperty> properties;
-        TweenOptions options;
+        std::shared_ptr<const TweenOptions> options; // shared, so callbacks run without copies
         bool started = false;
         std::vector<std::pair<std::string, TweenProperty::Writer>> writers; // once started
     };

@@ -32,8 +32,13 @@ std::unique_ptr<pugi::xml_document> parseLevelXml(std::string_view text, std::st
 
 std::string quotedForMessage(std::string_view text) {
     constexpr std::size_t SHOWN = 40;
-    if (text.size() <= SHOWN) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, SHOWN)) + "...\"";
+    std::string quoted;
+    quoted.reserve(SHOWN + 5);
+    quoted += '"';
+    quoted.append(text.substr(0, SHOWN));
+    if (text.size() > SHOWN) quoted += "...";
+    quoted += '"';
+    return quoted;
 }
 
 double requiredNumber(const pugi::xml_node& node, const char* attribute, std::string_view where) {

@@ -43,6 +43,8 @@ std::vector<uint32_t> readCsv(const pugi::xml_node& layer, const std::string& wh
                              " is not read; save the map with CSV layer data");
     }
     if (data.attribute("compression")) throw LevelDataError(where + ": compressed tile data is not read");
+    if (data.child("chunk"))
+        throw LevelDataError(where + ": tile data in chunks (an infinite map) is not read");
 
     std::vector<uint32_t> gids;
     const std::string_view text = data.text().get();

@@ -42,6 +42,10 @@ ZarnObj::ZarnObj(std::string qualifiedName)
     refs.push_back(ZarnCore::refToString(className));
 }
 
+ZarnObj::~ZarnObj() {
+    EventManager::remove(this);
+}
+
 double ZarnObj::vecX() const {
     return roundTo4Places(_vecXrange.cap(movementVector.x));
 }

@@ -38,7 +38,8 @@ public:
     // className is the qualified name level data uses ("puffet.blocks.Wall"); its last segment,
     // lower-cased, is the body's first tag.
     explicit ZarnObj(std::string className = "zarn.ZarnObj");
-    virtual ~ZarnObj() = default;
+    // Drops the bus subscriptions targeted at the body, so no later object at its address hears them.
+    virtual ~ZarnObj();
     ZarnObj(const ZarnObj&) = delete;
     ZarnObj& operator=(const ZarnObj&) = delete;
 

@@ -62,6 +62,7 @@ ZarnStage::ZarnStage(const ObjectRegistry& registry) : _registry(registry) {
 
 ZarnStage::~ZarnStage() {
     _stopStep();
+    EventManager::remove(this);
     // Every dynamic body lists itself among its overlaps; clearing the lists frees the bodies.
     for (BodyList* list : {&objArray, &_retired})
         for (const auto& body : *list) {
@@ -183,10 +184,7 @@ void ZarnStage::pass() {
     });
     _sortAlongGravity();
     const BodyList listed = dynamicArray;
-    for (const auto& body : listed) {
-        body->refreshAffectList();
-        body->affectList.push_back(body);
-    }
+    _refreshOverlapLists(listed);
     for (const auto& body : listed)
         body->cullAffectList();
     _walkDynamic([this](ZarnObj& body) {
@@ -195,9 +193,88 @@ void ZarnStage::pass() {
         body.affectCheck();
         checkArray(body.affectList);
     });
+    if (settleLateOverlaps) _settleLateOverlaps(listed);
     afterPass();
     if (_firstPass) firstPass();
     EventManager::broadcast(this, StageEvent::PASS_COMPLETE);
+}
+
+void ZarnStage::_settleLateOverlaps(const BodyList& listed) {
+    // A body pushed back late in the walk can be left inside a neighbour whose pairs were resolved
+    // before; the next move would deepen the overlap until it reads as a contact from above or below
+    // and the mover is pushed out through the neighbour. One more round of collisions on fresh overlap
+    // lists, without affectors, takes such pairs apart. The step's own lists are kept for its readers.
+    std::vector<BodyList> stepLists;
+    stepLists.reserve(listed.size());
+    for (const auto& body : listed)
+        stepLists.push_back(body->affectList);
+    _refreshOverlapLists(listed);
+    _walkDynamic([this](ZarnObj& body) {
+        if (body.affectList.size() > 1) checkArray(body.affectList);
+    });
+    for (size_t i = 0; i < listed.size(); ++i)
+        listed[i]->affectList = std::move(stepLists[i]);
+}
+
+void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {
+    // The same lists as each body's refreshAffectList (overlaps in objArray order, then the body
+    // itself), found through a sweep along x instead of testing every pair.
+    struct Extent {
+        double left, top, right, bottom;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(objArray.size());
+    double widest = 0;
+    for (const auto& body : objArray) {
+        const Rectangle& r = body->rect();
+        extents.push_back({r.x, r.y, r.right(), r.bottom()});
+        if (r.width > widest) widest = r.width;
+    }
+    std::vector<size_t> byLeft;
+    byLeft.reserve(extents.size());
+    for (size_t i = 0; i < extents.size(); ++i)
+        if (!std::isnan(extents[i].left)) byLeft.push_back(i);
+    std::stable_sort(byLeft.begin(), byLeft.end(),
+                     [&](size_t a, size_t b) { return extents[a].left < extents[b].left; });
+    const auto leftOf = [&](double x) {
+        return std::lower_bound(byLeft.begin(), byLeft.end(), x,
+                                [&](size_t i, double v) { return extents[i].left < v; });
+    };
+    std::vector<size_t> found;
+    for (const auto& body : bodies) {
+        const Rectangle& r = body->rect();
+        found.clear();
+        // Only bodies starting less than the widest width to the left can reach this one.
+        for (auto it = leftOf(r.x - widest), end = leftOf(r.right()); it != end; ++it) {
+            const Extent& e = extents[*it];
+            const bool overlaps = std::max(e.left, r.x) < std::min(e.right, r.right()) &&
+                                  std::max(e.top, r.y) < std::min(e.bottom, r.bottom());
+            if (overlaps && objArray[*it] != body) found.push_back(*it);
+        }
+        std::sort(found.begin(), found.end());
+        body->affectList.clear();
+        for (size_t i : found)
+            body->affectList.push_back(objArray[i]);
+        body->affectList.push_back(body);
+    }
+}
+
+void ZarnStage::quadPass(const Rectangle& area, int depth) {
+    for (const Rectangle& quarter : divide(area)) {
+        const BodyList inside = rectFilter(objArray, quarter);
+        if (inside.size() > 5 && depth < QUAD_DEPTH)
+            quadPass(quarter, depth + 1);
+        else
+            checkArray(inside);
+    }
+}
+
+std::vector<Rectangle> ZarnStage::divide(const Rectangle& area) {
+    const double w = area.width / 2, h = area.height / 2;
+    return {{area.x, area.y, w, h},
+            {area.x + w, area.y, w, h},
+            {area.x, area.y + h, w, h},
+            {area.x + w, area.y + h, w, h}};
 }
 
 BodyList ZarnStage::rectFilter(const BodyList& list, const Rectangle& area) const {

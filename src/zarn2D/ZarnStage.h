@@ -38,6 +38,9 @@ public:
     std::shared_ptr<platform::Sprite> display = std::make_shared<platform::Sprite>();
     std::shared_ptr<platform::Bitmap> bg; // the level's background, the bottom child of display
     double stepHeight = 5;
+    // After the step's collisions, one more collision round on fresh overlap lists, for bodies that a
+    // late push left inside a neighbour (chains of sliding blocks stopping one behind the other).
+    bool settleLateOverlaps = false;
     bool paused = true;
     bool _firstPass = true;
     platform::Point gravity{0, 0.2}; // pixels per step per step; decides the sort order of the step
@@ -63,6 +66,13 @@ public:
     virtual void firstPass();
     // One physics step.
     virtual void pass();
+    // Resolves the bodies in quarters of the area, each quarter with more than 5 bodies cut again, at
+    // most QUAD_DEPTH times (bodies sharing one spot would otherwise be cut without end). Not part of
+    // the step.
+    void quadPass(const platform::Rectangle& area, int depth = 0);
+    static constexpr int QUAD_DEPTH = 8;
+    // Top-left, top-right, bottom-left, bottom-right.
+    static std::vector<platform::Rectangle> divide(const platform::Rectangle& area);
     BodyList rectFilter(const BodyList& list, const platform::Rectangle& area) const;
     // Collidable bodies whose rectangle holds the point (left and top edges in), filtered by tags.
     BodyList getObjsAt(const platform::Point& point, const RefQuery& query = {}) const;
@@ -95,6 +105,8 @@ private:
     // Walks dynamicArray by position; a removal during the walk keeps the position on the next body.
     template <class Visit> void _walkDynamic(Visit visit);
     void _sortAlongGravity();
+    void _refreshOverlapLists(const BodyList& bodies);
+    void _settleLateOverlaps(const BodyList& listed);
     void _giveUniqueID(ZarnObj& body) const;
     void _stopStep();
 

@@ -1,4 +1,5 @@
 #include "platform/Bitmap.h"
+#include "platform/NineSliceBitmap.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 
@@ -208,4 +209,19 @@ TEST(DisplayTree, ChildrenOutliveTheirParent) {
     auto next = named("next");
     next->addChild(child);
     EXPECT_EQ(child->parent, next.get());
+}
+
+TEST(DisplayTree, NineSliceKeepsItsCornersAndItsOwnCopy) {
+    auto source = std::make_shared<BitmapData>(64, 64, true, 0xFF0000FF);
+    NineSliceBitmap slices(source, Rectangle{16, 16, 32, 32});
+    EXPECT_DOUBLE_EQ(slices.width(), 64);
+    slices.setSize(128, 10); // never below the source minus its centre
+    EXPECT_DOUBLE_EQ(slices.width(), 128);
+    EXPECT_DOUBLE_EQ(slices.height(), 32);
+    slices.setWidth(200);
+    EXPECT_DOUBLE_EQ(slices.drawnWidth(), 200);
+    EXPECT_DOUBLE_EQ(slices.scaleX, 1);
+    source->fillRect(source->rect(), 0xFFFF0000);
+    EXPECT_EQ(slices.bitmapData()->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_NE(slices.bitmapData(), source);
 }

@@ -222,6 +222,14 @@ TEST_F(Pointer, OverAndOutFollowTheTarget) {
     EXPECT_EQ(log, "mouseOut@button mouseOut@stage mouseOver@stage ");
 }
 
+TEST_F(Pointer, TheHandCursorShowsOverButtons) {
+    button->buttonMode = true;
+    send(Kind::Move, 110, 110);
+    EXPECT_TRUE(pointer.handCursor());
+    send(Kind::Move, 10, 10);
+    EXPECT_FALSE(pointer.handCursor());
+}
+
 TEST_F(Pointer, CodeDispatchedEventsBubbleToo) {
     record(*panel, {"mouseOver", "click"});
     MouseEvent over{"mouseOver"};
@@ -280,4 +288,17 @@ TEST_F(Pointer, PressesMoveTheKeyboardFocus) {
     send(Kind::LeftDown, 110, 110); // a non-text focus stays
     EXPECT_TRUE(KeyboardFocus::has(*stage));
     KeyboardFocus::clear();
+}
+
+TEST_F(Pointer, NodesKnowWhereThePointerIsAndWhatTheyCover) {
+    button->rotation = 90;
+    button->scaleY = 0.5;
+    send(Kind::Move, 95, 120);
+    const Point local = button->mousePosition();
+    EXPECT_NEAR(local.x, 20, 1e-9);
+    EXPECT_NEAR(local.y, 10, 1e-9);
+    EXPECT_TRUE(button->hitTestPoint({95, 120}));
+    EXPECT_FALSE(button->hitTestPoint({105, 120}));
+    button->visible = false;
+    EXPECT_FALSE(button->hitTestPoint({95, 120}));
 }

@@ -139,3 +139,16 @@ TEST_F(RenderScene, DrawsEveryKindOfNodeWhereItBelongs) {
     EXPECT_GT(white, 40);
     expectColour(*image, 140, 45, BACKGROUND, 0);
 }
+
+TEST_F(RenderScene, ScalingTheRootScalesEverything) {
+    const auto root = scene();
+    root->scaleX = root->scaleY = 3;
+    const auto image = renderToBitmap(*root, 600, 360, BACKGROUND);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->savePNG(QUENDLE_TEST_BINARY_DIR "/render_scene_x3.png"));
+    expectColour(*image, 3 * 15, 3 * 15, 0xFFFF0000, 0);
+    expectColour(*image, 3 * 30 + 1, 3 * 30 + 1, BACKGROUND, 0);
+    expectColour(*image, 3 * 75, 3 * 45, 0xFF0000FF, 0);
+    expectColour(*image, 3 * 60, 3 * 70, 0xFF00FF00, 0);
+    expectColour(*image, 3 * 170, 3 * 95, 0xFFFFFF00, 0);
+}

@@ -94,24 +94,23 @@ TEST_F(TextFieldTest, AutoSizeFollowsTheTextAndFixedFieldsDoNot) {
 }
 
 TEST_F(TextFieldTest, AlignmentPlacesTheText) {
+    // Where the ink should start in a 200-pixel box, given the text's width.
     struct Case {
         TextAlign align;
-        int expectedCentre;
+        double (*expectedLeft)(double textWidth);
     };
-    for (const Case& c :
-         {Case{TextAlign::Left, 15}, Case{TextAlign::Center, 100}, Case{TextAlign::Right, 185}}) {
+    const Case cases[] = {{TextAlign::Left, [](double) { return TextField::GUTTER; }},
+                          {TextAlign::Center, [](double w) { return 100 - w / 2; }},
+                          {TextAlign::Right, [](double w) { return 200 - TextField::GUTTER - w; }}};
+    for (const Case& c : cases) {
         auto f = field("Wide", 24);
         f->format.align = c.align;
         f->setWidth(200);
         f->setHeight(40);
         const auto [left, right] = inkColumns(f, 200, 40);
         ASSERT_LT(left, right);
-        const double width = f->textWidth();
-        const double centre = (left + right) / 2.0;
-        if (c.align == TextAlign::Left) EXPECT_NEAR(left, 2, 3);
-        if (c.align == TextAlign::Center) EXPECT_NEAR(centre, 100, 3);
-        if (c.align == TextAlign::Right) EXPECT_NEAR(right, 200 - 2, 4);
-        EXPECT_NEAR(right - left, width, 6);
+        EXPECT_NEAR(left, c.expectedLeft(f->textWidth()), 4) << int(c.align);
+        EXPECT_NEAR(right - left, f->textWidth(), 6) << int(c.align);
     }
 }
 

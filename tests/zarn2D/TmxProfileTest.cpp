@@ -14,7 +14,7 @@ TEST(TmxProfile, ReadsSizesTilesetsLayersAndObjectGroups) {
     EXPECT_EQ(map.width, 20);
     EXPECT_EQ(map.height, 15);
     EXPECT_EQ(map.tileWidth, 32);
-    EXPECT_EQ(map.tilesets, (std::vector<TmxProfile::Tileset>{{1, "forest"}}));
+    EXPECT_EQ(map.tilesets, (std::vector<TmxProfile::Tileset>{{1, "bricks"}}));
     ASSERT_EQ(map.layers.size(), 1u);
     const TmxProfile::Layer& layer = map.layers[0];
     EXPECT_EQ(layer.name, "Art");
@@ -62,6 +62,7 @@ TEST(TmxProfile, MalformedMapsGiveAClearError) {
         {"object-far-away.tmx", "lies more than 1024 tiles from the origin"},
         {"entity-expansion.tmx", "DOCTYPE"},
         {"not-a-map.tmx", "root element is \"data\""},
+        {"infinite.tmx", "tile data in chunks (an infinite map) is not read"},
     };
     for (const auto& c : cases) {
         try {

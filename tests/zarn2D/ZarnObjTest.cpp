@@ -198,4 +198,17 @@ TEST_F(ZarnObjTest, DyingLeavesTheWorldAndTheBus) {
     EXPECT_TRUE(collisions.empty());
 }
 
+TEST_F(ZarnObjTest, ADestroyedBodyLeavesNoSubscriptionBehind) {
+    int calls = 0;
+    const void* address = nullptr;
+    {
+        ZarnObj body;
+        address = &body;
+        EventManager::listen(address, CollisionEvent::COLLISION,
+                             EventHandler::named(this, "hit", [&](BroadcastEvent&) { ++calls; }));
+    }
+    EventManager::broadcast(address, CollisionEvent::COLLISION);
+    EXPECT_EQ(calls, 0);
+}
+
 } // namespace

@@ -301,6 +301,7 @@ TEST_F(LoadZ2DTest, ABadDocumentBuildsNothing) {
 
 } // namespace
 
+#include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "zarn2D/TmxProfile.h"
 
@@ -359,6 +360,46 @@ TEST_F(LoadZ2DTest, AMapGivesTheBackgroundAndItsObjects) {
     ASSERT_EQ(world.objArray.size(), 1u);
     EXPECT_EQ(world.objArray[0]->rect(), (platform::Rectangle{1, 0, 1, 1}))
         << "tiles, taken as pixels by the base";
+}
+
+} // namespace
+
+namespace {
+
+// The step finds overlaps with a sweep; it must give each moving body the same list, in the same
+// order, as testing it against every body.
+TEST_F(ZarnStageTest, TheStepsOverlapListsMatchAFullScan) {
+    platform::Random rng(2024);
+    std::vector<std::shared_ptr<ZarnObj>> moving;
+    for (int i = 0; i < 120; ++i) {
+        const double x = rng.nextInt(300) - 20 + rng.next(), y = rng.nextInt(300) + rng.next();
+        const double w = 1 + rng.nextInt(70), h = 1 + rng.nextInt(40);
+        auto body = place(x, y, w, h, i % 3 ? ObjType::STATIC : ObjType::DYNAMIC);
+        body->_colType = ColType::FIELD; // nothing moves: the lists are what is compared
+        if (body->_objType == ObjType::DYNAMIC) moving.push_back(body);
+    }
+    world.pass();
+    for (const auto& body : moving) {
+        const BodyList fromStep = body->affectList;
+        body->refreshAffectList();
+        body->affectList.push_back(body);
+        EXPECT_EQ(fromStep, body->affectList) << body->toString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZarnStageTest, QuadPassResolvesCrowdedSpotsWithoutEndlessCutting) {
+    EXPECT_EQ(ZarnStage::divide({0, 0, 100, 50})[3], (platform::Rectangle{50, 25, 50, 25}));
+    auto floor = wall(0, 64, 32, 32);
+    std::vector<std::shared_ptr<ZarnObj>> stack;
+    for (int i = 0; i < 6; ++i)
+        stack.push_back(place(40, 40, 4, 4, ObjType::STATIC));
+    auto faller = mover(0, 40);
+    world.quadPass({0, 0, 128, 128});
+    EXPECT_EQ(faller->y(), 32);
 }
 
 } // namespace

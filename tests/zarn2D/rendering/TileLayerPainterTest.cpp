@@ -165,3 +165,16 @@ TEST(TileLayerPainter, SingleSheetDrawsEveryLayerWithoutFlips) {
     EXPECT_EQ(image->getPixel32(20, 52), 0u); // a flagged id names no tile here
     EXPECT_EQ(image->getPixel32(52, 52), 0xFFD0B020u);
 }
+
+TEST(TileLayerPainter, MissingTilesetLeavesItsCellsEmptyAndSaysSo) {
+    const TmxProfile map = TmxProfile::parse(readFixtureFile("maps/bad/missing-tileset.tmx"));
+    const Render::TilesetImages fromFixtures = [](const std::string& name) {
+        return fixtureImage("tiles/" + name + ".png");
+    };
+    std::vector<std::string> problems;
+    const auto background = Render::fullTmxBmp(map, fromFixtures, nullptr, &problems);
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->bitmapData->getPixel32(20, 20), RED);
+    EXPECT_EQ(background->bitmapData->getPixel32(52, 20), 0u);
+    EXPECT_THAT(problems, ElementsAre(HasSubstr("tileset \"nowhere\" has no image \"nowhere_32\"")));
+}

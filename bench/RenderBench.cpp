@@ -1,0 +1,76 @@
+#include "platform/Bitmap.h"
+#include "platform/Renderer.h"
+#include "platform/Sprite.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr int WIDTH = 1280, HEIGHT = 720, BITMAPS = 2000;
+
+// A fixed scene: 2,000 bitmaps of 32 x 32 sharing eight images, each moved, turned, scaled and faded.
+std::shared_ptr<Sprite> scene() {
+    std::vector<std::shared_ptr<BitmapData>> images;
+    for (uint32_t i = 0; i < 8; ++i) {
+        auto image = std::make_shared<BitmapData>(32, 32, true, 0xFF000000 | (0x3F1F7F * (i + 1)));
+        image->fillRect({8, 8, 16, 16}, 0x80FFFFFF);
+        images.push_back(image);
+    }
+    auto root = std::make_shared<Sprite>();
+    uint64_t state = 12345;
+    const auto next = [&state](int range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % uint64_t(range));
+    };
+    for (int i = 0; i < BITMAPS; ++i) {
+        auto bitmap = std::make_shared<Bitmap>(images[size_t(i % 8)]);
+        bitmap->x = next(WIDTH);
+        bitmap->y = next(HEIGHT);
+        bitmap->rotation = next(360);
+        bitmap->scaleX = 0.5 + next(100) / 100.0;
+        bitmap->scaleY = 0.5 + next(100) / 100.0;
+        bitmap->alpha = 0.5 + next(50) / 100.0;
+        root->addChild(bitmap);
+    }
+    return root;
+}
+
+void BM_Render2000TransformedBitmaps(benchmark::State& state) {
+    const auto root = scene();
+    const auto renderer = Renderer::createOffscreen(WIDTH, HEIGHT);
+    for (auto _ : state)
+        renderer->render(*root, 0xFF336699);
+    state.SetItemsProcessed(state.iterations() * BITMAPS);
+}
+BENCHMARK(BM_Render2000TransformedBitmaps)->Unit(benchmark::kMillisecond);
+
+// The same frame, read back into a BitmapData as a screenshot would.
+void BM_Render2000TransformedBitmapsToBitmap(benchmark::State& state) {
+    const auto root = scene();
+    const auto renderer = Renderer::createOffscreen(WIDTH, HEIGHT);
+    for (auto _ : state) {
+        renderer->render(*root, 0xFF336699);
+        benchmark::DoNotOptimize(renderer->readPixels());
+    }
+    state.SetItemsProcessed(state.iterations() * BITMAPS);
+}
+BENCHMARK(BM_Render2000TransformedBitmapsToBitmap)->Unit(benchmark::kMillisecond);
+
+// Untransformed (translated only) bitmaps, the common case of a tile layer.
+void BM_Render2000PlacedBitmaps(benchmark::State& state) {
+    const auto root = scene();
+    for (const auto& child : root->children()) {
+        child->rotation = 0;
+        child->scaleX = child->scaleY = 1;
+        child->alpha = 1;
+    }
+    const auto renderer = Renderer::createOffscreen(WIDTH, HEIGHT);
+    for (auto _ : state)
+        renderer->render(*root, 0xFF336699);
+    state.SetItemsProcessed(state.iterations() * BITMAPS);
+}
+BENCHMARK(BM_Render2000PlacedBitmaps)->Unit(benchmark::kMillisecond);
+
+} // namespace
