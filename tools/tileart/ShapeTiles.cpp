@@ -121,9 +121,10 @@ void topCover(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow)
         cairo_fill(cr);
     } else if (s.edge == "snow") {
         for (int k = 0; k < 4; ++k) {
-            double x = 4 + 8 * k, r = 1.8 + Rng::of(s.seed, 0xd21b, std::min(k, 3 - k)).range(0, 1.6);
+            double x = 4 + 8 * k, r = 2.2 + Rng::of(s.seed, 0xd21b, std::min(k, 3 - k)).range(0, 1.8);
             disk(cr, x, depth - 0.5, r, s.top);
         }
+
     } else if (s.edge == "wave") {
         s.top.lighter(0.35).use(cr);
         cairo_set_line_width(cr, 1.2);
