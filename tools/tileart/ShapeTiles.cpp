@@ -178,10 +178,10 @@ void rivets(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow) {
 }
 
 // Shadow-like tiles: the material fades out towards every open side instead of ending in a rim.
-void softTile(cairo_t* cr, const TileStyle& s, const OpenSides& open) {
+void softTile(cairo_t* cr, const TileStyle& s, const OpenSides& open, int tile) {
     double fade = s.number("fade", 14);
     cairo_push_group(cr);
-    paintMaterial(cr, s);
+    paintMaterial(cr, s, tile);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
     struct Side {
         bool on;
@@ -230,7 +230,7 @@ OpenSides OpenSides::of(int code) {
 void paintSolidTile(cairo_t* cr, const TileStyle& s, int code, int variant) {
     OpenSides open = OpenSides::of(code);
     if (s.edge == "soft") {
-        softTile(cr, s, open);
+        softTile(cr, s, open, code * 4 + variant);
         return;
     }
     double ow = s.edge == "none" ? 0 : s.number("outline_width", 2);
@@ -246,7 +246,7 @@ void paintSolidTile(cairo_t* cr, const TileStyle& s, int code, int variant) {
     cairo_save(cr);
     shapePath(cr, s, open, inner);
     cairo_clip(cr);
-    paintMaterial(cr, s);
+    paintMaterial(cr, s, code * 4 + variant);
     paintAccent(cr, s, variant);
     cairo_restore(cr);
 
