@@ -117,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{
             "puffet.puzzles.Star", {}, {"star", "background"}, ObjType::FIELD, ColType::FIELD, "FourDir"}));
 
+TEST(LevelObjectCatalogueTest, TheInvincibleBlockSmashesBreakables) {
+    const auto block = filled().create("puffet.blocks.FourDirInvincible");
+    EXPECT_TRUE(block->hasRef("invincibleblock"));
+    zarn::ZarnObj breakable("test.Breakable");
+    ASSERT_EQ(block->affectors.size(), 1u);
+    EXPECT_EQ(block->affectors.front().ref, "breakable");
+    block->affectors.front().affect(breakable);
+    EXPECT_TRUE(breakable.isDead);
+}
+
 TEST(LevelObjectCatalogueTest, PassageRulesOfFixedObstacles) {
     const LevelObjectRegistry registry = filled();
     EXPECT_TRUE(registry.create("puffet.blocks.OneWayLeft")->allowsLEFT);
