@@ -198,7 +198,9 @@ std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& na
                              bool waving) {
     auto canvas = std::make_shared<Canvas>(int(size), int(size));
     cairo_t* cr = canvas->cr();
-    cairo_scale(cr, size / 32, size / 32);
+    // A margin all round, so feet, ears and waving arms stay inside the picture.
+    cairo_translate(cr, size * 0.07, size * 0.05);
+    cairo_scale(cr, size * 0.86 / 32, size * 0.86 / 32);
     Pose pose;
     pose.eyes = Eyes::Happy;
     pose.mouth = Mouth::Open;
