@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace spriteart {
 namespace {
@@ -194,6 +195,81 @@ std::shared_ptr<Canvas> titleLetter(const GameFont& font, const nlohmann::json& 
     return canvas;
 }
 
+// A white pictogram with the labels' dark edge: pause bars, an up arrow, quarter and half turns.
+std::shared_ptr<Canvas> icon(const std::string& glyph, double size, const Color& edge) {
+    auto canvas = std::make_shared<Canvas>(int(size), int(size));
+    cairo_t* cr = canvas->cr();
+    const double c = size / 2, stroke = std::max(3.0, size * 0.09);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto finish = [&] {
+        cairo_set_line_width(cr, stroke);
+        draw::color(cr, edge);
+        cairo_stroke_preserve(cr);
+        draw::color(cr, Color{1, 1, 1, 1});
+        cairo_fill(cr);
+    };
+    // An arc round the middle from `from` to `to` (radians, clockwise) ending in an arrowhead.
+    auto turn = [&](double from, double to) {
+        const double r = size * 0.3, band = size * 0.13, head = size * 0.2;
+        const bool clockwise = to > from;
+        cairo_new_sub_path(cr);
+        if (clockwise) {
+            cairo_arc(cr, c, c, r + band / 2, from, to);
+            cairo_arc_negative(cr, c, c, r - band / 2, to, from);
+        } else {
+            cairo_arc_negative(cr, c, c, r + band / 2, from, to);
+            cairo_arc(cr, c, c, r - band / 2, to, from);
+        }
+        cairo_close_path(cr);
+        const double ex = c + r * std::cos(to), ey = c + r * std::sin(to);
+        const double tx = -std::sin(to) * (clockwise ? -1 : 1), ty = std::cos(to) * (clockwise ? -1 : 1);
+        const double nx = std::cos(to), ny = std::sin(to);
+        cairo_move_to(cr, ex + nx * head, ey + ny * head);
+        cairo_line_to(cr, ex - tx * head * 1.1, ey - ty * head * 1.1);
+        cairo_line_to(cr, ex - nx * head, ey - ny * head);
+        cairo_close_path(cr);
+        finish();
+    };
+    if (glyph == "pause") {
+        draw::roundedRect(cr, size * 0.26, size * 0.2, size * 0.17, size * 0.6, 3);
+        draw::roundedRect(cr, size * 0.57, size * 0.2, size * 0.17, size * 0.6, 3);
+        finish();
+    } else if (glyph == "arrowUp") {
+        draw::arrowUp(cr, c, c, size * 0.8);
+        finish();
+    } else if (glyph == "turnLeft") {
+        turn(-M_PI * 0.1, -M_PI * 0.95);
+    } else if (glyph == "turnRight") {
+        turn(-M_PI * 0.9, -M_PI * 0.05);
+    } else if (glyph == "turn180") {
+        turn(-M_PI * 1.0, M_PI * 0.45);
+    } else {
+        throw std::runtime_error("unknown icon glyph " + glyph);
+    }
+    return canvas;
+}
+
+// A card or a board behind text: a rounded slab with a dark edge and a lighter top band.
+std::shared_ptr<Canvas> panel(const nlohmann::json& recipe) {
+    const int w = int(numberField(recipe, "width", 448)), h = int(numberField(recipe, "height", 320));
+    const Color fill = colour(recipe, "fill", "#6c63ac"), edge = colour(recipe, "edge", "#2b1760");
+    auto canvas = std::make_shared<Canvas>(w, h);
+    cairo_t* cr = canvas->cr();
+    draw::roundedRect(cr, 2, 6, w - 4, h - 8, 24);
+    draw::color(cr, edge.withAlpha(0.45));
+    cairo_fill(cr);
+    draw::roundedRect(cr, 2, 2, w - 4, h - 8, 24);
+    draw::fillVertical(cr, fill.lighter(0.12), fill.darker(0.08), 2, h - 6);
+    cairo_set_line_width(cr, 4);
+    draw::color(cr, edge);
+    cairo_stroke(cr);
+    draw::roundedRect(cr, 12, 10, w - 24, 40, 14);
+    draw::color(cr, Color{1, 1, 1, 0.12});
+    cairo_fill(cr);
+    return canvas;
+}
+
 std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& name, double size,
                              bool waving) {
     auto canvas = std::make_shared<Canvas>(int(size), int(size));
@@ -232,6 +308,11 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
         frames.push_back({std::to_string(n), label(font, std::to_string(n), numberField(numbers, "size", 32),
                                                    edgeOf(textField(numbers, "style", "onBlue")))});
     frames.push_back({"volumeBG", track(frontend.entry("volumeBG"))});
+    for (const auto& [key, recipe] : frontend.entry("icons").items())
+        frames.push_back({key, icon(recipe.at("glyph").get<std::string>(), numberField(recipe, "size", 48),
+                                    edgeOf(textField(recipe, "style", "onPurple")))});
+    for (const auto& [key, recipe] : frontend.entry("panels").items())
+        frames.push_back({key, panel(recipe)});
     for (const auto& [key, recipe] : frontend.entry("logos").items())
         frames.push_back({key, logo(font, recipe)});
 
@@ -239,12 +320,10 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
     const std::string word = textField(title, "word", "QUENDLE");
     for (size_t i = 0; i < word.size(); ++i)
         frames.push_back({"logo_letter" + std::to_string(i), titleLetter(font, title, word.substr(i, 1))});
-    const double heroSize = numberField(title, "heroSize", 112);
-    bool waving = true;
-    for (const auto& [character, key] : title.at("heroes").items()) {
-        frames.push_back({key.get<std::string>(), hero(characters, character, heroSize, waving)});
-        waving = !waving;
-    }
+    for (const auto& entry : title.at("heroes"))
+        frames.push_back({entry.at("key").get<std::string>(),
+                          hero(characters, entry.at("character").get<std::string>(),
+                               numberField(entry, "size", 112), entry.value("waving", false))});
     return frames;
 }
 
