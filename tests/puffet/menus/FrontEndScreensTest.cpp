@@ -18,7 +18,8 @@ protected:
         FrontEndTest::SetUp();
         Assets::dataFolder = QUENDLE_DATA_DIR;
         Assets::init(32);
-        if (!Assets::spriteSheet_src || !Assets::tm) GTEST_SKIP() << "the sprite sheets are not built (game_data)";
+        if (!Assets::spriteSheet_src || !Assets::tm)
+            GTEST_SKIP() << "the sprite sheets are not built (game_data)";
         std::filesystem::create_directories(folder);
     }
 
@@ -32,7 +33,9 @@ protected:
         zarn::ui::MenuButton::spriteSheet.reset();
         return screen;
     }
-    void write(const std::string& name) { ASSERT_TRUE(runtime.renderToPNG((folder / (name + ".png")).string())); }
+    void write(const std::string& name) {
+        ASSERT_TRUE(runtime.renderToPNG((folder / (name + ".png")).string()));
+    }
     static void expectInAtlas(const std::vector<std::string>& keys) {
         for (const std::string& key : keys)
             EXPECT_TRUE(Assets::tm->has(key)) << key;
@@ -52,7 +55,8 @@ TEST_F(FrontEndScreensTest, Logos) {
 }
 
 TEST_F(FrontEndScreensTest, Title) {
-    std::vector<std::string> keys{"play", "settings", "credits", "puffet_maker", "quit", "logo_puffet", "logo_vaviz"};
+    std::vector<std::string> keys{"play", "settings",    "credits",   "puffet_maker",
+                                  "quit", "logo_puffet", "logo_vaviz"};
     for (const char* look : {"_norm", "_over", "_down"})
         keys.push_back(std::string("btn_purple") + look);
     for (int i = 0; i < 7; ++i)
@@ -75,8 +79,8 @@ TEST_F(FrontEndScreensTest, Title) {
 }
 
 TEST_F(FrontEndScreensTest, WorldAndLevelSelect) {
-    std::vector<std::string> keys{"back", "prev_arrow", "next_arrow", "btn_locked_norm", "the_forest",
-                                  "frozen_woods", "desert", "laboratory", "the_end"};
+    std::vector<std::string> keys{"back",         "prev_arrow", "next_arrow", "btn_locked_norm", "the_forest",
+                                  "frozen_woods", "desert",     "laboratory", "the_end"};
     for (const char* look : {"_norm", "_over", "_down"})
         for (const char* kind : {"btn_blue", "btn_bluecomplete", "btn_purple"})
             keys.push_back(std::string(kind) + look);

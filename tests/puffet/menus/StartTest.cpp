@@ -166,3 +166,25 @@ TEST_F(StartTest, LogosTornDownEarlyNeverOpenTheTitle) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartTest, TitleStaysOnScreenAtOtherStageSizes) {
+    for (auto [width, height] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{1280, 800}}) {
+        platform::Runtime sized(platform::RuntimeOptions{.width = width, .height = height});
+        auto screen = std::make_shared<Start>();
+        sized.stage->addChild(screen);
+        for (const std::shared_ptr<platform::DisplayObject>& group :
+             std::initializer_list<std::shared_ptr<platform::DisplayObject>>{screen->buttons,
+                                                                             screen->quitButtonContainer}) {
+            const platform::Rectangle r = group->getBounds(nullptr);
+            EXPECT_GE(r.x, 0) << width << "x" << height;
+            EXPECT_GE(r.y, 0) << width << "x" << height;
+            EXPECT_LE(r.right(), width) << width << "x" << height;
+            EXPECT_LE(r.bottom(), height) << width << "x" << height;
+        }
+        screen->clear();
+    }
+}
+
+} // namespace

@@ -206,3 +206,24 @@ TEST_F(WorldAndLevelTest, LayoutKeepsEveryGroupOnTheirHalvesOfTheStage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorldAndLevelTest, EveryGroupStaysOnScreenAtOtherStageSizes) {
+    for (auto [width, height] : {std::pair{1024, 768}, std::pair{1366, 768}, std::pair{1280, 800}}) {
+        platform::Runtime sized(platform::RuntimeOptions{.width = width, .height = height});
+        auto screen = std::make_shared<WorldAndLevel>();
+        sized.stage->addChild(screen);
+        for (const auto& group : {screen->backGroup, screen->worldColumn, screen->levelGrid}) {
+            const platform::Rectangle r = group->getBounds(nullptr);
+            EXPECT_GE(r.x, 0) << width << "x" << height;
+            EXPECT_GE(r.y, 0) << width << "x" << height;
+            EXPECT_LE(r.right(), width) << width << "x" << height;
+            EXPECT_LE(r.bottom(), height) << width << "x" << height;
+        }
+        EXPECT_GE(screen->levelGrid->getBounds(nullptr).x, width / 2.0);
+        screen->clear();
+    }
+}
+
+} // namespace
