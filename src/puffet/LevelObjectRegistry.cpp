@@ -133,7 +133,7 @@ void LevelObjectRegistry::add(const std::string& typeName, Constructor create,
         throw std::invalid_argument("no level-object class is called \"" + typeName + "\"");
     if (!create) throw std::invalid_argument("\"" + typeName + "\" needs a constructor");
     _engine.add(
-        typeName, [create] { return create(std::monostate{}); }, std::move(members));
+        typeName, [create] { return create(BlockArgument{}); }, std::move(members));
     _constructors[typeName] = std::move(create);
 }
 
@@ -143,7 +143,7 @@ LevelObjectRegistry::Status LevelObjectRegistry::status(std::string_view typeNam
 }
 
 std::shared_ptr<zarn::ZarnObj> LevelObjectRegistry::create(std::string_view typeName,
-                                                           const LevelObjectArgument& argument) const {
+                                                           const BlockArgument& argument) const {
     const auto found = _constructors.find(typeName);
     return found == _constructors.end() ? nullptr : found->second(argument);
 }

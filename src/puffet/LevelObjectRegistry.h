@@ -1,5 +1,6 @@
 #pragma once
 
+#include "puffet/base/BlockArgument.h"
 #include "zarn2D/ObjectRegistry.h"
 #include "zarn2D/ZarnObj.h"
 
@@ -8,26 +9,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace puffet {
-
-// The two direction words a Pipe is built with ("UP" or "DOWN", "LEFT" or "RIGHT").
-struct PipeWords {
-    std::string vertical, horizontal;
-};
-
-// What a level object's constructor is given: nothing, a colour letter ("A" to "F"), a direction key
-// code (37 to 40), or a Pipe's two words.
-using LevelObjectArgument = std::variant<std::monostate, std::string, int, PipeWords>;
 
 // Every class that level data can name, by its full type name ("puffet.blocks.Lr" and
 // "puffet.enemies.Lr" are two classes). All names are known from the start; the constructors are
 // filled in, in one place, as the classes are written, so a known name may have no class yet.
 class LevelObjectRegistry {
 public:
-    using Constructor = std::function<std::shared_ptr<zarn::ZarnObj>(const LevelObjectArgument&)>;
+    using Constructor = std::function<std::shared_ptr<zarn::ZarnObj>(const BlockArgument&)>;
     enum class Status { Built, NotBuilt, Unknown };
 
     // The full type names of every level-object class, by package.
@@ -40,7 +31,7 @@ public:
     Status status(std::string_view typeName) const;
     // A new object of the class, or nullptr when the name has no class (yet).
     std::shared_ptr<zarn::ZarnObj> create(std::string_view typeName,
-                                          const LevelObjectArgument& argument = {}) const;
+                                          const BlockArgument& argument = {}) const;
     // Why a name makes no object, for the loader's report; "" when it does.
     std::string report(std::string_view typeName) const;
     // Known names whose class is not built yet, in the order of typeNames.

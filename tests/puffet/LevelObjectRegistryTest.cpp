@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-using puffet::LevelObjectArgument;
+using puffet::BlockArgument;
 using puffet::LevelObjectRegistry;
 using Status = LevelObjectRegistry::Status;
 
@@ -19,9 +19,9 @@ struct TestBlock : zarn::ZarnObj {
 };
 
 LevelObjectRegistry::Constructor testBlock(const std::string& name) {
-    return [name](const LevelObjectArgument& argument) {
-        const auto* letter = std::get_if<std::string>(&argument);
-        return std::make_shared<TestBlock>(name, letter ? *letter : "A");
+    return [name](const BlockArgument& argument) {
+        return std::make_shared<TestBlock>(
+            name, argument.form == BlockArgument::Form::Letter ? argument.letter : "A");
     };
 }
 
@@ -58,8 +58,10 @@ TEST(LevelObjectRegistryTest, ClassesAreFilledInAsTheyAreBuilt) {
     EXPECT_EQ(registry.create("puffet.enemies.Lr"), nullptr);
     EXPECT_EQ(registry.create("puffet.blocks.Nothing"), nullptr);
 
-    const auto key =
-        std::dynamic_pointer_cast<TestBlock>(registry.create("puffet.puzzles.Key", std::string("C")));
+    BlockArgument letterC;
+    letterC.form = BlockArgument::Form::Letter;
+    letterC.letter = "C";
+    const auto key = std::dynamic_pointer_cast<TestBlock>(registry.create("puffet.puzzles.Key", letterC));
     ASSERT_TRUE(key);
     EXPECT_EQ(key->letter, "C");
 

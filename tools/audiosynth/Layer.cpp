@@ -52,6 +52,10 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
         phase[v] = voices == 1 ? 0.0 : rng.next(); // free-running copies avoid a phasey attack
     }
     double modPhase = 0;
+    double modDepth = layer.fmIndex;
+    double modFade = layer.fmDecay > 0 ? std::exp2(-1.0 / (layer.fmDecay * speed * SAMPLE_RATE)) : 1.0;
+    double voiceNorm = amp / std::sqrt(double(voices));
+    EnvelopeRun level(env, gate, SAMPLE_RATE);
     Filter filterL, filterR;
     for (size_t i = 0; i < frames; ++i) {
         double t = double(i) / SAMPLE_RATE;
@@ -69,13 +73,11 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
             f *= cents(layer.vibratoCents * std::sin(TWO_PI * layer.vibratoRate * (t - layer.vibratoDelay)));
         double mod = 0;
         if (layer.fmIndex > 0) {
-            double depth =
-                layer.fmIndex * (layer.fmDecay > 0 ? std::exp2(-t / (layer.fmDecay * speed)) : 1.0);
-            mod = depth * std::sin(TWO_PI * modPhase);
+            mod = modDepth * std::sin(TWO_PI * modPhase);
+            modDepth *= modFade;
             modPhase += f * layer.fmRatio / SAMPLE_RATE;
             modPhase -= std::floor(modPhase);
         }
-        double level = env.level(t, gate) * amp;
         double l = 0, r = 0;
         for (int v = 0; v < voices; ++v) {
             double dt = f * detune[v] / SAMPLE_RATE;
@@ -87,7 +89,7 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
             l += s * gainL[v];
             r += s * gainR[v];
         }
-        double norm = level / std::sqrt(double(voices));
+        double norm = level.next() * voiceNorm;
         out.left[i] = float(filterL.process(l * norm));
         out.right[i] = float(filterR.process(r * norm));
     }

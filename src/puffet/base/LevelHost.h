@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
+class BitmapData;
 class Sprite;
-}
+} // namespace platform
 
 namespace puffet {
 
@@ -38,6 +40,8 @@ public:
     virtual std::string currentSharedLevelName() const = 0;
     virtual std::string currentSharedLevelAuthor() const = 0;
     virtual Timekeeper& timekeeper() = 0;
+    // An image of the current level pack ("forest_dirt_32", a tileset's "<name>_32"), or nullptr.
+    virtual std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const = 0;
     // The current menu is the level editor or the online browser.
     virtual bool menuIsEditorOrBrowser() const = 0;
 

@@ -91,6 +91,8 @@ protected:
     // Starts a slide at blockSpeed toward "LEFT", "RIGHT", "UP" or "DOWN".
     void _slide(std::string_view side);
     bool _portalAtCentre() const;
+    // Caps the cross axis at 0, so a slide started across it goes nowhere.
+    void _keepToAxis(bool vertical);
 };
 
 } // namespace puffet

@@ -132,6 +132,7 @@ void PuffetKeyController::untap(int keyCode) {
 }
 
 void PuffetKeyController::silentTap(int keyCode, int delay) {
+    if (!_valid(keyCode)) return;
     _set(transformKey(keyCode, false), true);
     _later(delay, &PuffetKeyController::silentUntap, keyCode);
 }

@@ -2,7 +2,8 @@
 
 #include "platform/TaskGroup.h"
 #include "platform/Timers.h"
-#include "puffet/base/BlockArgument.h"
+#include "platform/Tweens.h"
+#include "puffet/LevelObjectRegistry.h"
 #include "puffet/base/LevelHost.h"
 #include "zarn2D/ZarnStage.h"
 #include "zarn2D/events/BroadcastEvent.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,6 @@ class Shape;
 }
 
 namespace puffet {
-
-class LevelObjectRegistry;
 
 // The level in play: a world that knows the game. It builds level objects from type names, runs the
 // level's frame step, turns the world on the gravity keys, opens the exit, records the win and plays
@@ -64,9 +64,24 @@ public:
     // Every timer and tween of the level and its objects.
     platform::TaskGroup tasks;
 
-    // A one-shot timer of the level on the frame clock; 0 (and nothing runs) without a runtime.
+    // Enemies the factory has built in this level.
+    int enemiesInLevel = 0;
+
+    // A one-shot timer and a tween of the level on the frame clock, both in `tasks`; 0 (and nothing
+    // runs) without a runtime or once the level has ended.
     platform::TimerId setTimeout(int64_t ms, std::function<void()> callback);
     void clearTimeout(platform::TimerId id);
+    platform::TweenId tween(platform::TweenTarget target, double seconds,
+                            std::vector<platform::TweenProperty> properties,
+                            platform::TweenOptions options = {});
+
+    // Why the stage is paused; it runs only while no reason holds. A turn's end or a block's collision
+    // resumes it only from a turn, never behind the pause panel or after the win.
+    enum class PauseReason { Start, Turn, Panel, Focus, Won, Ended };
+    void pause(PauseReason reason);
+    void resume(PauseReason reason);
+    bool pausedFor(PauseReason reason) const { return _pauseReasons.contains(reason); }
+    bool ended() const { return _ended; }
 
     void resetAmbrosia();
     void screenShake(zarn::BroadcastEvent& message);
@@ -78,6 +93,7 @@ public:
     void pass() override;
     // The "keyPress" handler: turns the world on W, A, S and D.
     void respondKeys(zarn::BroadcastEvent& message);
+    // The pause panel's pause and resume; resume also clears a pause for lost focus.
     void pause() override;
     void resume() override;
     void tapLastKey();
@@ -130,9 +146,14 @@ public:
 
 private:
     void _turnTo(int key, double seconds);
+    void _remapHeldArrows();
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);
     void _flyDot(double fromX, double fromY, double toX, double toY, double delay);
+
+    std::set<PauseReason> _pauseReasons;
+    bool _ended = false;
+    bool _won = false;
 
     const LevelObjectRegistry& _catalogue;
     std::vector<std::shared_ptr<platform::Shape>> _overlays; // sheets and dots on top of the display

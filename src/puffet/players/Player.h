@@ -24,18 +24,17 @@ public:
     // skinSlot is the slot of LevelHost::playerSpriteNames the art comes from.
     Player(std::string className, int skinSlot);
 
-    int lastPlayerKey = 0;        // arrow pressed during a slide, replayed at the landing; 0 for none
-    int lastPlayerMove = 0;       // arrow of the last or buffered move; steers the facing
-    int countDownToIdle = 200;    // frames before an idle animation
+    int lastPlayerKey = 0;     // arrow pressed during a slide, replayed at the landing; 0 for none
+    int lastPlayerMove = 0;    // arrow of the last or buffered move; steers the facing
+    int countDownToIdle = 200; // frames before an idle animation
     int countDownToIdleMusic = 500;
-    platform::TimerId allowDoorInt = 0; // the pending exit opening
-    bool doorTriggered = false;         // the exit opening has been scheduled
+    platform::TimerId allowDoorInt = 0;                              // the pending exit opening
+    bool doorTriggered = false;                                      // the exit opening has been scheduled
     std::vector<std::string> sticksTo = {"-enemy", "wall", "solid"}; // what it stands or leans on
 
     // The character's picture.
     std::shared_ptr<sprites::PlayerSprite> playerSprite() const;
 
-    zarn::ObjType objType() const override;
     // Rebuilds the picture from the skin slot, keeping pose, facing and gravity letter.
     virtual void updatePlayerSprite();
     void updatePos() override;
@@ -59,11 +58,12 @@ public:
     void killTarget(zarn::ZarnObj& body);
     void addRef(const std::string& tag) override;
     void removeRef(const std::string& tag) override;
-    void setVecX(double v) override;
-    void setVecY(double v) override;
     void cullAffectList() override;
 
 protected:
+    // What both characters add: the "player" tag and the picture of their skin slot.
+    void _becomeCharacter();
+
     const int _skinSlot;
 
 private:

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace zarn {
+class ZarnObj;
+}
+
 namespace puffet::sprites {
 
 // The animated picture of a character (or of an enemy drawn like one): every frame whose atlas key
@@ -16,6 +20,8 @@ public:
                           std::shared_ptr<platform::BitmapData> first = nullptr, bool smoothing = false);
 
     const std::string spriteName; // the frame-name prefix: "puffet", "vaviz", a costume or an enemy's art
+    // The body this picture belongs to; a character hears of its idle countdowns through it.
+    zarn::ZarnObj* owner = nullptr;
 
     // "Up", "Down", "Left" or "Right"; also takes the velocity letters "T", "R", "B", "L".
     void setDir(const std::string& value);
@@ -34,6 +40,9 @@ public:
     void playDefaultSequence() override;
     void stop() override;
     void nextFrame() override;
+    void update() override;
+    // Keeps only the frames whose key begins with the sprite name.
+    void loadTextureMap(const platform::BitmapData& sheet, const zarn::rendering::TextureMap& atlas) override;
 
 private:
     std::string _action = "stand";

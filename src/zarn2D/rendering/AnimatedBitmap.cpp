@@ -86,10 +86,7 @@ void AnimatedBitmap::playSequenceAndStop(const std::string& name) {
 void AnimatedBitmap::play() {
     if (playing) return;
     _runtime = platform::Runtime::current();
-    if (_runtime) {
-        std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-        _frameListener = _runtime->addFrameListener(self, [this] { addToFPS(); });
-    }
+    if (_runtime) _frameListener = _runtime->addFrameListener(_alive, [this] { addToFPS(); });
     playing = true;
 }
 

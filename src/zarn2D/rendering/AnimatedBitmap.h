@@ -63,6 +63,8 @@ public:
 private:
     void _goto(double frame, const std::string& sequenceName);
 
+    // Owner of the frame listener: it lives exactly as long as the object, from its construction on.
+    std::shared_ptr<char> _alive = std::make_shared<char>();
     platform::Runtime* _runtime = nullptr; // the one the frame listener is attached to
     uint64_t _frameListener = 0;
 };

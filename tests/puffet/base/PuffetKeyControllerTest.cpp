@@ -309,6 +309,18 @@ TEST_F(KeyTapTest, ASilentTapHoldsTheRemappedKeyThenLetsEveryKeyGo) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(KeyTapTest, TapsOfCodesOutsideTheTableScheduleNothing) {
+    PuffetKeyController::keyIsDown(LEFT, true);
+    for (int code : {300, -1}) {
+        PuffetKeyController::tap(code);
+        PuffetKeyController::silentTap(code);
+    }
+    EXPECT_EQ(runtime.timers.size(), 0u);
+    stepTo(100);
+    EXPECT_TRUE(down(LEFT));
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(KeyTapTest, PendingReleasesAreNeverCancelled) {
     PuffetKeyController::tap(LEFT);
     stepTo(30);
