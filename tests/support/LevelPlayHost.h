@@ -14,6 +14,7 @@
 #include "zarn2D/TmxProfile.h"
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -25,7 +26,7 @@
 // controller, level-pack images read from a folder, and every hand-over the stage makes written down.
 class LevelPlayHost : public puffet::LevelHost, public puffet::KeyRoutingHost {
 public:
-    // imageFolder holds the pack's images as "<member>.png".
+    // imageFolder holds the pack's images as "<member>.png" (or "": `images` only).
     LevelPlayHost(platform::Runtime& runtime, std::string imageFolder)
         : runtime(runtime), _timekeeper(runtime.clock), _imageFolder(std::move(imageFolder)) {
         puffet::LevelObjectCatalogue::fill(registry);
@@ -83,6 +84,7 @@ public:
     std::string currentSharedLevelAuthor() const override { return "someone"; }
     puffet::Timekeeper& timekeeper() override { return _timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override {
+        if (const auto found = images.find(member); found != images.end()) return found->second;
         return platform::BitmapData::loadPNG(_imageFolder + "/" + member + ".png");
     }
     bool menuIsEditorOrBrowser() const override { return false; }
@@ -123,6 +125,7 @@ public:
     std::string levelName;
     int levelIndex = 0;
     std::string returnTo;
+    std::map<std::string, std::shared_ptr<platform::BitmapData>> images; // before the folder's
 
     std::vector<puffet::LevelRecord> records;
     std::vector<std::string> achievements;

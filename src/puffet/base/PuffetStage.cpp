@@ -169,6 +169,7 @@ PuffetStage::PuffetStage(const LevelObjectRegistry& registry)
         container.alpha = 0;
     }
     instance = this;
+    settleLateOverlaps = true;
     _pistonsMoving = _movementBlocked = _puffetIsGrabbed = _clearColoursToWin = _enemiesToWin = false;
     _puffetMoves = _maxMoves = _puffetInvincibleOff = _puffetsMoving = 0;
     _shaking = 0;
