@@ -210,7 +210,6 @@ void paintField(cairo_t* cr, const Piece& p, const Spec& s) {
 
 void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
     const double len = 11;
-    Piece base = p;
     double bx = p.x + 1, by = p.y + 1, bw = p.w() - 2, bh = p.h() - 2;
     switch (s.dir) {
     case Side::Up:
@@ -228,7 +227,7 @@ void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
         bw -= len;
         break;
     }
-    paintSpikeRow(cr, base, s.dir, len, Color::parse("#e6ebf2"));
+    paintSpikeRow(cr, p, s.dir, len, Color::parse("#e6ebf2"));
     paintSlab(cr, bx, by, bw, bh, s.fill, s.outline, 4);
     forEachTile(p, [&](double cx, double cy) {
         draw::ellipse(cr, cx - sideDx(s.dir) * 5, cy - sideDy(s.dir) * 5, 2, 2);

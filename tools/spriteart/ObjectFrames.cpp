@@ -49,7 +49,7 @@ std::shared_ptr<Canvas> squashedTowards(const Canvas& source, Side s, double alo
 }
 
 // A key block: a slab of the letter's colour holding a golden key stamped with the letter's shape.
-Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) {
+void drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) {
     cairo_t* cr = canvas.cr();
     Color line = colour.darker(0.62), gold = Color::parse("#ffd23f"), goldLine = Color::parse("#7a4a00");
     draw::roundedRect(cr, 2.5, 2.5, 27, 27, 6); // inset, so landing squashes have room to widen
@@ -66,7 +66,6 @@ Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) 
     draw::fillAndStroke(cr, gold, goldLine, 1.3);
     paintSymbol(cr, symbol, 16.2, 10.5, 7, colour, goldLine);
     draw::twinkle(cr, 24, 7, 2.6, {1, 1, 1, 1});
-    return canvas;
 }
 
 void addKeys(FrameList& frames, const RecipeBook& palette) {
