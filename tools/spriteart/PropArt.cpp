@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace spriteart {
 namespace {
@@ -127,10 +128,11 @@ std::shared_ptr<Canvas> pipePicture(const RecipeEntry& colours, Side a, Side b) 
     // The corner shared by the two open sides is the elbow's centre.
     double cx = (a == Side::Right || b == Side::Right) ? 32 : 0;
     double cy = (a == Side::Down || b == Side::Down) ? 32 : 0;
-    for (auto [width, colour] :
-         {std::pair{20.0, dark}, std::pair{16.0, body}, std::pair{4.0, body.lighter(0.35)}}) {
+    // A tube 16 px thick whose middle line bends round that corner; the shine runs along its outside.
+    for (auto [radius, width, colour] : {std::tuple{16.0, 17.0, dark}, std::tuple{16.0, 13.0, body},
+                                         std::tuple{19.5, 2.5, body.lighter(0.4)}}) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
         cairo_set_line_width(cr, width);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         draw::color(cr, colour);
@@ -139,7 +141,7 @@ std::shared_ptr<Canvas> pipePicture(const RecipeEntry& colours, Side a, Side b) 
     for (Side open : {a, b}) { // rims where the pipe meets the tile's edges, at their middles
         bool horizontal = open == Side::Up || open == Side::Down;
         double ex = 16 + sideDx(open) * 14, ey = 16 + sideDy(open) * 14;
-        double rx = horizontal ? 13 : 3, ry = horizontal ? 3 : 13;
+        double rx = horizontal ? 10.5 : 3, ry = horizontal ? 3 : 10.5;
         draw::roundedRect(cr, ex - rx, ey - ry, 2 * rx, 2 * ry, 2);
         draw::fillAndStroke(cr, rim, dark.darker(0.4), 1.2);
     }
