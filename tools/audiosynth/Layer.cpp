@@ -41,15 +41,21 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
     double amp = std::pow(10.0, layer.gainDb / 20.0) * play.velocity;
 
     int voices = std::max(1, layer.unison);
-    std::vector<double> phase(voices), detune(voices), panOf(voices);
+    std::vector<double> phase(voices), detune(voices), gainL(voices), gainR(voices);
     Random rng(play.seed);
     for (int v = 0; v < voices; ++v) {
         double spread = voices == 1 ? 0.0 : double(v) / (voices - 1) * 2.0 - 1.0;
         detune[v] = cents(spread * layer.unisonCents);
-        panOf[v] = voices == 1 ? layer.pan : std::clamp(layer.pan + spread * 0.8, -1.0, 1.0);
+        double pan = voices == 1 ? layer.pan : std::clamp(layer.pan + spread * 0.8, -1.0, 1.0);
+        gainL[v] = panLeftGain(pan);
+        gainR[v] = panRightGain(pan);
         phase[v] = voices == 1 ? 0.0 : rng.next(); // free-running copies avoid a phasey attack
     }
     double modPhase = 0;
+    double modDepth = layer.fmIndex;
+    double modFade = layer.fmDecay > 0 ? std::exp2(-1.0 / (layer.fmDecay * speed * SAMPLE_RATE)) : 1.0;
+    double voiceNorm = amp / std::sqrt(double(voices));
+    EnvelopeRun level(env, gate, SAMPLE_RATE);
     Filter filterL, filterR;
     for (size_t i = 0; i < frames; ++i) {
         double t = double(i) / SAMPLE_RATE;
@@ -67,13 +73,11 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
             f *= cents(layer.vibratoCents * std::sin(TWO_PI * layer.vibratoRate * (t - layer.vibratoDelay)));
         double mod = 0;
         if (layer.fmIndex > 0) {
-            double depth =
-                layer.fmIndex * (layer.fmDecay > 0 ? std::exp2(-t / (layer.fmDecay * speed)) : 1.0);
-            mod = depth * std::sin(TWO_PI * modPhase);
+            mod = modDepth * std::sin(TWO_PI * modPhase);
+            modDepth *= modFade;
             modPhase += f * layer.fmRatio / SAMPLE_RATE;
             modPhase -= std::floor(modPhase);
         }
-        double level = env.level(t, gate) * amp;
         double l = 0, r = 0;
         for (int v = 0; v < voices; ++v) {
             double dt = f * detune[v] / SAMPLE_RATE;
@@ -82,11 +86,10 @@ StereoBuffer renderLayer(const Layer& layer, const Performance& play) {
                                                  : oscillate(layer.wave, ph - std::floor(ph), dt, layer.duty);
             phase[v] += dt;
             phase[v] -= std::floor(phase[v]);
-            double p = (panOf[v] + 1.0) * 0.25 * std::numbers::pi; // constant-power pan
-            l += s * std::cos(p);
-            r += s * std::sin(p);
+            l += s * gainL[v];
+            r += s * gainR[v];
         }
-        double norm = level / std::sqrt(double(voices));
+        double norm = level.next() * voiceNorm;
         out.left[i] = float(filterL.process(l * norm));
         out.right[i] = float(filterR.process(r * norm));
     }

@@ -4,6 +4,7 @@
 #include "StereoBuffer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vorbis/vorbisenc.h>
@@ -51,7 +52,9 @@ void writeOgg(const std::string& path, const std::vector<const std::vector<float
     vorbis_analysis_init(&enc->dsp, &enc->info);
     vorbis_block_init(&enc->dsp, &enc->block);
     // The serial only tells streams apart inside one file; a fixed one keeps builds reproducible.
-    ogg_stream_init(&enc->stream, int(Random(path.size()).nextU64() & 0x7FFFFFFF));
+    ogg_stream_init(
+        &enc->stream,
+        int(Random(std::filesystem::path(path).filename().string().size()).nextU64() & 0x7FFFFFFF));
 
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) throw std::runtime_error("cannot write " + path);

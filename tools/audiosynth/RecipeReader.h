@@ -22,8 +22,8 @@ struct RecipeError : std::runtime_error {
     RecipeError(const RecipeLine& line, const std::string& what);
 };
 
-// Reads a recipe into lines: a word starting with "#" starts a comment, blank lines vanish, indentation is only for the
-// reader, and "include other.inc" splices in a file next to this one.
+// Reads a recipe into lines: a word starting with "#" starts a comment, blank lines vanish, indentation is
+// only for the reader, and "include other.inc" splices in a file next to this one.
 std::vector<RecipeLine> readRecipe(const std::string& path);
 
 } // namespace audiosynth

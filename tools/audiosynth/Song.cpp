@@ -48,8 +48,8 @@ void parseNotes(const RecipeLine& line, const Key& key, Pattern& pattern) {
 
 } // namespace
 
-bool Variant::plays(const Play& play) const {
-    return std::all_of(play.tags.begin(), play.tags.end(), [&](const std::string& tag) {
+bool Variant::includes(const std::vector<std::string>& partTags) const {
+    return std::all_of(partTags.begin(), partTags.end(), [&](const std::string& tag) {
         return std::find(tags.begin(), tags.end(), tag) != tags.end();
     });
 }
@@ -116,6 +116,7 @@ Song parseSong(const std::vector<RecipeLine>& lines) {
                     play.patterns.push_back(indexOf(song.patterns, line.words[i], line));
             }
             if (play.patterns.empty()) throw RecipeError(line, "'play' needs a pattern");
+            std::sort(play.tags.begin(), play.tags.end());
             song.sections.back().plays.push_back(play);
         } else if (key == "tempo") {
             song.tempo = line.numberAt(1);

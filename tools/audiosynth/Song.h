@@ -48,8 +48,8 @@ struct Instrument {
 
 struct Play {
     size_t instrument = 0;
-    std::vector<size_t> patterns; // played in turn, cycling, until the section ends
-    std::vector<std::string> tags;
+    std::vector<size_t> patterns;  // played in turn, cycling, until the section ends
+    std::vector<std::string> tags; // sorted
 };
 
 struct Section {
@@ -62,7 +62,8 @@ struct Variant {
     std::string name;
     std::vector<std::string> tags;
 
-    bool plays(const Play& play) const;
+    // Whether the variant plays parts carrying these tags (it must have every one of them).
+    bool includes(const std::vector<std::string>& partTags) const;
 };
 
 struct Song {

@@ -6,24 +6,19 @@
 #include "Random.h"
 #include "Reverb.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace audiosynth {
 namespace {
 
-constexpr double TAIL_SECONDS = 6.0;
+constexpr double EFFECT_TAIL_SECONDS = 6.0;
 
 struct Buses {
     StereoBuffer dry, reverb, echo;
 };
-
-double panLeft(double p) {
-    return std::cos((p + 1.0) * 0.25 * std::numbers::pi);
-}
-double panRight(double p) {
-    return std::sin((p + 1.0) * 0.25 * std::numbers::pi);
-}
 
 // The noise of a note depends only on where and what it is, so the parts every variant shares
 // come out sample for sample the same in all of them.
@@ -33,12 +28,14 @@ uint64_t noteSeed(const Song& song, size_t instrument, size_t layer, size_t fram
     return r.nextU64();
 }
 
+// Renders a note starting startSeconds into buses that begin at originFrame of the song.
 void renderNote(const Song& song, size_t instrumentIndex, const NoteEvent& event, double startSeconds,
-                double gateSeconds, Buses& buses) {
+                double gateSeconds, size_t originFrame, Buses& buses) {
     const Instrument& in = song.instruments[instrumentIndex];
     size_t frame = size_t(std::llround(startSeconds * SAMPLE_RATE));
     double gain = std::pow(10.0, in.volumeDb / 20.0);
-    double gl = gain * panLeft(in.balance) * M_SQRT2, gr = gain * panRight(in.balance) * M_SQRT2;
+    double gl = gain * panLeftGain(in.balance) * std::numbers::sqrt2,
+           gr = gain * panRightGain(in.balance) * std::numbers::sqrt2;
     std::vector<int> notes = event.notes.empty() ? std::vector<int>{in.note} : event.notes;
     for (int note : notes) {
         for (size_t l = 0; l < in.layers.size(); ++l) {
@@ -46,7 +43,7 @@ void renderNote(const Song& song, size_t instrumentIndex, const NoteEvent& event
             play.pitch = noteFrequency(note + in.transpose);
             play.gate = gateSeconds;
             play.velocity = event.velocity;
-            play.seed = noteSeed(song, instrumentIndex, l, frame, note);
+            play.seed = noteSeed(song, instrumentIndex, l, originFrame + frame, note);
             StereoBuffer voice = renderLayer(in.layers[l], play);
             buses.dry.mix(voice, frame, gl, gr);
             if (in.reverbSend > 0) buses.reverb.mix(voice, frame, gl * in.reverbSend, gr * in.reverbSend);
@@ -55,7 +52,9 @@ void renderNote(const Song& song, size_t instrumentIndex, const NoteEvent& event
     }
 }
 
-void renderPlay(const Song& song, const Play& play, double sectionBeat, double sectionBeats, Buses& buses) {
+// Renders one play line through one section into buses that begin where the section begins.
+Buses renderPlay(const Song& song, const Play& play, double sectionBeats, size_t originFrame) {
+    Buses buses;
     double secondsPerBeat = 60.0 / song.tempo;
     double cursor = 0;
     for (size_t turn = 0; cursor < sectionBeats; ++turn) {
@@ -64,38 +63,41 @@ void renderPlay(const Song& song, const Play& play, double sectionBeat, double s
         for (const NoteEvent& e : p.events) {
             double beat = cursor + (e.start + (e.start % 2 ? p.swing : 0.0)) * stepBeats;
             if (beat >= sectionBeats) break;
-            renderNote(song, play.instrument, e, (sectionBeat + beat) * secondsPerBeat,
-                       e.length * stepBeats * secondsPerBeat, buses);
+            renderNote(song, play.instrument, e, beat * secondsPerBeat, e.length * stepBeats * secondsPerBeat,
+                       originFrame, buses);
         }
         cursor += std::max(1, p.steps) * stepBeats;
     }
+    return buses;
 }
 
-StereoBuffer renderVariant(const Song& song, const Variant& variant, size_t loopFrames) {
-    Buses buses;
-    size_t total = loopFrames + size_t(TAIL_SECONDS * SAMPLE_RATE);
-    for (StereoBuffer* b : {&buses.dry, &buses.reverb, &buses.echo})
-        b->ensure(total);
-    double beat = 0;
-    for (size_t s : song.form) {
-        const Section& section = song.sections[s];
-        double beats = double(section.bars) * song.meter;
-        for (const Play& play : section.plays)
-            if (variant.plays(play)) renderPlay(song, play, beat, beats, buses);
-        beat += beats;
-    }
-    // Voices may run past the tail; only what fits is kept (it is far below hearing by then).
-    for (StereoBuffer* b : {&buses.dry, &buses.reverb, &buses.echo})
-        b->left.resize(total), b->right.resize(total);
-    buses.dry.mix(reverberate(buses.reverb, song.reverbRoom, song.reverbDamp), 0, 1, 1);
-    buses.dry.mix(echo(buses.echo, song.echoBeats * 60.0 / song.tempo, song.echoFeedback), 0, 1, 1);
+// One piece of rendering work: one play line of one section where the form plays it.
+struct Unit {
+    const Play* play;
+    double beats;
+    size_t originFrame;
+    size_t tagSet;
+};
 
-    StereoBuffer loop;
+// Sums the parts the variant plays (their dry sound already folded to the loop's length), adds the
+// shared room and echo, and folds their tails over the start too.
+StereoBuffer mixVariant(const Song& song, const Variant& variant,
+                        const std::vector<std::vector<std::string>>& tagSets, const std::vector<Buses>& parts,
+                        size_t loopFrames) {
+    StereoBuffer loop, reverbSend, echoSend;
     loop.ensure(loopFrames);
-    for (size_t i = 0; i < total; ++i) {
-        loop.left[i % loopFrames] += buses.dry.left[i];
-        loop.right[i % loopFrames] += buses.dry.right[i];
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!variant.includes(tagSets[i])) continue;
+        loop.mix(parts[i].dry, 0, 1, 1);
+        reverbSend.mix(parts[i].reverb, 0, 1, 1);
+        echoSend.mix(parts[i].echo, 0, 1, 1);
     }
+    // Room for the room and the echo to ring out after the last voice.
+    size_t tail = size_t(EFFECT_TAIL_SECONDS * SAMPLE_RATE);
+    reverbSend.ensure(reverbSend.frames() + tail);
+    echoSend.ensure(echoSend.frames() + tail);
+    loop.mixLooped(reverberate(reverbSend, song.reverbRoom, song.reverbDamp), 0);
+    loop.mixLooped(echo(echoSend, song.echoBeats * 60.0 / song.tempo, song.echoFeedback), 0);
     return loop;
 }
 
@@ -103,9 +105,40 @@ StereoBuffer renderVariant(const Song& song, const Variant& variant, size_t loop
 
 std::vector<StereoBuffer> renderSong(const Song& song) {
     size_t loopFrames = size_t(std::llround(song.bars() * song.meter * 60.0 / song.tempo * SAMPLE_RATE));
+    std::vector<std::vector<std::string>> tagSets;
+    std::vector<Unit> units;
+    double beat = 0;
+    for (size_t s : song.form) {
+        const Section& section = song.sections[s];
+        double beats = double(section.bars) * song.meter;
+        size_t origin = size_t(std::llround(beat * 60.0 / song.tempo * SAMPLE_RATE));
+        for (const Play& play : section.plays) {
+            auto set = std::find(tagSets.begin(), tagSets.end(), play.tags);
+            if (set == tagSets.end()) set = tagSets.insert(set, play.tags);
+            units.push_back({&play, beats, origin, size_t(set - tagSets.begin())});
+        }
+        beat += beats;
+    }
+    // Each tag set's parts are summed once; the variants then add up the sets they play. Dry sound
+    // is folded to the loop's length at once; the sends keep their tails for the effects.
+    std::vector<Buses> parts(tagSets.size());
+    for (Buses& part : parts)
+        part.dry.ensure(loopFrames);
+    std::vector<std::mutex> partLocks(tagSets.size());
+    parallelFor(units.size(), [&](size_t i) {
+        const Unit& unit = units[i];
+        Buses rendered = renderPlay(song, *unit.play, unit.beats, unit.originFrame);
+        std::lock_guard lock(partLocks[unit.tagSet]);
+        Buses& part = parts[unit.tagSet];
+        part.dry.mixLooped(rendered.dry, unit.originFrame);
+        part.reverb.mix(rendered.reverb, unit.originFrame, 1, 1);
+        part.echo.mix(rendered.echo, unit.originFrame, 1, 1);
+    });
+
     std::vector<StereoBuffer> tracks(song.variants.size());
-    parallelFor(tracks.size(),
-                [&](size_t i) { tracks[i] = renderVariant(song, song.variants[i], loopFrames); });
+    parallelFor(tracks.size(), [&](size_t i) {
+        tracks[i] = mixVariant(song, song.variants[i], tagSets, parts, loopFrames);
+    });
 
     double loudest = 0;
     for (const StereoBuffer& t : tracks) {

@@ -5,6 +5,7 @@
 #include "Random.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace audiosynth {
 
@@ -63,7 +64,7 @@ std::vector<float> renderMember(const Sound& sound, size_t index) {
     }
     std::vector<float> mono(mix.frames());
     for (size_t i = 0; i < mono.size(); ++i)
-        mono[i] = float((mix.left[i] + mix.right[i]) * M_SQRT1_2);
+        mono[i] = float((mix.left[i] + mix.right[i]) * (1.0 / std::numbers::sqrt2));
     trimSilence(mono);
     normalise(mono, sound.loudnessDb);
     return mono;

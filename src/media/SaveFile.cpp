@@ -1,0 +1,63 @@
+#include "media/SaveFile.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace zarn::media {
+
+namespace {
+
+constexpr const char* EXISTS_KEY = "exists";
+
+} // namespace
+
+std::unique_ptr<platform::KeyValueStore> SaveFile::so;
+
+bool SaveFile::init(const std::string& name) {
+    so.reset(); // one object per file: the old one must let go before the new one reads
+    so = std::make_unique<platform::KeyValueStore>(name);
+    const auto marker = read(EXISTS_KEY);
+    if (marker && *marker == Value(true)) return true;
+    write(EXISTS_KEY, true);
+    return false;
+}
+
+bool SaveFile::write(const std::string& key, Value value) {
+    if (!so) {
+        std::cerr << "SaveFile: \"" << key << "\" written before the store was opened; not saved\n";
+        return false;
+    }
+    if (so->set(lowerCased(key), std::move(value))) return true;
+    std::cerr << "SaveFile: \"" << key << "\" did not reach the disk\n";
+    return false;
+}
+
+std::optional<SaveFile::Value> SaveFile::read(const std::string& key) {
+    if (!so) return std::nullopt;
+    return so->get(lowerCased(key));
+}
+
+bool SaveFile::clear() {
+    if (!so) return true;
+    if (so->clear()) return true;
+    std::cerr << "SaveFile: clearing the store did not reach the disk\n";
+    return false;
+}
+
+std::vector<std::pair<std::string, SaveFile::Value>> SaveFile::traceOut() {
+    std::vector<std::pair<std::string, Value>> entries;
+    if (!so) return entries;
+    for (const std::string& key : so->keys()) // in byte order already
+        if (auto value = so->get(key)) entries.emplace_back(key, std::move(*value));
+    return entries;
+}
+
+std::string SaveFile::lowerCased(const std::string& key) {
+    std::string lower = key;
+    // ASCII only, so the bytes of other UTF-8 characters stay as they are.
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+    return lower;
+}
+
+} // namespace zarn::media

@@ -1,0 +1,118 @@
+#include "puffet/LevelObjectCatalogue.h"
+
+#include "puffet/blocks/Chandelier.h"
+#include "puffet/blocks/Draggable.h"
+#include "puffet/blocks/FourDir.h"
+#include "puffet/blocks/FourDirInvincible.h"
+#include "puffet/blocks/FourDirReversed.h"
+#include "puffet/blocks/FourDirReversedSpikey.h"
+#include "puffet/blocks/FourDirSpikey.h"
+#include "puffet/blocks/Lr.h"
+#include "puffet/blocks/LrReversed.h"
+#include "puffet/blocks/LrReversedSpikey.h"
+#include "puffet/blocks/LrSpikey.h"
+#include "puffet/blocks/OneWayDown.h"
+#include "puffet/blocks/OneWayLeft.h"
+#include "puffet/blocks/OneWayRight.h"
+#include "puffet/blocks/OneWayUp.h"
+#include "puffet/blocks/Puck.h"
+#include "puffet/blocks/Spikes.h"
+#include "puffet/blocks/Ud.h"
+#include "puffet/blocks/UdReversed.h"
+#include "puffet/blocks/UdReversedSpikey.h"
+#include "puffet/blocks/UdSpikey.h"
+#include "puffet/blocks/VavizInCage.h"
+#include "puffet/blocks/Wall.h"
+#include "puffet/enemies/Clockwise.h"
+#include "puffet/enemies/CounterClockwise.h"
+#include "puffet/enemies/FigureEight.h"
+#include "puffet/enemies/FigureEightReversed.h"
+#include "puffet/enemies/IntroKing.h"
+#include "puffet/enemies/Lr.h"
+#include "puffet/enemies/MovePlayer.h"
+#include "puffet/enemies/MovePlayerReversed.h"
+#include "puffet/enemies/Ud.h"
+#include "puffet/players/Puffet.h"
+#include "puffet/players/Vaviz.h"
+#include "puffet/puzzles/Exit.h"
+#include "puffet/puzzles/NoBlockField.h"
+#include "puffet/puzzles/PairBlock.h"
+#include "puffet/puzzles/PuffetOnly.h"
+#include "puffet/puzzles/Star.h"
+#include "puffet/puzzles/VavizOnly.h"
+
+#include <memory>
+
+namespace puffet {
+
+namespace {
+
+using Constructor = LevelObjectRegistry::Constructor;
+
+template <class T> Constructor plain() {
+    return [](const BlockArgument&) { return std::make_shared<T>(); };
+}
+
+// A class built with a direction key code; without one, its own default.
+template <class T> Constructor withDirection() {
+    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+        if (argument.form == BlockArgument::Form::Direction) return std::make_shared<T>(argument.direction);
+        return std::make_shared<T>();
+    };
+}
+
+struct Entry {
+    const char* typeName;
+    Constructor create;
+};
+
+} // namespace
+
+void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
+    const Entry entries[] = {
+        {"puffet.blocks.Wall", plain<blocks::Wall>()},
+        {"puffet.blocks.FourDir", plain<blocks::FourDir>()},
+        {"puffet.blocks.FourDirSpikey", plain<blocks::FourDirSpikey>()},
+        {"puffet.blocks.FourDirInvincible", plain<blocks::FourDirInvincible>()},
+        {"puffet.blocks.FourDirReversed", plain<blocks::FourDirReversed>()},
+        {"puffet.blocks.FourDirReversedSpikey", plain<blocks::FourDirReversedSpikey>()},
+        {"puffet.blocks.Ud", plain<blocks::Ud>()},
+        {"puffet.blocks.UdSpikey", plain<blocks::UdSpikey>()},
+        {"puffet.blocks.UdReversed", plain<blocks::UdReversed>()},
+        {"puffet.blocks.UdReversedSpikey", plain<blocks::UdReversedSpikey>()},
+        {"puffet.blocks.Lr", plain<blocks::Lr>()},
+        {"puffet.blocks.LrSpikey", plain<blocks::LrSpikey>()},
+        {"puffet.blocks.LrReversed", plain<blocks::LrReversed>()},
+        {"puffet.blocks.LrReversedSpikey", plain<blocks::LrReversedSpikey>()},
+        {"puffet.blocks.Chandelier", plain<blocks::Chandelier>()},
+        {"puffet.blocks.VavizInCage", plain<blocks::VavizInCage>()},
+        {"puffet.blocks.Puck", plain<blocks::Puck>()},
+        {"puffet.puzzles.PairBlock", plain<puzzles::PairBlock>()},
+        {"puffet.blocks.Draggable", plain<blocks::Draggable>()},
+        {"puffet.enemies.IntroKing", plain<enemies::IntroKing>()},
+        {"puffet.enemies.Clockwise", withDirection<enemies::Clockwise>()},
+        {"puffet.enemies.CounterClockwise", withDirection<enemies::CounterClockwise>()},
+        {"puffet.enemies.FigureEight", withDirection<enemies::FigureEight>()},
+        {"puffet.enemies.FigureEightReversed", withDirection<enemies::FigureEightReversed>()},
+        {"puffet.enemies.Ud", plain<enemies::Ud>()},
+        {"puffet.enemies.Lr", plain<enemies::Lr>()},
+        {"puffet.enemies.MovePlayer", plain<enemies::MovePlayer>()},
+        {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
+        {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
+        {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
+        {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
+        {"puffet.blocks.OneWayRight", plain<blocks::OneWayRight>()},
+        {"puffet.blocks.Spikes", withDirection<blocks::Spikes>()},
+        {"puffet.puzzles.NoBlockField", plain<puzzles::NoBlockField>()},
+        {"puffet.puzzles.PuffetOnly", plain<puzzles::PuffetOnly>()},
+        {"puffet.puzzles.VavizOnly", plain<puzzles::VavizOnly>()},
+        {"puffet.puzzles.Exit", withDirection<puzzles::Exit>()},
+        {"puffet.puzzles.Star", plain<puzzles::Star>()},
+        {"puffet.players.Puffet", plain<players::Puffet>()},
+        {"puffet.players.Vaviz", plain<players::Vaviz>()},
+    };
+    for (const Entry& entry : entries)
+        registry.add(entry.typeName, entry.create);
+}
+
+} // namespace puffet

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/TextField.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zarn {
+class ZarnGame;
+}
+
+namespace puffet {
+
+// The numbers of play: moves, world turns and deaths for the level and the game; the level's key log
+// (KeyLogText: "UP,A,LEFT,"), its compact twin (KeyCheckText: "uAl") and its times; the hidden turn
+// sequences; and the on-screen debug output.
+class Tracking {
+public:
+    // A run of turns that earns an achievement when it ends the key log in its world and level.
+    struct HiddenSequence {
+        const char* id;   // the achievement
+        const char* code; // turn letters only
+        int world, level; // from 0
+    };
+    static constexpr std::array<HiddenSequence, 5> HIDDEN_SEQUENCES = {{
+        {"SEQUENCE_1", "SDWASDWA", 0, 16},
+        {"SEQUENCE_2", "AWDSAWDS", 1, 17},
+        {"SEQUENCE_3", "WSWSWS", 2, 9},
+        {"SEQUENCE_4", "WSWSADAD", 3, 9},
+        {"SEQUENCE_5", "WSADSADW", 4, 4},
+    }};
+
+    static inline std::shared_ptr<platform::TextField> output_tf; // the debug output, once debug mode is on
+    static inline std::string time;                               // clock text of the last recorded level
+    static inline int32_t movesThisLevel = 0;
+    static inline int32_t movesThisGame = 0;
+    static inline int32_t turnsThisLevel = 0;
+    static inline int32_t turnsThisGame = 0;
+    static inline int32_t deathsThisLevel = 0;
+    static inline int32_t deathsThisGame = 0;
+    static inline std::string keyLog;      // every logged action's word and a comma
+    static inline std::string keyLogCheck; // moves as "u", "d", "l", "r", turns as their letter
+    static inline std::string timeLog;     // the level clock in ms at each logged action, and a comma
+
+    // Bound by the game: the controller whose current world and level the sequence checks read, and
+    // the achievement recorder. Unbound, no sequence is checked.
+    static inline const zarn::ZarnGame* game = nullptr;
+    static inline std::function<void(const std::string& id)> setAchievement;
+
+    // Logs a move ("UP", "DOWN", "LEFT", "RIGHT") or a world turn ("A", "D", "W", "S"), then checks
+    // the hidden sequences. The caller counts the action and appends its time.
+    static void logKey(const std::string& word);
+
+    // Adds a line at the bottom of the debug output and puts the field in the display's bottom-right
+    // corner; nothing without an output field.
+    static void display(const std::string& text);
+    static void clear();
+    static void displayOnly(const std::string& text);
+
+private:
+    static void _checkSequences();
+};
+
+} // namespace puffet

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/BitmapData.h"
+#include "zarn2D/LevelPack.h"
+#include "zarn2D/WorldRecord.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace puffet::levelpacks {
+
+// The game's built-in levels: five worlds of twenty (one world of five in demo mode), the Tiled map of
+// each level, the tileset images the maps paint with, the world backgrounds and the world music.
+// Members are files of the data folder, found only by the names the pack holds:
+//   levels/<level name>.tmx, tilesets/<tileset>_32.png, backgrounds/<bg_name>.png, audio/<track>.ogg.
+// A member the build has not made yet (a map still to come) is looked up as nothing.
+class QuendleFinal : public zarn::LevelPack {
+public:
+    // The pack over the build's data folder, for the whole run.
+    static const QuendleFinal& pack();
+    explicit QuendleFinal(std::string dataFolder = QUENDLE_DATA_DIR);
+
+    const std::string dataFolder;
+
+    const std::vector<std::string> world1_levels, world2_levels, world3_levels, world4_levels, world5_levels;
+    const std::vector<std::string> world1_demolevels;
+    const zarn::WorldRecord world1, world2, world3, world4, world5, demo1;
+    const std::vector<zarn::WorldRecord> worlds_full, worlds_demo;
+
+    // Every level map the pack holds, listed or not ("world4_level09" is in no list).
+    const std::set<std::string, std::less<>> levelMapMembers;
+    // Tileset names; each one's image is the member "<name>_32".
+    const std::set<std::string, std::less<>> tilesetNames;
+    const std::set<std::string, std::less<>> backgroundMembers;
+    const std::set<std::string, std::less<>> musicMembers;
+
+    std::string className() const override { return "puffet.levelpacks.QuendleFinal"; }
+    // worlds_demo while demo mode is on, otherwise worlds_full.
+    const std::vector<zarn::WorldRecord>& worlds() const override;
+    std::optional<std::string> document(std::string_view memberName) const override;
+    std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const override;
+    std::optional<std::string> musicFile(std::string_view memberName) const override;
+
+    // The levels of the full and demo lists whose map is not in the data folder yet, each once.
+    std::vector<std::string> levelsWithoutMap() const;
+    // What is wrong with the level's map, one line each: unreadable, not 32-pixel tiles, a tileset the
+    // pack does not hold, an object type `typeKnown` refuses. Empty for a sound map, and for a map the
+    // data folder does not hold yet.
+    std::vector<std::string> mapProblems(std::string_view levelName,
+                                         const std::function<bool(std::string_view)>& typeKnown) const;
+
+private:
+    std::string _levelMapPath(std::string_view levelName) const;
+};
+
+} // namespace puffet::levelpacks
