@@ -25,6 +25,12 @@ std::vector<PlacedObject> room(int w, int h) {
             {"puffet.players.Player", 1, h - 2}};
 }
 
+zarn::EventPayload shake(double amount) {
+    zarn::EventPayload payload;
+    payload.amount = amount;
+    return payload;
+}
+
 class PuffetStageTest : public testing::Test {
 protected:
     void play(std::vector<PlacedObject> objects, int w = 8, int h = 7) {
@@ -155,9 +161,9 @@ TEST_F(PuffetStageTest, ALaterShakeEndsWithTheFirstOnesStop) {
     play(room(8, 7));
     const bool shakes = Config::screenShake;
     Config::screenShake = true;
-    zarn::EventManager::broadcast(nullptr, "screenshake", {.amount = 1});
+    zarn::EventManager::broadcast(nullptr, "screenshake", shake(1));
     runtime.advance(150);
-    zarn::EventManager::broadcast(nullptr, "screenshake", {.amount = 2});
+    zarn::EventManager::broadcast(nullptr, "screenshake", shake(2));
     EXPECT_DOUBLE_EQ(PuffetStage::_shaking, 2);
     EXPECT_NEAR(double(msUntil([] { return PuffetStage::_shaking == 0; })), 50, 17);
     Config::screenShake = shakes;
@@ -220,7 +226,9 @@ TEST_F(PuffetStageTest, EndCancelsEveryTimerTweenAndSubscription) {
     runtime.advance(1000);
     EXPECT_FALSE(fired);
     EXPECT_DOUBLE_EQ(host.container->rotation, rotation); // the turn stopped where it was
-    zarn::EventManager::broadcast(nullptr, "keyPress", {.keyCode = KEY_S});
+    zarn::EventPayload press;
+    press.keyCode = KEY_S;
+    zarn::EventManager::broadcast(nullptr, "keyPress", press);
     EXPECT_EQ(heard, 0);
 }
 
