@@ -95,12 +95,15 @@ TEST_F(PuffetStageTest, NamesWithoutAClassAreSkippedAndReported) {
                            {{"puffet.blocks.Wall", 0, 6, 8},
                             {"puffet.enemies.Squisher", 2, 2},
                             {"puffet.blocks.NoSuchThing", 3, 2},
+                            {"puffet.blocks.VavizInCage", 4,
+                             2}, // the second character's cage, on a first-character level
                             {"puffet.players.Player", 1, 5}}),
               "broken");
     EXPECT_EQ(host.stage->objArray.size(), 2u);
-    ASSERT_EQ(host.problems.size(), 2u);
+    ASSERT_EQ(host.problems.size(), 3u);
     EXPECT_NE(host.problems[0].find("puffet.enemies.Squisher"), std::string::npos);
     EXPECT_NE(host.problems[1].find("puffet.blocks.NoSuchThing"), std::string::npos);
+    EXPECT_NE(host.problems[2].find("puffet.blocks.VavizInCage"), std::string::npos);
 }
 
 TEST_F(PuffetStageTest, OddLevelsPlayTheSecondCharacter) {
@@ -155,6 +158,23 @@ TEST_F(PuffetStageTest, TurnsTakeTheirTimeCountOnceAndIgnoreKeysMeanwhile) {
         runtime.advance(100);
     }
     EXPECT_EQ(PuffetStage::lastKey, KEY_D);
+}
+
+TEST_F(PuffetStageTest, AnArrowHeldThroughATurnMeansTheNewDirection) {
+    play(room(8, 7));
+    PuffetKeyController::_keyDown(KEY_D);
+    PuffetKeyController::_keyUp(KEY_D);
+    runtime.step();
+    ASSERT_TRUE(stage->paused);
+    PuffetKeyController::_keyDown(39); // the screen's right, held while the level turns a quarter
+    ASSERT_GE(msUntil([&] { return !stage->paused; }), 0);
+    runtime.step();
+    PuffetKeyController::_keyUp(39);
+    ASSERT_GE(msUntil([&] { return player().vecY() == 0 && player().vecX() == 0 && player().y() < 5 * 32; }),
+              0);
+    EXPECT_EQ(Tracking::keyLog, "D,UP,");
+    EXPECT_DOUBLE_EQ(player().x(), 1 * 32);
+    EXPECT_DOUBLE_EQ(player().y(), 1 * 32);
 }
 
 TEST_F(PuffetStageTest, ALaterShakeEndsWithTheFirstOnesStop) {
