@@ -23,7 +23,15 @@
 #include "puffet/blocks/UdSpikey.h"
 #include "puffet/blocks/VavizInCage.h"
 #include "puffet/blocks/Wall.h"
+#include "puffet/enemies/Clockwise.h"
+#include "puffet/enemies/CounterClockwise.h"
+#include "puffet/enemies/FigureEight.h"
+#include "puffet/enemies/FigureEightReversed.h"
 #include "puffet/enemies/IntroKing.h"
+#include "puffet/enemies/Lr.h"
+#include "puffet/enemies/MovePlayer.h"
+#include "puffet/enemies/MovePlayerReversed.h"
+#include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
 #include "puffet/puzzles/Exit.h"
@@ -82,6 +90,14 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.puzzles.PairBlock", plain<puzzles::PairBlock>()},
         {"puffet.blocks.Draggable", plain<blocks::Draggable>()},
         {"puffet.enemies.IntroKing", plain<enemies::IntroKing>()},
+        {"puffet.enemies.Clockwise", withDirection<enemies::Clockwise>()},
+        {"puffet.enemies.CounterClockwise", withDirection<enemies::CounterClockwise>()},
+        {"puffet.enemies.FigureEight", withDirection<enemies::FigureEight>()},
+        {"puffet.enemies.FigureEightReversed", withDirection<enemies::FigureEightReversed>()},
+        {"puffet.enemies.Ud", plain<enemies::Ud>()},
+        {"puffet.enemies.Lr", plain<enemies::Lr>()},
+        {"puffet.enemies.MovePlayer", plain<enemies::MovePlayer>()},
+        {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},

@@ -51,7 +51,8 @@ std::shared_ptr<Canvas> templateOf(const PiecePainter& paint) {
 
 void forEachTile(const Piece& p, const std::function<void(double cx, double cy)>& f) {
     for (int i = 0; i < p.cols; ++i)
-        for (int j = 0; j < p.rows; ++j) f(p.x + i * T + T / 2, p.y + j * T + T / 2);
+        for (int j = 0; j < p.rows; ++j)
+            f(p.x + i * T + T / 2, p.y + j * T + T / 2);
 }
 
 // A chunky slab: flat body, light top-left bevel, dark bottom-right bevel, dark outline. Every
@@ -101,14 +102,28 @@ void paintSpikeRow(cairo_t* cr, const Piece& p, Side side, double len, const Col
         double a = i * step + 1, b = a + step - 2, mid = (a + b) / 2;
         double base, tip;
         auto pt = [&](double along, double across) {
-            if (horizontalRow) cairo_line_to(cr, p.x + along, across);
-            else cairo_line_to(cr, across, p.y + along);
+            if (horizontalRow)
+                cairo_line_to(cr, p.x + along, across);
+            else
+                cairo_line_to(cr, across, p.y + along);
         };
         switch (side) {
-        case Side::Up: base = p.y + len + 1; tip = p.y + 0.5; break;
-        case Side::Down: base = p.y + p.h() - len - 1; tip = p.y + p.h() - 0.5; break;
-        case Side::Left: base = p.x + len + 1; tip = p.x + 0.5; break;
-        default: base = p.x + p.w() - len - 1; tip = p.x + p.w() - 0.5; break;
+        case Side::Up:
+            base = p.y + len + 1;
+            tip = p.y + 0.5;
+            break;
+        case Side::Down:
+            base = p.y + p.h() - len - 1;
+            tip = p.y + p.h() - 0.5;
+            break;
+        case Side::Left:
+            base = p.x + len + 1;
+            tip = p.x + 0.5;
+            break;
+        default:
+            base = p.x + p.w() - len - 1;
+            tip = p.x + p.w() - 0.5;
+            break;
         }
         cairo_new_sub_path(cr);
         pt(a, base);
@@ -131,7 +146,8 @@ void paintBlock(cairo_t* cr, const Piece& p, const Spec& s) {
     double inset = spikes ? 6 : 1;
     if (spikes) {
         Color metal = Color::parse("#d8dee8");
-        for (Side side : {Side::Up, Side::Down, Side::Left, Side::Right}) paintSpikeRow(cr, p, side, 5.5, metal);
+        for (Side side : {Side::Up, Side::Down, Side::Left, Side::Right})
+            paintSpikeRow(cr, p, side, 5.5, metal);
     }
     Color fill = s.fill;
     if (s.entry.contains("glow")) { // a pressed draggable lights up
@@ -197,10 +213,20 @@ void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
     Piece base = p;
     double bx = p.x + 1, by = p.y + 1, bw = p.w() - 2, bh = p.h() - 2;
     switch (s.dir) {
-    case Side::Up: by += len; bh -= len; break;
-    case Side::Down: bh -= len; break;
-    case Side::Left: bx += len; bw -= len; break;
-    case Side::Right: bw -= len; break;
+    case Side::Up:
+        by += len;
+        bh -= len;
+        break;
+    case Side::Down:
+        bh -= len;
+        break;
+    case Side::Left:
+        bx += len;
+        bw -= len;
+        break;
+    case Side::Right:
+        bw -= len;
+        break;
     }
     paintSpikeRow(cr, base, s.dir, len, Color::parse("#e6ebf2"));
     paintSlab(cr, bx, by, bw, bh, s.fill, s.outline, 4);
@@ -225,7 +251,8 @@ void paintDoor(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_stroke(cr);
     for (double y = p.y + 7; y < p.y + p.h(); y += T) { // iron bands with studs
         cairo_rectangle(cr, p.x, y, p.w(), 4);
-        for (double x = p.x + 8; x < p.x + p.w(); x += 16) cairo_rectangle(cr, x - 1, y - 1, 2, 6);
+        for (double x = p.x + 8; x < p.x + p.w(); x += 16)
+            cairo_rectangle(cr, x - 1, y - 1, 2, 6);
     }
     draw::color(cr, Color::parse("#3a3f4c").withAlpha(0.85));
     cairo_fill(cr);
@@ -278,7 +305,8 @@ void paintWeighted(cairo_t* cr, const Piece& p, const Spec& s) {
         draw::ellipse(cr, cx, cy - 4, 2.5, 2.2);
         draw::color(cr, s.fill.darker(0.45));
         cairo_fill(cr);
-        paintGlyph(cr, "arrow", cx + sideDx(s.dir) * 8, cy + sideDy(s.dir) * 8, 8, s.fill.lighter(0.5), s.dir);
+        paintGlyph(cr, "arrow", cx + sideDx(s.dir) * 8, cy + sideDy(s.dir) * 8, 8, s.fill.lighter(0.5),
+                   s.dir);
     });
 }
 
@@ -330,7 +358,8 @@ void paintLaser(cairo_t* cr, const Piece& p, const Spec& s) {
     }
 }
 
-void paintGlove(cairo_t* cr, double cx, double cy, Side towards, bool open, const Color& glove, const Color& line) {
+void paintGlove(cairo_t* cr, double cx, double cy, Side towards, bool open, const Color& glove,
+                const Color& line) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, (int(towards) - int(Side::Up)) * M_PI / 2);
@@ -365,7 +394,8 @@ void paintPuncher(cairo_t* cr, const Piece& p, const Spec& s) {
         int zigs = tiles * 4;
         for (int k = 1; k <= zigs; ++k) {
             double t = double(k) / zigs, side = k % 2 ? 6 : -6;
-            cairo_line_to(cr, bx + (gx - bx) * t + (alongX ? 0 : side), by + (gy - by) * t + (alongX ? side : 0));
+            cairo_line_to(cr, bx + (gx - bx) * t + (alongX ? 0 : side),
+                          by + (gy - by) * t + (alongX ? side : 0));
         }
         cairo_set_line_width(cr, 4);
         draw::color(cr, s.outline);
@@ -414,15 +444,24 @@ std::shared_ptr<Canvas> drawTemplate(const Spec& s) {
     std::string kind = s.entry.value("kind", "block");
     if (kind == "conveyor") return conveyorTemplate(s);
     return templateOf([&](cairo_t* cr, const Piece& p) {
-        if (kind == "block") paintBlock(cr, p, s);
-        else if (kind == "field") paintField(cr, p, s);
-        else if (kind == "spikes") paintSpikesBlock(cr, p, s);
-        else if (kind == "door") paintDoor(cr, p, s);
-        else if (kind == "piston") paintPiston(cr, p, s);
-        else if (kind == "weighted") paintWeighted(cr, p, s);
-        else if (kind == "laser") paintLaser(cr, p, s);
-        else if (kind == "puncher") paintPuncher(cr, p, s);
-        else throw std::runtime_error("unknown block kind " + kind);
+        if (kind == "block")
+            paintBlock(cr, p, s);
+        else if (kind == "field")
+            paintField(cr, p, s);
+        else if (kind == "spikes")
+            paintSpikesBlock(cr, p, s);
+        else if (kind == "door")
+            paintDoor(cr, p, s);
+        else if (kind == "piston")
+            paintPiston(cr, p, s);
+        else if (kind == "weighted")
+            paintWeighted(cr, p, s);
+        else if (kind == "laser")
+            paintLaser(cr, p, s);
+        else if (kind == "puncher")
+            paintPuncher(cr, p, s);
+        else
+            throw std::runtime_error("unknown block kind " + kind);
     });
 }
 
@@ -480,7 +519,8 @@ FrameList blockTemplates(const RecipeBook& blocks, const RecipeBook& palette) {
                 s.outline = s.fill.darker(0.62);
                 s.symbol = textField(colours, "symbol", "");
                 frames.push_back({name + letter, drawTemplate(s)});
-                if (entry.value("kind", "") == "door") frames.push_back({name + letter + "_glyph", doorGlyph(s)});
+                if (entry.value("kind", "") == "door")
+                    frames.push_back({name + letter + "_glyph", doorGlyph(s)});
             }
         } else if (entry.value("perDirection", false)) {
             for (const Direction& d : DIRECTIONS) {

@@ -28,9 +28,11 @@ std::string groupOf(const std::string& name) {
     return cut == std::string::npos ? "single" : name.substr(0, cut);
 }
 
-void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const std::string& path, Grouping grouping) {
+void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const std::string& path,
+               Grouping grouping) {
     int maxSide = 0;
-    for (const Region& r : regions) maxSide = std::max({maxSide, r.w, r.h});
+    for (const Region& r : regions)
+        maxSide = std::max({maxSide, r.w, r.h});
     const double zoom = maxSide <= 64 ? 2 : 1;
     // Shelf layout: left to right, a new row when the page is full.
     struct Cell {
@@ -72,7 +74,8 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
         cairo_paint(cr);
         cairo_restore(cr);
         size_t cut = r.name.find_first_of("_/");
-        std::string label = grouping == Grouping::ByPrefix && cut != std::string::npos ? r.name.substr(cut + 1) : r.name;
+        std::string label =
+            grouping == Grouping::ByPrefix && cut != std::string::npos ? r.name.substr(cut + 1) : r.name;
         cairo_move_to(cr, c.x + 1, c.y + c.h - 3);
         draw::color(cr, {0.1, 0.1, 0.1, 1});
         cairo_show_text(cr, label.c_str());
@@ -87,16 +90,17 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
 int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml, const std::string& outDir,
                        const std::string& stem, Grouping grouping) {
     cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
-    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot read " + sheetPng);
+    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot read " + sheetPng);
     pugi::xml_document doc;
     if (!doc.load_file(atlasXml.c_str())) throw std::runtime_error("cannot read " + atlasXml);
     std::map<std::string, std::vector<Region>> groups;
     for (pugi::xml_node sub : doc.document_element().children("SubTexture")) {
         Region r{sub.attribute("name").value(), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
                  sub.attribute("width").as_int(), sub.attribute("height").as_int()};
-        std::string group = grouping == Grouping::ByPrefix      ? groupOf(r.name)
-                            : r.w == 128 && r.h == 128 ? "templates"
-                                                       : "pictures";
+        std::string group = grouping == Grouping::ByPrefix ? groupOf(r.name)
+                            : r.w == 128 && r.h == 128     ? "templates"
+                                                           : "pictures";
         groups[group].push_back(r);
     }
     std::filesystem::create_directories(outDir);
@@ -105,7 +109,8 @@ int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml,
         for (size_t start = 0, part = 1; start < regions.size(); start += MAX_PER_PAGE, ++part) {
             std::vector<Region> slice(regions.begin() + start,
                                       regions.begin() + std::min(regions.size(), start + MAX_PER_PAGE));
-            std::string name = stem + "_" + group + (regions.size() > MAX_PER_PAGE ? "_" + std::to_string(part) : "");
+            std::string name =
+                stem + "_" + group + (regions.size() > MAX_PER_PAGE ? "_" + std::to_string(part) : "");
             std::replace(name.begin(), name.end(), '/', '-');
             writePage(sheet, slice, outDir + "/" + name + ".png", grouping);
             ++pages;

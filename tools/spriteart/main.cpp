@@ -7,8 +7,8 @@
 #include "SheetPacker.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <filesystem>
+#include <fontconfig/fontconfig.h>
 #include <iostream>
 
 namespace {
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
             auto grouping = argc == 7 && std::string(argv[6]) == "size" ? spriteart::Grouping::BySize
                                                                         : spriteart::Grouping::ByPrefix;
             int pages = spriteart::writeContactSheets(argv[2], argv[3], argv[4], argv[5], grouping);
-            std::cout << "spriteart: " << pages << " contact sheets of " << argv[3] << " in " << argv[4] << "\n";
+            std::cout << "spriteart: " << pages << " contact sheets of " << argv[3] << " in " << argv[4]
+                      << "\n";
             // The labels load fonts; hand their caches back so leak checks see a clean exit.
             cairo_debug_reset_static_data();
             FcFini();
