@@ -1,6 +1,7 @@
 #include "puffet/LevelObjectCatalogue.h"
 
 #include "puffet/base/PuffetBlock.h"
+#include "puffet/base/PuffetEnemy.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,6 +36,16 @@ TEST(LevelObjectCatalogueTest, EveryBuiltClassIsFoundUnderItsOwnName) {
     EXPECT_GE(built, 29);
 }
 
+TEST(LevelObjectCatalogueTest, ThePackageTellsTheEnemyFromTheBlockOfTheSameName) {
+    const LevelObjectRegistry registry = filled();
+    const auto enemy = registry.create("puffet.enemies.Lr");
+    const auto block = registry.create("puffet.blocks.Lr");
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(dynamic_cast<PuffetEnemy*>(enemy.get())) << "the package tells the enemy from the block";
+    EXPECT_FALSE(dynamic_cast<PuffetEnemy*>(block.get()));
+}
+
 TEST(LevelObjectCatalogueTest, NamesWithoutAClassAreReportedNotBuilt) {
     const LevelObjectRegistry registry = filled();
     for (const std::string& name : registry.notBuilt()) {
@@ -42,14 +53,6 @@ TEST(LevelObjectCatalogueTest, NamesWithoutAClassAreReportedNotBuilt) {
         EXPECT_NE(registry.report(name).find("not built"), std::string::npos) << name;
     }
     EXPECT_EQ(registry.create("puffet.blocks.Nonsense"), nullptr);
-}
-
-TEST(LevelObjectCatalogueTest, TheBlockAndTheEnemyOfOneNameAreTwoClasses) {
-    const LevelObjectRegistry registry = filled();
-    const auto block = registry.create("puffet.blocks.Lr");
-    ASSERT_TRUE(block);
-    EXPECT_FALSE(block->hasRef("enemy"));
-    if (const auto enemy = registry.create("puffet.enemies.Lr")) EXPECT_TRUE(enemy->hasRef("enemy"));
 }
 
 struct BodyCase {
