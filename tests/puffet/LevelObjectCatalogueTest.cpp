@@ -1,6 +1,7 @@
 #include "puffet/LevelObjectCatalogue.h"
 
 #include "puffet/base/PuffetBlock.h"
+#include "puffet/base/PuffetEnemy.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,11 +36,22 @@ TEST(LevelObjectCatalogueTest, EveryBuiltClassIsFoundUnderItsOwnName) {
     EXPECT_GE(built, 29);
 }
 
+TEST(LevelObjectCatalogueTest, ThePackageTellsTheEnemyFromTheBlockOfTheSameName) {
+    const LevelObjectRegistry registry = filled();
+    const auto enemy = registry.create("puffet.enemies.Lr");
+    const auto block = registry.create("puffet.blocks.Lr");
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(dynamic_cast<PuffetEnemy*>(enemy.get())) << "the package tells the enemy from the block";
+    EXPECT_FALSE(dynamic_cast<PuffetEnemy*>(block.get()));
+}
+
 TEST(LevelObjectCatalogueTest, NamesWithoutAClassAreReportedNotBuilt) {
     const LevelObjectRegistry registry = filled();
-    EXPECT_EQ(registry.create("puffet.enemies.Lr"), nullptr) << "the enemy, not the block of that name";
-    EXPECT_NE(registry.create("puffet.blocks.Lr"), nullptr);
-    EXPECT_NE(registry.report("puffet.puzzles.Portal").find("not built"), std::string::npos);
+    for (const std::string& name : registry.notBuilt()) {
+        EXPECT_EQ(registry.create(name), nullptr) << name;
+        EXPECT_NE(registry.report(name).find("not built"), std::string::npos) << name;
+    }
     EXPECT_EQ(registry.create("puffet.blocks.Nonsense"), nullptr);
 }
 
@@ -116,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "ExitDown"},
         BodyCase{
             "puffet.puzzles.Star", {}, {"star", "background"}, ObjType::FIELD, ColType::FIELD, "FourDir"}));
+
+TEST(LevelObjectCatalogueTest, TheInvincibleBlockSmashesBreakables) {
+    const auto block = filled().create("puffet.blocks.FourDirInvincible");
+    EXPECT_TRUE(block->hasRef("invincibleblock"));
+    zarn::ZarnObj breakable("test.Breakable");
+    ASSERT_EQ(block->affectors.size(), 1u);
+    EXPECT_EQ(block->affectors.front().ref, "breakable");
+    block->affectors.front().affect(breakable);
+    EXPECT_TRUE(breakable.isDead);
+}
 
 TEST(LevelObjectCatalogueTest, PassageRulesOfFixedObstacles) {
     const LevelObjectRegistry registry = filled();

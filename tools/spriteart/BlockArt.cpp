@@ -259,7 +259,7 @@ void paintDoor(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_restore(cr);
 }
 
-// A strip along the direction's axis: base plate, striped shaft, head plate at the far end.
+// A strip along the direction's axis: base plate, steel shaft, striped head at the far end.
 void paintPiston(cairo_t* cr, const Piece& p, const Spec& s) {
     Color head = Color::parse(s.entry.value("head", "#e8483a"));
     bool vertical = s.dir == Side::Up || s.dir == Side::Down;
@@ -269,28 +269,36 @@ void paintPiston(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_translate(cr, p.x + p.w() / 2, p.y + p.h() / 2);
     cairo_rotate(cr, (int(s.dir) - int(Side::Up)) * M_PI / 2);
     double top = -along / 2, bottom = along / 2, left = -across / 2;
-    double shaftInset = across > T ? 6 : 7;
-    cairo_rectangle(cr, left + shaftInset, top + 6, across - 2 * shaftInset, along - 12);
-    draw::color(cr, s.fill);
+    double shaftInset = across > T ? 9 : 8;
+    cairo_rectangle(cr, left + shaftInset, top + 8, across - 2 * shaftInset, along - 14);
+    cairo_pattern_t* steel = cairo_pattern_create_linear(left + shaftInset, 0, left + across - shaftInset, 0);
+    cairo_pattern_add_color_stop_rgba(steel, 0, s.fill.darker(0.2).r, s.fill.darker(0.2).g,
+                                      s.fill.darker(0.2).b, 1);
+    cairo_pattern_add_color_stop_rgba(steel, 0.35, s.fill.lighter(0.55).r, s.fill.lighter(0.55).g,
+                                      s.fill.lighter(0.55).b, 1);
+    cairo_pattern_add_color_stop_rgba(steel, 1, s.fill.darker(0.35).r, s.fill.darker(0.35).g,
+                                      s.fill.darker(0.35).b, 1);
+    cairo_set_source(cr, steel);
     cairo_fill_preserve(cr);
-    cairo_save(cr);
-    cairo_clip_preserve(cr);
-    cairo_new_path(cr);
-    for (double d = top - across; d < bottom; d += 8) { // hazard stripes
-        cairo_move_to(cr, left, d);
-        cairo_line_to(cr, left + across, d + across);
-        cairo_line_to(cr, left + across, d + across + 4);
-        cairo_line_to(cr, left, d + 4);
-        cairo_close_path(cr);
-    }
-    draw::color(cr, Color::parse("#f2c230"));
-    cairo_fill(cr);
-    cairo_restore(cr);
+    cairo_pattern_destroy(steel);
     draw::color(cr, s.outline);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    paintSlab(cr, left + 1, bottom - 8, across - 2, 7, s.fill.darker(0.2), s.outline, 2); // base
-    paintSlab(cr, left + 1, top + 1, across - 2, 9, head, s.outline, 3);                  // head
+    paintSlab(cr, left + 2, bottom - 8, across - 4, 7, s.fill.darker(0.15), s.outline, 2); // base
+    paintSlab(cr, left + 1, top + 1, across - 2, 10, head, s.outline, 3);                  // head
+    cairo_save(cr); // hazard stripes across the head
+    cairo_rectangle(cr, left + 3, top + 4, across - 6, 4);
+    cairo_clip(cr);
+    for (double d = left - 8; d < left + across; d += 8) {
+        cairo_move_to(cr, d, top + 8);
+        cairo_line_to(cr, d + 4, top + 4);
+        cairo_line_to(cr, d + 8, top + 4);
+        cairo_line_to(cr, d + 4, top + 8);
+        cairo_close_path(cr);
+    }
+    draw::color(cr, Color::parse("#ffd23a"));
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_restore(cr);
 }
 

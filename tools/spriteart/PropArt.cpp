@@ -132,7 +132,7 @@ std::shared_ptr<Canvas> pipePicture(const nlohmann::json& colours, Side a, Side 
     double cx = (a == Side::Right || b == Side::Right) ? 32 : 0;
     double cy = (a == Side::Down || b == Side::Down) ? 32 : 0;
     for (auto [width, colour] :
-         {std::pair{24.0, dark}, std::pair{20.0, body}, std::pair{6.0, body.lighter(0.35)}}) {
+         {std::pair{20.0, dark}, std::pair{16.0, body}, std::pair{4.0, body.lighter(0.35)}}) {
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
         cairo_set_line_width(cr, width);
@@ -437,8 +437,8 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
     for (const Gravity& g : gravities) {
         frames.push_back(
             {std::string("RotatorHorz") + g.suffix, rotatorPicture(palette.entry("rotator"), true, g.side)});
-        frames.push_back(
-            {std::string("RotatorVert") + g.suffix, rotatorPicture(palette.entry("rotator"), false, g.side)});
+        frames.push_back({std::string("RotatorVert") + g.suffix,
+                          rotatorPicture(palette.entry("rotatorVert"), false, g.side)});
     }
     frames.push_back({"blocks/chandelier", chandelierPicture(palette.entry("chandelier"))});
     frames.push_back(

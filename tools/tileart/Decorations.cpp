@@ -388,7 +388,7 @@ void vase(cairo_t* cr, S s, Rng& rng) {
 
 void torch(cairo_t* cr, S s, Rng& rng) {
     double x = 16 + rng.range(-4, 4);
-    glowAt(cr, x, 10, 13, s.accent);
+    glowAt(cr, x, 10, 13, s.accent2);
     cairo_move_to(cr, x - 3, 14);
     cairo_line_to(cr, x + 3, 14);
     cairo_line_to(cr, x + 1.5, 26);
@@ -398,7 +398,7 @@ void torch(cairo_t* cr, S s, Rng& rng) {
     cairo_move_to(cr, x, 3 + rng.range(0, 2));
     cairo_curve_to(cr, x + 5, 8, x + 4, 14, x, 14);
     cairo_curve_to(cr, x - 4, 14, x - 5, 8, x, 3);
-    fillOutlined(cr, s.accent, s.accent2, 1);
+    fillOutlined(cr, s.accent2, s.accent2.darker(0.35), 1);
     circle(cr, x, 11, 1.6);
     s.light.use(cr);
     cairo_fill(cr);

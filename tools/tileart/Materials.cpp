@@ -71,12 +71,12 @@ void wavyLine(cairo_t* cr, double y0, double amplitude, int waves, double phase)
     }
 }
 
-void flat(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void flat(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     fillTile(cr, s.base);
-    specks(cr, s, rng, int(s.number("specks", 0)), 0);
+    specks(cr, s, loose, int(s.number("specks", 0)), 0);
 }
 
-void speckle(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void speckle(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     fillTile(cr, s.base);
     int strata = int(s.number("strata", 0));
     for (int i = 0; i < strata; ++i) {
@@ -85,10 +85,10 @@ void speckle(cairo_t* cr, const TileStyle& s, Rng& rng) {
         wavyLine(cr, (i + 0.5) * T / strata, 0.8, 1, 0);
         cairo_stroke(cr);
     }
-    specks(cr, s, rng, int(s.number("specks", 26)), int(s.number("pebbles", 2)));
+    specks(cr, s, loose, int(s.number("specks", 26)), int(s.number("pebbles", 2)));
 }
 
-void sand(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void sand(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     fillTile(cr, s.base);
     cairo_set_line_width(cr, 1);
     for (double y0 : {7.0, 17.0, 27.0}) {
@@ -99,10 +99,10 @@ void sand(cairo_t* cr, const TileStyle& s, Rng& rng) {
         wavyLine(cr, y0, 1.2, 2, 0);
         cairo_stroke(cr);
     }
-    specks(cr, s, rng, int(s.number("specks", 18)), int(s.number("pebbles", 0)));
+    specks(cr, s, loose, int(s.number("specks", 18)), int(s.number("pebbles", 0)));
 }
 
-void bricks(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void bricks(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     double bw = s.number("brick_w", 16), bh = s.number("brick_h", 8);
     double cracks = s.number("cracks", 0), glyphs = s.number("glyphs", 0), tones = s.number("tones", 0.12);
     int perRow = std::max(1, int(T / bw));
@@ -149,10 +149,9 @@ void bricks(cairo_t* cr, const TileStyle& s, Rng& rng) {
         }
     }
     cairo_restore(cr);
-    (void)rng;
 }
 
-void blocks(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void blocks(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     int n = std::max(1, int(s.number("blocks", 1)));
     double size = T / n;
     fillTile(cr, s.colour("mortar", s.dark));
@@ -186,10 +185,10 @@ void blocks(cairo_t* cr, const TileStyle& s, Rng& rng) {
             cairo_fill(cr);
             cairo_restore(cr);
         }
-    specks(cr, s, rng, int(s.number("specks", 10)), 0);
+    specks(cr, s, loose, int(s.number("specks", 10)), 0);
 }
 
-void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.colour("mortar", s.dark));
     const int grid = 3;
     for (int i = 0; i < grid; ++i)
@@ -209,7 +208,7 @@ void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng) {
         }
 }
 
-void leaves(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void leaves(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.dark);
     int count = int(s.number("leaves", 30));
     for (int i = 0; i < count; ++i) {
@@ -229,7 +228,7 @@ void leaves(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void bark(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void bark(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     for (int i = 0; i < 6; ++i) {
         double x0 = 3 + i * 5.2 + rng.range(-0.8, 0.8), phase = rng.range(0, TAU);
@@ -245,7 +244,7 @@ void bark(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void water(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void water(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -267,7 +266,7 @@ void water(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void ice(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void ice(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.base);
     double c0 = rng.range(0, T), width = s.number("shine", 5);
     for (double c : {c0 - 2 * T, c0 - T, c0, c0 + T}) {
@@ -286,10 +285,10 @@ void ice(cairo_t* cr, const TileStyle& s, Rng& rng) {
         cairo_close_path(cr);
         cairo_fill(cr);
     }
-    specks(cr, s, rng, 6, 0);
+    specks(cr, s, loose, 6, 0);
 }
 
-void flutes(cairo_t* cr, const TileStyle& s, Rng&) {
+void flutes(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     fillTile(cr, s.base);
     for (double x : {4.0, 12.0, 20.0, 28.0}) {
         s.dark.use(cr);
@@ -301,7 +300,7 @@ void flutes(cairo_t* cr, const TileStyle& s, Rng&) {
     }
 }
 
-void stripes(cairo_t* cr, const TileStyle& s, Rng&) {
+void stripes(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     double width = s.number("stripe", 8);
     fillTile(cr, s.base);
     if (s.number("angle", 45) == 0) {
@@ -327,7 +326,7 @@ void stripes(cairo_t* cr, const TileStyle& s, Rng&) {
     cairo_fill(cr);
 }
 
-void plates(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void plates(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     int n = std::max(1, int(s.number("panels", 1)));
     double size = T / n;
     bool rivets = s.number("rivets", 1) != 0;
@@ -368,7 +367,7 @@ void plates(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void crate(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void crate(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     fillTile(cr, s.dark);
     s.base.use(cr);
     cairo_rectangle(cr, 1, 1, T - 2, T - 2);
@@ -398,10 +397,9 @@ void crate(cairo_t* cr, const TileStyle& s, Rng& rng) {
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, 5.5, 5.5, T - 11, T - 11);
     cairo_stroke(cr);
-    (void)rng;
 }
 
-void glow(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void glow(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 2; ++i) {
@@ -420,7 +418,7 @@ void glow(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void tentacle(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void tentacle(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     s.light.withAlpha(0.25).use(cr);
     cairo_set_line_width(cr, 3);
@@ -443,7 +441,9 @@ void tentacle(cairo_t* cr, const TileStyle& s, Rng& rng) {
         }
 }
 
-using Painter = void (*)(cairo_t*, const TileStyle&, Rng&);
+// Painters draw what crosses tile sides from `rng`, the same for every tile of a set, and what stays
+// off the sides from `loose`, which differs per tile so a wall of one material does not repeat.
+using Painter = void (*)(cairo_t*, const TileStyle&, Rng& rng, Rng& loose);
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table = {
@@ -457,11 +457,11 @@ const std::map<std::string, Painter>& painters() {
 
 } // namespace
 
-void paintMaterial(cairo_t* cr, const TileStyle& style) {
+void paintMaterial(cairo_t* cr, const TileStyle& style, int tile) {
     auto found = painters().find(style.fill);
     if (found == painters().end()) throw std::runtime_error(style.name + ": unknown fill " + style.fill);
-    Rng rng = Rng::of(style.seed, 0x5eed);
-    found->second(cr, style, rng);
+    Rng rng = Rng::of(style.seed, 0x5eed), loose = Rng::of(style.seed, 0x1005e, uint64_t(tile));
+    found->second(cr, style, rng, loose);
 }
 
 void paintAccent(cairo_t* cr, const TileStyle& s, int variant) {

@@ -121,9 +121,10 @@ void topCover(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow)
         cairo_fill(cr);
     } else if (s.edge == "snow") {
         for (int k = 0; k < 4; ++k) {
-            double x = 4 + 8 * k, r = 1.8 + Rng::of(s.seed, 0xd21b, std::min(k, 3 - k)).range(0, 1.6);
+            double x = 4 + 8 * k, r = 2.2 + Rng::of(s.seed, 0xd21b, std::min(k, 3 - k)).range(0, 1.8);
             disk(cr, x, depth - 0.5, r, s.top);
         }
+
     } else if (s.edge == "wave") {
         s.top.lighter(0.35).use(cr);
         cairo_set_line_width(cr, 1.2);
@@ -177,10 +178,10 @@ void rivets(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow) {
 }
 
 // Shadow-like tiles: the material fades out towards every open side instead of ending in a rim.
-void softTile(cairo_t* cr, const TileStyle& s, const OpenSides& open) {
+void softTile(cairo_t* cr, const TileStyle& s, const OpenSides& open, int tile) {
     double fade = s.number("fade", 14);
     cairo_push_group(cr);
-    paintMaterial(cr, s);
+    paintMaterial(cr, s, tile);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
     struct Side {
         bool on;
@@ -229,7 +230,7 @@ OpenSides OpenSides::of(int code) {
 void paintSolidTile(cairo_t* cr, const TileStyle& s, int code, int variant) {
     OpenSides open = OpenSides::of(code);
     if (s.edge == "soft") {
-        softTile(cr, s, open);
+        softTile(cr, s, open, code * 4 + variant);
         return;
     }
     double ow = s.edge == "none" ? 0 : s.number("outline_width", 2);
@@ -245,7 +246,7 @@ void paintSolidTile(cairo_t* cr, const TileStyle& s, int code, int variant) {
     cairo_save(cr);
     shapePath(cr, s, open, inner);
     cairo_clip(cr);
-    paintMaterial(cr, s);
+    paintMaterial(cr, s, code * 4 + variant);
     paintAccent(cr, s, variant);
     cairo_restore(cr);
 

@@ -576,10 +576,26 @@ void PuffetStage::resetAmbrosia() {
 
 // ---- Snapshots ------------------------------------------------------------------------------------
 
-void PuffetStage::saveState() {}
+void PuffetStage::saveState() {
+    if (auto state = StageState::take(*this)) stateArray.push_back(std::move(*state));
+}
 
 void PuffetStage::loadState() {
+    if (_ended || _won) return;
+    while (!stateArray.empty()) {
+        const StageState state = std::move(stateArray.back());
+        stateArray.pop_back();
+        if (state.isSafe(*this)) {
+            loadStateID(state);
+            return;
+        }
+    }
     if (core) core->restartLevel();
+}
+
+void PuffetStage::loadStateID(const StageState& state) {
+    state.apply(*this);
+    if (!stateArray.empty()) stateArray.pop_back();
 }
 
 void PuffetStage::resetDoor() {

@@ -5,6 +5,7 @@
 #include "platform/Tweens.h"
 #include "puffet/LevelObjectRegistry.h"
 #include "puffet/base/LevelHost.h"
+#include "puffet/base/StageState.h"
 #include "zarn2D/ZarnStage.h"
 #include "zarn2D/events/BroadcastEvent.h"
 
@@ -119,9 +120,15 @@ public:
     void snapToCenter();
     void followCameraTarget(double duration = 0);
     void killIfOutsideBounds();
-    // Undo snapshots; none is kept yet, so a death restarts the level.
+    // The undo stack, the newest snapshot last.
+    std::vector<StageState> stateArray;
+    // Pushes a snapshot when everything recorded rests and every character is collidable.
     void saveState();
+    // The rewind after a death: the newest snapshot that is still safe, and the one beneath it, leave
+    // the stack and the first is applied; with none safe the controller restarts the level. Nothing
+    // once the level has ended or been won.
     void loadState();
+    void loadStateID(const StageState& state);
     void removeAllChildren();
     void resetDoor();
     // Opens every closed exit.

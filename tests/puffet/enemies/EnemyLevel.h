@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Runtime.h"
+#include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/PuffetStage.h"
+#include "puffet/players/Player.h"
+#include "support/AsciiMap.h"
+#include "support/LevelPlayHost.h"
+#include "zarn2D/events/EventManager.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace puffet::test {
+
+// What the characters of an enemy fixture stand for.
+inline std::map<char, std::string> enemyLegend(std::map<char, std::string> more = {}) {
+    std::map<char, std::string> legend = {
+        {'#', "puffet.blocks.Wall"},
+        {'P', "puffet.players.Player"},
+        {'B', "puffet.blocks.FourDir"},
+        {'*', "puffet.puzzles.Star"},
+    };
+    legend.merge(more);
+    return legend;
+}
+
+// A level drawn in characters, built and started headless through the test controller.
+struct EnemyLevel {
+    explicit EnemyLevel(const std::vector<std::string>& rows, std::map<char, std::string> legend = {},
+                        const std::string& name = "enemy_fixture") {
+        host.play(asciiMap(rows, enemyLegend(std::move(legend))), name);
+        // The start's held arrow is let go, so each test holds only what it means to.
+        PuffetKeyController::reset();
+    }
+
+    PuffetStage& stage() { return *host.stage; }
+    players::Player* player() { return dynamic_cast<players::Player*>(host.stage->cameraTarget.get()); }
+
+    // The bodies of a class, in the order they were built.
+    template <class T = zarn::ZarnObj> std::vector<T*> all(const std::string& className) {
+        std::vector<T*> found;
+        for (const auto& body : host.stage->objArray)
+            if (body->className == className)
+                if (auto* typed = dynamic_cast<T*>(body.get())) found.push_back(typed);
+        std::sort(found.begin(), found.end(), [](const T* a, const T* b) { return a->id < b->id; });
+        return found;
+    }
+    template <class T = zarn::ZarnObj> T* first(const std::string& className) {
+        const auto found = all<T>(className);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    // What the character's hard landing sends.
+    static void playerHit() { zarn::EventManager::broadcast(nullptr, "playerhit"); }
+
+    // Steps until the condition holds, at most `limitMs`; false when it never did.
+    bool stepUntil(const std::function<bool()>& condition, int64_t limitMs = 5000) {
+        const int64_t end = runtime.now() + limitMs;
+        while (!condition()) {
+            if (runtime.now() >= end) return false;
+            runtime.step();
+        }
+        return true;
+    }
+
+    platform::Runtime runtime;
+    LevelPlayHost host{runtime, std::string(QUENDLE_FIXTURE_DIR) + "/levels/tiles"};
+};
+
+} // namespace puffet::test
