@@ -542,6 +542,19 @@ void PuffetStage::killIfOutsideBounds() {
 }
 
 void PuffetStage::followCameraTarget(double /*duration*/) {
+    camera.cameraObject = display.get();
+    camera.cameraTarget = cameraTarget.get();
+    camera.shake = _shaking;
+    camera.setScale(cameraScale);
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (core && cameraTarget && runtime) {
+        camera.cameraContainer = &core->levelContainer();
+        camera.setStageBounds(runtime->stageWidth(), runtime->stageHeight());
+        camera.setLevelBounds(bg.get(), bounds);
+        camera.followCameraTarget();
+        camera.roundCameraPos();
+        camera.addShake();
+    }
     killIfOutsideBounds();
 }
 
@@ -786,6 +799,7 @@ void PuffetStage::end() {
     staticArray.clear();
     dynamicArray.clear();
     cameraTarget = nullptr;
+    camera.destroy();
     currentSwitch = currentPortal = nullptr;
     for (const auto& overlay : std::vector(_overlays))
         removeSprite(overlay);

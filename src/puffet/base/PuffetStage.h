@@ -5,6 +5,7 @@
 #include "platform/Tweens.h"
 #include "puffet/LevelObjectRegistry.h"
 #include "puffet/base/LevelHost.h"
+#include "puffet/base/PuffetCamera.h"
 #include "puffet/base/StageState.h"
 #include "zarn2D/ZarnStage.h"
 #include "zarn2D/events/BroadcastEvent.h"
@@ -62,6 +63,7 @@ public:
     std::shared_ptr<zarn::ZarnObj> currentPortal; // a Portal still waiting for its partner
     std::shared_ptr<zarn::ZarnObj> cameraTarget;  // the character
     double cameraScale = 1;
+    PuffetCamera camera;
     // Every timer and tween of the level and its objects.
     platform::TaskGroup tasks;
 
@@ -114,7 +116,7 @@ public:
     void puffetMakerRemoveRender();
     void playOut(bool win = false);
     void end() override;
-    // Camera updates.
+    // Camera updates. Only with a controller and a character does the camera move the level.
     void followCenter();
     void snapToCenter();
     void followCameraTarget(double duration = 0);
