@@ -193,9 +193,27 @@ void ZarnStage::pass() {
         body.affectCheck();
         checkArray(body.affectList);
     });
+    if (settleLateOverlaps) _settleLateOverlaps(listed);
     afterPass();
     if (_firstPass) firstPass();
     EventManager::broadcast(this, StageEvent::PASS_COMPLETE);
+}
+
+void ZarnStage::_settleLateOverlaps(const BodyList& listed) {
+    // A body pushed back late in the walk can be left inside a neighbour whose pairs were resolved
+    // before; the next move would deepen the overlap until it reads as a contact from above or below
+    // and the mover is pushed out through the neighbour. One more round of collisions on fresh overlap
+    // lists, without affectors, takes such pairs apart. The step's own lists are kept for its readers.
+    std::vector<BodyList> stepLists;
+    stepLists.reserve(listed.size());
+    for (const auto& body : listed)
+        stepLists.push_back(body->affectList);
+    _refreshOverlapLists(listed);
+    _walkDynamic([this](ZarnObj& body) {
+        if (body.affectList.size() > 1) checkArray(body.affectList);
+    });
+    for (size_t i = 0; i < listed.size(); ++i)
+        listed[i]->affectList = std::move(stepLists[i]);
 }
 
 void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {

@@ -38,6 +38,9 @@ public:
     std::shared_ptr<platform::Sprite> display = std::make_shared<platform::Sprite>();
     std::shared_ptr<platform::Bitmap> bg; // the level's background, the bottom child of display
     double stepHeight = 5;
+    // After the step's collisions, one more collision round on fresh overlap lists, for bodies that a
+    // late push left inside a neighbour (chains of sliding blocks stopping one behind the other).
+    bool settleLateOverlaps = false;
     bool paused = true;
     bool _firstPass = true;
     platform::Point gravity{0, 0.2}; // pixels per step per step; decides the sort order of the step
@@ -103,6 +106,7 @@ private:
     template <class Visit> void _walkDynamic(Visit visit);
     void _sortAlongGravity();
     void _refreshOverlapLists(const BodyList& bodies);
+    void _settleLateOverlaps(const BodyList& listed);
     void _giveUniqueID(ZarnObj& body) const;
     void _stopStep();
 

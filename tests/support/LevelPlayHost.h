@@ -13,7 +13,9 @@
 #include "puffet/base/PuffetStage.h"
 #include "zarn2D/TmxProfile.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -25,7 +27,7 @@
 // controller, level-pack images read from a folder, and every hand-over the stage makes written down.
 class LevelPlayHost : public puffet::LevelHost, public puffet::KeyRoutingHost {
 public:
-    // imageFolder holds the pack's images as "<member>.png".
+    // imageFolder holds the pack's images as "<member>.png" (or "": `images` only).
     LevelPlayHost(platform::Runtime& runtime, std::string imageFolder)
         : runtime(runtime), _timekeeper(runtime.clock), _imageFolder(std::move(imageFolder)) {
         puffet::LevelObjectCatalogue::fill(registry);
@@ -83,6 +85,7 @@ public:
     std::string currentSharedLevelAuthor() const override { return "someone"; }
     puffet::Timekeeper& timekeeper() override { return _timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override {
+        if (const auto found = images.find(member); found != images.end()) return found->second;
         return platform::BitmapData::loadPNG(_imageFolder + "/" + member + ".png");
     }
     bool menuIsEditorOrBrowser() const override { return false; }
@@ -123,6 +126,7 @@ public:
     std::string levelName;
     int levelIndex = 0;
     std::string returnTo;
+    std::map<std::string, std::shared_ptr<platform::BitmapData>> images; // before the folder's
 
     std::vector<puffet::LevelRecord> records;
     std::vector<std::string> achievements;
@@ -136,6 +140,39 @@ private:
     std::string _imageFolder;
     platform::ListenerId _keyDown = 0, _keyUp = 0;
 };
+
+// A level object placed in tiles.
+struct PlacedObject {
+    std::string type;
+    int x, y, w = 1, h = 1;
+};
+
+// A map of the objects, `tilesWide` by `tilesHigh` tiles; with `tileset`, its walls are painted with
+// tile 1 of it.
+inline std::string levelMapText(int tilesWide, int tilesHigh, const std::vector<PlacedObject>& objects,
+                                const std::string& tileset = "") {
+    const auto number = [](int n) { return std::to_string(n); };
+    std::string xml = "<map width='" + number(tilesWide) + "' height='" + number(tilesHigh) +
+                      "' tilewidth='32' tileheight='32'>";
+    if (!tileset.empty()) {
+        std::vector<int> tiles(size_t(tilesWide * tilesHigh), 0);
+        for (const PlacedObject& o : objects)
+            if (o.type == "puffet.blocks.Wall")
+                for (int y = std::max(0, o.y); y < std::min(tilesHigh, o.y + o.h); ++y)
+                    for (int x = std::max(0, o.x); x < std::min(tilesWide, o.x + o.w); ++x)
+                        tiles[size_t(y * tilesWide + x)] = 1;
+        xml += "<tileset firstgid='1' name='" + tileset + "'/><layer width='" + number(tilesWide) +
+               "' height='" + number(tilesHigh) + "'><data encoding='csv'>";
+        for (size_t k = 0; k < tiles.size(); ++k)
+            xml += number(tiles[k]) + (k + 1 < tiles.size() ? "," : "");
+        xml += "</data></layer>";
+    }
+    xml += "<objectgroup name='Object Layer 1'>";
+    for (const PlacedObject& o : objects)
+        xml += "<object type='" + o.type + "' x='" + number(o.x * 32) + "' y='" + number(o.y * 32) +
+               "' width='" + number(o.w * 32) + "' height='" + number(o.h * 32) + "'/>";
+    return xml + "</objectgroup></map>";
+}
 
 // The text of a file.
 inline std::string readTextFile(const std::string& path) {

@@ -51,7 +51,8 @@ std::shared_ptr<Canvas> templateOf(const PiecePainter& paint) {
 
 void forEachTile(const Piece& p, const std::function<void(double cx, double cy)>& f) {
     for (int i = 0; i < p.cols; ++i)
-        for (int j = 0; j < p.rows; ++j) f(p.x + i * T + T / 2, p.y + j * T + T / 2);
+        for (int j = 0; j < p.rows; ++j)
+            f(p.x + i * T + T / 2, p.y + j * T + T / 2);
 }
 
 // A chunky slab: flat body, light top-left bevel, dark bottom-right bevel, dark outline. Every
@@ -101,14 +102,28 @@ void paintSpikeRow(cairo_t* cr, const Piece& p, Side side, double len, const Col
         double a = i * step + 1, b = a + step - 2, mid = (a + b) / 2;
         double base, tip;
         auto pt = [&](double along, double across) {
-            if (horizontalRow) cairo_line_to(cr, p.x + along, across);
-            else cairo_line_to(cr, across, p.y + along);
+            if (horizontalRow)
+                cairo_line_to(cr, p.x + along, across);
+            else
+                cairo_line_to(cr, across, p.y + along);
         };
         switch (side) {
-        case Side::Up: base = p.y + len + 1; tip = p.y + 0.5; break;
-        case Side::Down: base = p.y + p.h() - len - 1; tip = p.y + p.h() - 0.5; break;
-        case Side::Left: base = p.x + len + 1; tip = p.x + 0.5; break;
-        default: base = p.x + p.w() - len - 1; tip = p.x + p.w() - 0.5; break;
+        case Side::Up:
+            base = p.y + len + 1;
+            tip = p.y + 0.5;
+            break;
+        case Side::Down:
+            base = p.y + p.h() - len - 1;
+            tip = p.y + p.h() - 0.5;
+            break;
+        case Side::Left:
+            base = p.x + len + 1;
+            tip = p.x + 0.5;
+            break;
+        default:
+            base = p.x + p.w() - len - 1;
+            tip = p.x + p.w() - 0.5;
+            break;
         }
         cairo_new_sub_path(cr);
         pt(a, base);
@@ -131,7 +146,8 @@ void paintBlock(cairo_t* cr, const Piece& p, const Spec& s) {
     double inset = spikes ? 6 : 1;
     if (spikes) {
         Color metal = Color::parse("#d8dee8");
-        for (Side side : {Side::Up, Side::Down, Side::Left, Side::Right}) paintSpikeRow(cr, p, side, 5.5, metal);
+        for (Side side : {Side::Up, Side::Down, Side::Left, Side::Right})
+            paintSpikeRow(cr, p, side, 5.5, metal);
     }
     Color fill = s.fill;
     if (s.entry.contains("glow")) { // a pressed draggable lights up
@@ -197,10 +213,20 @@ void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
     Piece base = p;
     double bx = p.x + 1, by = p.y + 1, bw = p.w() - 2, bh = p.h() - 2;
     switch (s.dir) {
-    case Side::Up: by += len; bh -= len; break;
-    case Side::Down: bh -= len; break;
-    case Side::Left: bx += len; bw -= len; break;
-    case Side::Right: bw -= len; break;
+    case Side::Up:
+        by += len;
+        bh -= len;
+        break;
+    case Side::Down:
+        bh -= len;
+        break;
+    case Side::Left:
+        bx += len;
+        bw -= len;
+        break;
+    case Side::Right:
+        bw -= len;
+        break;
     }
     paintSpikeRow(cr, base, s.dir, len, Color::parse("#e6ebf2"));
     paintSlab(cr, bx, by, bw, bh, s.fill, s.outline, 4);
@@ -225,14 +251,15 @@ void paintDoor(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_stroke(cr);
     for (double y = p.y + 7; y < p.y + p.h(); y += T) { // iron bands with studs
         cairo_rectangle(cr, p.x, y, p.w(), 4);
-        for (double x = p.x + 8; x < p.x + p.w(); x += 16) cairo_rectangle(cr, x - 1, y - 1, 2, 6);
+        for (double x = p.x + 8; x < p.x + p.w(); x += 16)
+            cairo_rectangle(cr, x - 1, y - 1, 2, 6);
     }
     draw::color(cr, Color::parse("#3a3f4c").withAlpha(0.85));
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
-// A strip along the direction's axis: base plate, striped shaft, head plate at the far end.
+// A strip along the direction's axis: base plate, steel shaft, striped head at the far end.
 void paintPiston(cairo_t* cr, const Piece& p, const Spec& s) {
     Color head = Color::parse(s.entry.value("head", "#e8483a"));
     bool vertical = s.dir == Side::Up || s.dir == Side::Down;
@@ -242,28 +269,36 @@ void paintPiston(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_translate(cr, p.x + p.w() / 2, p.y + p.h() / 2);
     cairo_rotate(cr, (int(s.dir) - int(Side::Up)) * M_PI / 2);
     double top = -along / 2, bottom = along / 2, left = -across / 2;
-    double shaftInset = across > T ? 6 : 7;
-    cairo_rectangle(cr, left + shaftInset, top + 6, across - 2 * shaftInset, along - 12);
-    draw::color(cr, s.fill);
+    double shaftInset = across > T ? 9 : 8;
+    cairo_rectangle(cr, left + shaftInset, top + 8, across - 2 * shaftInset, along - 14);
+    cairo_pattern_t* steel = cairo_pattern_create_linear(left + shaftInset, 0, left + across - shaftInset, 0);
+    cairo_pattern_add_color_stop_rgba(steel, 0, s.fill.darker(0.2).r, s.fill.darker(0.2).g,
+                                      s.fill.darker(0.2).b, 1);
+    cairo_pattern_add_color_stop_rgba(steel, 0.35, s.fill.lighter(0.55).r, s.fill.lighter(0.55).g,
+                                      s.fill.lighter(0.55).b, 1);
+    cairo_pattern_add_color_stop_rgba(steel, 1, s.fill.darker(0.35).r, s.fill.darker(0.35).g,
+                                      s.fill.darker(0.35).b, 1);
+    cairo_set_source(cr, steel);
     cairo_fill_preserve(cr);
-    cairo_save(cr);
-    cairo_clip_preserve(cr);
-    cairo_new_path(cr);
-    for (double d = top - across; d < bottom; d += 8) { // hazard stripes
-        cairo_move_to(cr, left, d);
-        cairo_line_to(cr, left + across, d + across);
-        cairo_line_to(cr, left + across, d + across + 4);
-        cairo_line_to(cr, left, d + 4);
-        cairo_close_path(cr);
-    }
-    draw::color(cr, Color::parse("#f2c230"));
-    cairo_fill(cr);
-    cairo_restore(cr);
+    cairo_pattern_destroy(steel);
     draw::color(cr, s.outline);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    paintSlab(cr, left + 1, bottom - 8, across - 2, 7, s.fill.darker(0.2), s.outline, 2); // base
-    paintSlab(cr, left + 1, top + 1, across - 2, 9, head, s.outline, 3);                  // head
+    paintSlab(cr, left + 2, bottom - 8, across - 4, 7, s.fill.darker(0.15), s.outline, 2); // base
+    paintSlab(cr, left + 1, top + 1, across - 2, 10, head, s.outline, 3);                  // head
+    cairo_save(cr); // hazard stripes across the head
+    cairo_rectangle(cr, left + 3, top + 4, across - 6, 4);
+    cairo_clip(cr);
+    for (double d = left - 8; d < left + across; d += 8) {
+        cairo_move_to(cr, d, top + 8);
+        cairo_line_to(cr, d + 4, top + 4);
+        cairo_line_to(cr, d + 8, top + 4);
+        cairo_line_to(cr, d + 4, top + 8);
+        cairo_close_path(cr);
+    }
+    draw::color(cr, Color::parse("#ffd23a"));
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_restore(cr);
 }
 
@@ -278,7 +313,8 @@ void paintWeighted(cairo_t* cr, const Piece& p, const Spec& s) {
         draw::ellipse(cr, cx, cy - 4, 2.5, 2.2);
         draw::color(cr, s.fill.darker(0.45));
         cairo_fill(cr);
-        paintGlyph(cr, "arrow", cx + sideDx(s.dir) * 8, cy + sideDy(s.dir) * 8, 8, s.fill.lighter(0.5), s.dir);
+        paintGlyph(cr, "arrow", cx + sideDx(s.dir) * 8, cy + sideDy(s.dir) * 8, 8, s.fill.lighter(0.5),
+                   s.dir);
     });
 }
 
@@ -330,7 +366,8 @@ void paintLaser(cairo_t* cr, const Piece& p, const Spec& s) {
     }
 }
 
-void paintGlove(cairo_t* cr, double cx, double cy, Side towards, bool open, const Color& glove, const Color& line) {
+void paintGlove(cairo_t* cr, double cx, double cy, Side towards, bool open, const Color& glove,
+                const Color& line) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, (int(towards) - int(Side::Up)) * M_PI / 2);
@@ -365,7 +402,8 @@ void paintPuncher(cairo_t* cr, const Piece& p, const Spec& s) {
         int zigs = tiles * 4;
         for (int k = 1; k <= zigs; ++k) {
             double t = double(k) / zigs, side = k % 2 ? 6 : -6;
-            cairo_line_to(cr, bx + (gx - bx) * t + (alongX ? 0 : side), by + (gy - by) * t + (alongX ? side : 0));
+            cairo_line_to(cr, bx + (gx - bx) * t + (alongX ? 0 : side),
+                          by + (gy - by) * t + (alongX ? side : 0));
         }
         cairo_set_line_width(cr, 4);
         draw::color(cr, s.outline);
@@ -414,15 +452,24 @@ std::shared_ptr<Canvas> drawTemplate(const Spec& s) {
     std::string kind = s.entry.value("kind", "block");
     if (kind == "conveyor") return conveyorTemplate(s);
     return templateOf([&](cairo_t* cr, const Piece& p) {
-        if (kind == "block") paintBlock(cr, p, s);
-        else if (kind == "field") paintField(cr, p, s);
-        else if (kind == "spikes") paintSpikesBlock(cr, p, s);
-        else if (kind == "door") paintDoor(cr, p, s);
-        else if (kind == "piston") paintPiston(cr, p, s);
-        else if (kind == "weighted") paintWeighted(cr, p, s);
-        else if (kind == "laser") paintLaser(cr, p, s);
-        else if (kind == "puncher") paintPuncher(cr, p, s);
-        else throw std::runtime_error("unknown block kind " + kind);
+        if (kind == "block")
+            paintBlock(cr, p, s);
+        else if (kind == "field")
+            paintField(cr, p, s);
+        else if (kind == "spikes")
+            paintSpikesBlock(cr, p, s);
+        else if (kind == "door")
+            paintDoor(cr, p, s);
+        else if (kind == "piston")
+            paintPiston(cr, p, s);
+        else if (kind == "weighted")
+            paintWeighted(cr, p, s);
+        else if (kind == "laser")
+            paintLaser(cr, p, s);
+        else if (kind == "puncher")
+            paintPuncher(cr, p, s);
+        else
+            throw std::runtime_error("unknown block kind " + kind);
     });
 }
 
@@ -480,7 +527,8 @@ FrameList blockTemplates(const RecipeBook& blocks, const RecipeBook& palette) {
                 s.outline = s.fill.darker(0.62);
                 s.symbol = textField(colours, "symbol", "");
                 frames.push_back({name + letter, drawTemplate(s)});
-                if (entry.value("kind", "") == "door") frames.push_back({name + letter + "_glyph", doorGlyph(s)});
+                if (entry.value("kind", "") == "door")
+                    frames.push_back({name + letter + "_glyph", doorGlyph(s)});
             }
         } else if (entry.value("perDirection", false)) {
             for (const Direction& d : DIRECTIONS) {

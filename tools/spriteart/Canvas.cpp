@@ -7,8 +7,7 @@ namespace spriteart {
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr_(cairo_create(surface_)) {
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cairo could not make an image");
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
@@ -65,7 +64,9 @@ std::shared_ptr<Canvas> Canvas::turned(int quarterTurns) const {
 
 namespace draw {
 
-void color(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void color(cairo_t* cr, const Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
     radius = std::min({radius, w / 2, h / 2});
@@ -135,9 +136,17 @@ void twinkle(cairo_t* cr, double cx, double cy, double size, const Color& c) {
 
 } // namespace draw
 
-Side turnSide(Side side, int quarterTurns) { return Side(((int(side) + quarterTurns) % 4 + 4) % 4); }
-int sideDx(Side side) { return side == Side::Left ? -1 : side == Side::Right ? 1 : 0; }
-int sideDy(Side side) { return side == Side::Up ? -1 : side == Side::Down ? 1 : 0; }
-Side oppositeSide(Side side) { return turnSide(side, 2); }
+Side turnSide(Side side, int quarterTurns) {
+    return Side(((int(side) + quarterTurns) % 4 + 4) % 4);
+}
+int sideDx(Side side) {
+    return side == Side::Left ? -1 : side == Side::Right ? 1 : 0;
+}
+int sideDy(Side side) {
+    return side == Side::Up ? -1 : side == Side::Down ? 1 : 0;
+}
+Side oppositeSide(Side side) {
+    return turnSide(side, 2);
+}
 
 } // namespace spriteart

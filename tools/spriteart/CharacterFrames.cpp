@@ -14,19 +14,23 @@ struct Facing {
     const char* word; // frame-name word: "up", "down", "left", "right"
     Side side;
 };
-constexpr std::array<Facing, 4> FACINGS{{{"up", Side::Up}, {"down", Side::Down}, {"left", Side::Left},
-                                         {"right", Side::Right}}};
+constexpr std::array<Facing, 4> FACINGS{
+    {{"up", Side::Up}, {"down", Side::Down}, {"left", Side::Left}, {"right", Side::Right}}};
 struct Gravity {
     char letter;
     Side side; // where gravity pulls in the level; also the clockwise turns of a frame drawn for it
 };
-constexpr std::array<Gravity, 4> GRAVITIES{{{'W', Side::Up}, {'A', Side::Left}, {'S', Side::Down}, {'D', Side::Right}}};
+constexpr std::array<Gravity, 4> GRAVITIES{
+    {{'W', Side::Up}, {'A', Side::Left}, {'S', Side::Down}, {'D', Side::Right}}};
 
-bool vertical(Side s) { return s == Side::Up || s == Side::Down; }
+bool vertical(Side s) {
+    return s == Side::Up || s == Side::Down;
+}
 
 class FrameMaker {
 public:
-    FrameMaker(const std::string& spriteName, const CharacterLook& look) : prefix_(spriteName + "_"), look_(look) {}
+    FrameMaker(const std::string& spriteName, const CharacterLook& look)
+        : prefix_(spriteName + "_"), look_(look) {}
 
     // Draws `paint` upright in screen terms, then turns it so screen-down lies along `gravity`.
     void add(const std::string& name, Side gravity, const std::function<void(cairo_t*)>& paint) {
@@ -56,7 +60,8 @@ Pose standing(Side s) {
     Pose p;
     p.contact = s;
     switch (s) {
-    case Side::Down: break;
+    case Side::Down:
+        break;
     case Side::Up:
         p.arms = Arms::Cling;
         p.sy = 1.04;
@@ -178,14 +183,30 @@ void addStart(FrameMaker& m) {
     for (int i = 1; i <= 8; ++i) {
         Pose p;
         switch (i) {
-        case 1: p.alpha = 0, p.sparkles = 4, p.sparkleRadius = 4, p.sparkleSize = 2; break;
-        case 2: p.alpha = 0, p.sparkles = 6, p.sparkleRadius = 8; break;
-        case 3: p.scale = 0.35, p.airborne = true, p.sparkles = 6, p.sparkleRadius = 11; break;
-        case 4: p.scale = 0.7, p.sy = 1.2, p.airborne = true, p.sparkles = 6, p.sparkleRadius = 13, p.sparkleSize = 2; break;
-        case 5: p.sx = 1.15, p.sy = 0.85, p.eyes = Eyes::Squint; break;
-        case 6: p.sx = 0.92, p.sy = 1.08, p.eyes = Eyes::Happy, p.arms = Arms::Up; break;
-        case 7: p.sx = 1.03, p.sy = 0.97, p.eyes = Eyes::Happy, p.arms = Arms::Wave; break;
-        default: break;
+        case 1:
+            p.alpha = 0, p.sparkles = 4, p.sparkleRadius = 4, p.sparkleSize = 2;
+            break;
+        case 2:
+            p.alpha = 0, p.sparkles = 6, p.sparkleRadius = 8;
+            break;
+        case 3:
+            p.scale = 0.35, p.airborne = true, p.sparkles = 6, p.sparkleRadius = 11;
+            break;
+        case 4:
+            p.scale = 0.7, p.sy = 1.2, p.airborne = true, p.sparkles = 6, p.sparkleRadius = 13,
+            p.sparkleSize = 2;
+            break;
+        case 5:
+            p.sx = 1.15, p.sy = 0.85, p.eyes = Eyes::Squint;
+            break;
+        case 6:
+            p.sx = 0.92, p.sy = 1.08, p.eyes = Eyes::Happy, p.arms = Arms::Up;
+            break;
+        case 7:
+            p.sx = 1.03, p.sy = 0.97, p.eyes = Eyes::Happy, p.arms = Arms::Wave;
+            break;
+        default:
+            break;
         }
         p.sparkleTurn = i * 0.4;
         m.add("start" + std::to_string(i), p);
@@ -203,18 +224,42 @@ void addDying(FrameMaker& m) {
         const double turns[] = {0, 0.25, 0.9, 1.8, 2.9, 4.0, 5.2, 6.0, 6.0, 6.0, 6.0, 6.0};
         p.angle = turns[i - 1];
         switch (i) {
-        case 1: p.eyes = Eyes::Wide, p.mouth = Mouth::Open, p.arms = Arms::Up, p.sx = 0.92, p.sy = 1.1; break;
-        case 2: p.sparkles = 3, p.sparkleRadius = 12, p.sparkleSize = 2.4; break;
-        case 3: p.dy = -2, p.sparkles = 3, p.sparkleRadius = 12, p.sparkleTurn = 1; break;
-        case 4: p.scale = 0.95; break;
-        case 5: p.scale = 0.9, p.whiten = 0.2; break;
-        case 6: p.scale = 0.85, p.whiten = 0.4; break;
-        case 7: p.scale = 0.8, p.whiten = 0.6; break;
-        case 8: p.scale = 0.95, p.sx = 1.1, p.sy = 1.1, p.whiten = 0.85; break;
-        case 9: p.whiten = 1, p.alpha = 0.8, p.puff = 5; break;
-        case 10: p.whiten = 1, p.alpha = 0.35, p.scale = 0.8, p.puff = 9; break;
-        case 11: p.alpha = 0, p.puff = 13; break;
-        default: p.alpha = 0, p.puff = 16; break;
+        case 1:
+            p.eyes = Eyes::Wide, p.mouth = Mouth::Open, p.arms = Arms::Up, p.sx = 0.92, p.sy = 1.1;
+            break;
+        case 2:
+            p.sparkles = 3, p.sparkleRadius = 12, p.sparkleSize = 2.4;
+            break;
+        case 3:
+            p.dy = -2, p.sparkles = 3, p.sparkleRadius = 12, p.sparkleTurn = 1;
+            break;
+        case 4:
+            p.scale = 0.95;
+            break;
+        case 5:
+            p.scale = 0.9, p.whiten = 0.2;
+            break;
+        case 6:
+            p.scale = 0.85, p.whiten = 0.4;
+            break;
+        case 7:
+            p.scale = 0.8, p.whiten = 0.6;
+            break;
+        case 8:
+            p.scale = 0.95, p.sx = 1.1, p.sy = 1.1, p.whiten = 0.85;
+            break;
+        case 9:
+            p.whiten = 1, p.alpha = 0.8, p.puff = 5;
+            break;
+        case 10:
+            p.whiten = 1, p.alpha = 0.35, p.scale = 0.8, p.puff = 9;
+            break;
+        case 11:
+            p.alpha = 0, p.puff = 13;
+            break;
+        default:
+            p.alpha = 0, p.puff = 16;
+            break;
         }
         m.add("die" + std::to_string(i), p);
     }
@@ -223,7 +268,8 @@ void addDying(FrameMaker& m) {
 void addIdles(FrameMaker& m) {
     for (int i = 1; i <= 8; ++i) { // idle a: looks around
         Pose p;
-        const double lookX[] = {-0.8, -0.95, 0.95, 0, 0, 0, 0, 0}, lookY[] = {0, 0.2, 0.2, -0.95, 0, 0.6, 0, 0};
+        const double lookX[] = {-0.8, -0.95, 0.95, 0, 0, 0, 0, 0},
+                     lookY[] = {0, 0.2, 0.2, -0.95, 0, 0.6, 0, 0};
         p.lookX = lookX[i - 1];
         p.lookY = lookY[i - 1];
         if (i == 5) p.eyes = Eyes::Shut;
@@ -244,14 +290,29 @@ void addIdles(FrameMaker& m) {
     for (int i = 1; i <= 8; ++i) { // idle c: a yawn, a nap, a start
         Pose p;
         switch (i) {
-        case 1: p.eyes = Eyes::Sleepy; break;
-        case 2: p.eyes = Eyes::Sleepy, p.mouth = Mouth::Yawn, p.arms = Arms::Up, p.sy = 1.06; break;
-        case 3: p.eyes = Eyes::Shut, p.mouth = Mouth::Yawn, p.arms = Arms::Up, p.sy = 1.1; break;
-        case 4: p.eyes = Eyes::Shut, p.sy = 0.97, p.zzz = 3; break;
-        case 5: p.eyes = Eyes::Shut, p.zzz = 4; break;
-        case 6: p.eyes = Eyes::Shut, p.sy = 0.97, p.zzz = 5; break;
-        case 7: p.eyes = Eyes::Wide, p.dy = -2, p.arms = Arms::Out; break;
-        default: break;
+        case 1:
+            p.eyes = Eyes::Sleepy;
+            break;
+        case 2:
+            p.eyes = Eyes::Sleepy, p.mouth = Mouth::Yawn, p.arms = Arms::Up, p.sy = 1.06;
+            break;
+        case 3:
+            p.eyes = Eyes::Shut, p.mouth = Mouth::Yawn, p.arms = Arms::Up, p.sy = 1.1;
+            break;
+        case 4:
+            p.eyes = Eyes::Shut, p.sy = 0.97, p.zzz = 3;
+            break;
+        case 5:
+            p.eyes = Eyes::Shut, p.zzz = 4;
+            break;
+        case 6:
+            p.eyes = Eyes::Shut, p.sy = 0.97, p.zzz = 5;
+            break;
+        case 7:
+            p.eyes = Eyes::Wide, p.dy = -2, p.arms = Arms::Out;
+            break;
+        default:
+            break;
         }
         m.add("idlec" + std::to_string(i), p);
     }

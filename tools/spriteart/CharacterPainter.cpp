@@ -31,19 +31,21 @@ void bodyPath(cairo_t* cr, const CharacterLook& look, const Body& b) {
     }
 }
 
-Color tinted(const Color& c, const Pose& pose) { return pose.whiten > 0 ? c.lighter(pose.whiten) : c; }
+Color tinted(const Color& c, const Pose& pose) {
+    return pose.whiten > 0 ? c.lighter(pose.whiten) : c;
+}
 
 void paintEars(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose& pose) {
     Color line = tinted(look.outline, pose), body = tinted(look.body, pose), tip = tinted(look.earTip, pose);
     double fold = pose.contact == Side::Up && !pose.airborne ? 0.45 : 1; // ears flatten under a ceiling
     for (int side : {-1, 1}) {
         if (look.ears == "pointy") {
-            double baseX = side * b.w * 0.26, baseY = -b.h * 0.38, len = 10 * fold * b.h / 22;
+            double baseX = side * b.w * 0.26, baseY = -b.h * 0.38, len = 8.5 * fold * b.h / 21;
             double tipX = baseX + side * 4.5, tipY = baseY - len;
             cairo_move_to(cr, baseX - side * 3.2, baseY + 1);
             cairo_curve_to(cr, baseX - side * 2, baseY - len * 0.6, tipX - side * 1.5, tipY, tipX, tipY);
-            cairo_curve_to(cr, tipX + side * 0.5, tipY + len * 0.4, baseX + side * 4, baseY - 1, baseX + side * 3,
-                           baseY + 2);
+            cairo_curve_to(cr, tipX + side * 0.5, tipY + len * 0.4, baseX + side * 4, baseY - 1,
+                           baseX + side * 3, baseY + 2);
             cairo_close_path(cr);
             draw::fillAndStroke(cr, body, line, LINE);
             draw::ellipse(cr, tipX - side * 0.6, tipY + 2.2, 1.6, 2.4);
@@ -61,6 +63,7 @@ void paintEars(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose
 }
 
 void paintTop(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose& pose) {
+    if (pose.contact == Side::Up && !pose.airborne) return; // pressed flat against the ceiling
     Color line = tinted(look.outline, pose), top = tinted(look.topColor, pose);
     double y = -b.h / 2;
     if (look.top == "tuft") {
@@ -148,7 +151,8 @@ void paintArms(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose
 }
 
 // Two arcs (^ ^), two chevrons (> <), spirals or half lids, by the eye state.
-void paintEyeShape(cairo_t* cr, Eyes eyes, double x, double y, double rx, double ry, int side, const Color& ink) {
+void paintEyeShape(cairo_t* cr, Eyes eyes, double x, double y, double rx, double ry, int side,
+                   const Color& ink) {
     draw::color(cr, ink);
     cairo_set_line_width(cr, 1.5);
     switch (eyes) {
@@ -184,7 +188,8 @@ void paintEyeShape(cairo_t* cr, Eyes eyes, double x, double y, double rx, double
 void paintEyes(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose& pose) {
     Color ink = tinted(look.pupil, pose), line = tinted(look.outline, pose);
     double y = -b.h * 0.1, spacing = b.w * (look.shape == "tall" ? 0.24 : 0.21);
-    double rx = b.w * (look.eyes == "oval" ? 0.15 : 0.16), ry = b.h * (look.eyes == "oval" ? 0.23 : 0.2);
+    double rx = b.w * (look.eyes == "oval" ? 0.15 : 0.16) * look.eyeScale,
+           ry = b.h * (look.eyes == "oval" ? 0.23 : 0.2) * look.eyeScale;
     bool open = pose.eyes == Eyes::Open || pose.eyes == Eyes::Wide || pose.eyes == Eyes::Sleepy;
 
     if (look.eyes == "visor") {
@@ -253,6 +258,11 @@ void paintEyes(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose
 
 void paintMouth(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose& pose) {
     Color line = tinted(look.outline, pose);
+    if (look.ears == "bear") { // a big koala nose above the mouth
+        draw::ellipse(cr, 0, b.h * 0.06, b.w * 0.09, b.h * 0.075);
+        draw::color(cr, tinted(look.nose, pose));
+        cairo_fill(cr);
+    }
     double y = b.h * 0.16, w = b.w * 0.14;
     draw::color(cr, line);
     cairo_set_line_width(cr, 1.3);
@@ -349,11 +359,6 @@ void paintBody(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose
     cairo_set_line_width(cr, LINE);
     cairo_stroke(cr);
 
-    if (look.nose.a > 0 && look.ears == "bear") { // a big koala nose
-        draw::ellipse(cr, 0, b.h * 0.04, b.w * 0.1, b.h * 0.09);
-        draw::color(cr, tinted(look.nose, pose));
-        cairo_fill(cr);
-    }
     for (int side : {-1, 1}) {
         draw::ellipse(cr, side * b.w * 0.34, b.h * 0.1, b.w * 0.09, b.h * 0.06);
         draw::color(cr, tinted(look.cheek, pose).withAlpha(0.75));
@@ -417,10 +422,18 @@ void paintCharacter(cairo_t* cr, const CharacterLook& look, const Pose& pose, do
     double cx = w / 2, cy = h / 2 + 1.5;
     if (!pose.airborne) {
         switch (pose.contact) {
-        case Side::Down: cy = h - margin - b.h / 2; break;
-        case Side::Up: cy = margin + b.h / 2 + 1; break;
-        case Side::Left: cx = margin + b.w / 2 + 1.5; break;
-        case Side::Right: cx = w - margin - b.w / 2 - 1.5; break;
+        case Side::Down:
+            cy = h - margin - b.h / 2;
+            break;
+        case Side::Up:
+            cy = margin + b.h / 2 + 1;
+            break;
+        case Side::Left:
+            cx = margin + b.w / 2 + 1.5;
+            break;
+        case Side::Right:
+            cx = w - margin - b.w / 2 - 1.5;
+            break;
         }
     }
     cx += pose.dx;

@@ -23,7 +23,7 @@ struct Pose {
     Arms arms = Arms::Rest;
     double whiten = 0; // 0..1 towards white (a flash)
     // Effects around the body, in frame space.
-    double streak = 0;           // length of motion lines
+    double streak = 0;             // length of motion lines
     Side streakTowards = Side::Up; // the side the motion lines trail on
     int sparkles = 0;
     double sparkleRadius = 10, sparkleTurn = 0, sparkleSize = 3;

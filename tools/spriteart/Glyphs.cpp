@@ -40,7 +40,8 @@ void glyphPath(cairo_t* cr, const std::string& glyph, double cx, double cy, doub
         draw::star(cr, cx, cy, size / 2, size * 0.22, 5);
     } else if (glyph == "grip") {
         for (int i = -1; i <= 1; ++i)
-            for (int j = -1; j <= 1; j += 2) draw::ellipse(cr, cx + i * size * 0.3, cy + j * size * 0.18, 1.6, 1.6);
+            for (int j = -1; j <= 1; j += 2)
+                draw::ellipse(cr, cx + i * size * 0.3, cy + j * size * 0.18, 1.6, 1.6);
     } else if (glyph == "chevron" || glyph == "arrow") {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
@@ -63,7 +64,8 @@ void glyphPath(cairo_t* cr, const std::string& glyph, double cx, double cy, doub
         draw::ellipse(cr, cx, cy + size * 0.05, size * 0.45, size * 0.4);
     } else if (glyph == "nectar") {
         cairo_move_to(cr, cx, cy - size / 2);
-        cairo_curve_to(cr, cx + size * 0.1, cy - size * 0.2, cx + size * 0.4, cy, cx + size * 0.4, cy + size * 0.15);
+        cairo_curve_to(cr, cx + size * 0.1, cy - size * 0.2, cx + size * 0.4, cy, cx + size * 0.4,
+                       cy + size * 0.15);
         cairo_arc(cr, cx, cy + size * 0.15, size * 0.4, 0, M_PI);
         cairo_curve_to(cr, cx - size * 0.4, cy, cx - size * 0.1, cy - size * 0.2, cx, cy - size / 2);
         cairo_close_path(cr);

@@ -15,7 +15,7 @@ namespace {
 constexpr double T = 32;
 
 struct Direction {
-    const char* word; // "up", "down", "left", "right"
+    const char* word;  // "up", "down", "left", "right"
     const char* title; // "Up", "Down", "Left", "Right"
     Side side;
 };
@@ -24,7 +24,9 @@ constexpr std::array<Direction, 4> DIRECTIONS{{{"up", "Up", Side::Up},
                                                {"left", "Left", Side::Left},
                                                {"right", "Right", Side::Right}}};
 
-Color field(const nlohmann::json& e, const char* name) { return Color::parse(e[name].get<std::string>()); }
+Color field(const nlohmann::json& e, const char* name) {
+    return Color::parse(e[name].get<std::string>());
+}
 
 std::string twoDigits(int n) {
     char text[8];
@@ -54,9 +56,9 @@ std::shared_ptr<Canvas> squashedTowards(const Canvas& source, Side s, double alo
 Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) {
     cairo_t* cr = canvas.cr();
     Color line = colour.darker(0.62), gold = Color::parse("#ffd23f"), goldLine = Color::parse("#7a4a00");
-    draw::roundedRect(cr, 1.5, 1.5, 29, 29, 6);
+    draw::roundedRect(cr, 2.5, 2.5, 27, 27, 6); // inset, so landing squashes have room to widen
     draw::fillAndStroke(cr, colour, line, 1.6);
-    draw::roundedRect(cr, 3.5, 3.5, 25, 25, 4);
+    draw::roundedRect(cr, 4.5, 4.5, 23, 23, 4);
     draw::color(cr, colour.lighter(0.35));
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
@@ -72,7 +74,7 @@ Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) 
 }
 
 void addKeys(FrameList& frames, const RecipeBook& palette) {
-    const std::array<double, 5> along{0.72, 0.84, 1.08, 0.96, 1.0}, across{1.16, 1.08, 0.95, 1.02, 1.0};
+    const std::array<double, 5> along{0.72, 0.84, 1.06, 0.97, 1.0}, across{1.12, 1.06, 0.96, 1.01, 1.0};
     for (const char* letter : {"A", "B", "C", "D", "E", "F"}) {
         const nlohmann::json& colours = palette.entry(letter);
         auto normal = std::make_shared<Canvas>(32, 32);
@@ -105,8 +107,8 @@ void addExits(FrameList& frames) {
 
 // A bright speckled egg that wobbles and catches the light once a cycle.
 void addEggs(FrameList& frames, const nlohmann::json& c) {
-    Color shell = field(c, "shell"), shade = field(c, "shade"), spot = field(c, "spot"), spot2 = field(c, "spot2"),
-          line = field(c, "outline");
+    Color shell = field(c, "shell"), shade = field(c, "shade"), spot = field(c, "spot"),
+          spot2 = field(c, "spot2"), line = field(c, "outline");
     for (int i = 1; i <= 32; ++i) {
         double phase = (i - 1) / 32.0 * 2 * M_PI;
         auto canvas = std::make_shared<Canvas>(32, 32);
@@ -155,13 +157,18 @@ struct SquisherSide {
     char home; // the gravity letter pointing at the wall
     std::array<const char*, 5> pairs;
 };
-const std::array<SquisherSide, 4> SQUISHER_SIDES{{{"down", Side::Down, 'S', {"SA", "SW", "SD", "WA", "WD"}},
-                                                  {"up", Side::Up, 'W', {"WD", "WS", "WA", "SD", "SA"}},
-                                                  {"left", Side::Left, 'A', {"AD", "AS", "AW", "DS", "DW"}},
-                                                  {"right", Side::Right, 'D', {"DA", "DW", "DS", "AW", "AS"}}}};
+const std::array<SquisherSide, 4> SQUISHER_SIDES{
+    {{"down", Side::Down, 'S', {"SA", "SW", "SD", "WA", "WD"}},
+     {"up", Side::Up, 'W', {"WD", "WS", "WA", "SD", "SA"}},
+     {"left", Side::Left, 'A', {"AD", "AS", "AW", "DS", "DW"}},
+     {"right", Side::Right, 'D', {"DA", "DW", "DS", "AW", "AS"}}}};
 
-Side letterSide(char g) { return g == 'W' ? Side::Up : g == 'A' ? Side::Left : g == 'D' ? Side::Right : Side::Down; }
-bool vertical(Side s) { return s == Side::Up || s == Side::Down; }
+Side letterSide(char g) {
+    return g == 'W' ? Side::Up : g == 'A' ? Side::Left : g == 'D' ? Side::Right : Side::Down;
+}
+bool vertical(Side s) {
+    return s == Side::Up || s == Side::Down;
+}
 
 // Size in px of the bar for a side and gravity: along the wall unless gravity points away from it.
 std::pair<double, double> barSize(Side wall, char g) {
@@ -186,8 +193,8 @@ std::pair<double, double> homeTile(Side wall, const std::string& letters, double
 
 std::shared_ptr<Canvas> squisherPose(const nlohmann::json& c, Side wall, const std::string& letters, double w,
                                      double h) {
-    Color body = field(c, "body"), shade = field(c, "shade"), line = field(c, "outline"), teeth = field(c, "teeth"),
-          eye = field(c, "eye");
+    Color body = field(c, "body"), shade = field(c, "shade"), line = field(c, "outline"),
+          teeth = field(c, "teeth"), eye = field(c, "eye");
     auto canvas = std::make_shared<Canvas>(int(std::round(w)), int(std::round(h)));
     cairo_t* cr = canvas->cr();
     w = canvas->width();
@@ -202,8 +209,10 @@ std::shared_ptr<Canvas> squisherPose(const nlohmann::json& c, Side wall, const s
     cairo_clip(cr);
     bool wide = w >= h;
     for (double d = 10; d < (wide ? w : h) - 6; d += 12) {
-        if (wide) cairo_rectangle(cr, d, 0, 3, h);
-        else cairo_rectangle(cr, 0, d, w, 3);
+        if (wide)
+            cairo_rectangle(cr, d, 0, 3, h);
+        else
+            cairo_rectangle(cr, 0, d, w, 3);
     }
     draw::color(cr, body.lighter(0.3).withAlpha(0.5));
     cairo_fill(cr);
@@ -224,7 +233,8 @@ std::shared_ptr<Canvas> squisherPose(const nlohmann::json& c, Side wall, const s
     cairo_translate(cr, fx + (vertical(wall) ? 0 : -sideDx(wall) * 6), fy + (vertical(wall) ? 6 : 0));
     if (!vertical(wall)) cairo_rotate(cr, M_PI / 2);
     cairo_move_to(cr, -7, -1.5);
-    for (int k = 0; k <= 6; ++k) cairo_line_to(cr, -7 + k * (14.0 / 6), k % 2 ? 2.5 : -1.5);
+    for (int k = 0; k <= 6; ++k)
+        cairo_line_to(cr, -7 + k * (14.0 / 6), k % 2 ? 2.5 : -1.5);
     cairo_line_to(cr, 7, -1.5);
     cairo_close_path(cr);
     draw::fillAndStroke(cr, teeth, line, 1);
@@ -259,7 +269,8 @@ void addSquisher(FrameList& frames, const nlohmann::json& c) {
 // --- riser ------------------------------------------------------------------------------------
 
 void addRisers(FrameList& frames, const nlohmann::json& c) {
-    Color plate = field(c, "plate"), spike = field(c, "spike"), line = field(c, "outline"), eye = field(c, "eye");
+    Color plate = field(c, "plate"), spike = field(c, "spike"), line = field(c, "outline"),
+          eye = field(c, "eye");
     const std::array<double, 5> raised{0.0, 0.4, 0.8, 1.0, 0.45};
     for (const Direction& d : DIRECTIONS) {
         for (int i = 0; i < 5; ++i) {
@@ -284,7 +295,8 @@ void addRisers(FrameList& frames, const nlohmann::json& c) {
                 draw::color(cr, r > 0.5 ? eye : line);
                 cairo_fill(cr);
             }
-            frames.push_back({std::string("riser") + d.title + std::to_string(i + 1), upright.turned(int(d.side))});
+            frames.push_back(
+                {std::string("riser") + d.title + std::to_string(i + 1), upright.turned(int(d.side))});
         }
     }
 }
@@ -304,7 +316,8 @@ void addChaser(FrameList& frames, const nlohmann::json& entry) {
                 p.arms = Arms::Tucked;
             }
             paintCharacter(upright.cr(), look, p);
-            frames.push_back({std::string("chaser_") + d.word + (crouch ? "Crouch" : "Stand"), upright.turned(int(d.side))});
+            frames.push_back({std::string("chaser_") + d.word + (crouch ? "Crouch" : "Stand"),
+                              upright.turned(int(d.side))});
         }
         // Leaping: the body at the leading tile, a streak over the tile behind.
         Canvas upward(32, 64);
@@ -317,7 +330,8 @@ void addChaser(FrameList& frames, const nlohmann::json& entry) {
         leap.streak = 22;
         leap.streakTowards = Side::Down;
         paintCharacter(upward.cr(), look, leap, 32, 32);
-        frames.push_back({std::string("chaser_move") + d.title, upward.turned((int(d.side) - int(Side::Up) + 4) % 4)});
+        frames.push_back(
+            {std::string("chaser_move") + d.title, upward.turned((int(d.side) - int(Side::Up) + 4) % 4)});
     }
 }
 

@@ -22,7 +22,9 @@ struct Gravity {
     Side side;
 };
 
-Color field(const nlohmann::json& e, const char* name) { return Color::parse(e[name].get<std::string>()); }
+Color field(const nlohmann::json& e, const char* name) {
+    return Color::parse(e[name].get<std::string>());
+}
 
 // A picture drawn upright into a w x h space and turned so "down" points to `down`.
 std::shared_ptr<Canvas> upright(double w, double h, Side down, const std::function<void(cairo_t*)>& paint) {
@@ -32,7 +34,9 @@ std::shared_ptr<Canvas> upright(double w, double h, Side down, const std::functi
 }
 
 // Turns that bring "up" to `side` (an arrow drawn pointing up then points there).
-int turnsFromUp(Side side) { return (int(side) - int(Side::Up) + 4) % 4; }
+int turnsFromUp(Side side) {
+    return (int(side) - int(Side::Up) + 4) % 4;
+}
 
 std::shared_ptr<Canvas> switchPicture(const nlohmann::json& colours, Side dir, bool on) {
     Color lamp = field(colours, on ? "on" : "off"), frame = field(colours, "frame");
@@ -127,7 +131,8 @@ std::shared_ptr<Canvas> pipePicture(const nlohmann::json& colours, Side a, Side 
     // The corner shared by the two open sides is the elbow's centre.
     double cx = (a == Side::Right || b == Side::Right) ? 32 : 0;
     double cy = (a == Side::Down || b == Side::Down) ? 32 : 0;
-    for (auto [width, colour] : {std::pair{24.0, dark}, std::pair{20.0, body}, std::pair{6.0, body.lighter(0.35)}}) {
+    for (auto [width, colour] :
+         {std::pair{20.0, dark}, std::pair{16.0, body}, std::pair{4.0, body.lighter(0.35)}}) {
         cairo_new_path(cr);
         cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
         cairo_set_line_width(cr, width);
@@ -392,11 +397,15 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
         for (bool alt : {false, true}) {
             const nlohmann::json& colours = palette.entry(alt ? "switchAlt" : "switch");
             std::string suffix = alt ? "_alt" : "";
-            frames.push_back({std::string("Switch") + d.word + "_on" + suffix, switchPicture(colours, d.side, true)});
-            frames.push_back({std::string("Switch") + d.word + "_off" + suffix, switchPicture(colours, d.side, false)});
+            frames.push_back(
+                {std::string("Switch") + d.word + "_on" + suffix, switchPicture(colours, d.side, true)});
+            frames.push_back(
+                {std::string("Switch") + d.word + "_off" + suffix, switchPicture(colours, d.side, false)});
         }
-        frames.push_back({std::string("Button") + d.word + "_down", buttonPicture(palette.entry("button"), d.side, true)});
-        frames.push_back({std::string("Button") + d.word + "_up", buttonPicture(palette.entry("button"), d.side, false)});
+        frames.push_back(
+            {std::string("Button") + d.word + "_down", buttonPicture(palette.entry("button"), d.side, true)});
+        frames.push_back(
+            {std::string("Button") + d.word + "_up", buttonPicture(palette.entry("button"), d.side, false)});
         frames.push_back({std::string("Portal") + d.word, portalPicture(palette.entry("portal"), d.side)});
         frames.push_back({std::string("Swinger") + d.word, swingerPicture(palette.entry("swinger"), d.side)});
     }
@@ -405,28 +414,35 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
                                                                     {"PipeUpRight", Side::Down, Side::Left},
                                                                     {"PipeDownLeft", Side::Up, Side::Right},
                                                                     {"PipeDownRight", Side::Up, Side::Left}}};
-    for (const auto& [name, a, b] : pipes) frames.push_back({name, pipePicture(palette.entry("pipe"), a, b)});
+    for (const auto& [name, a, b] : pipes)
+        frames.push_back({name, pipePicture(palette.entry("pipe"), a, b)});
     frames.push_back({"GrabField", grabFieldPicture(palette.entry("grab"))});
     frames.push_back({"NestDown", nestPicture(palette.entry("nest"), Side::Down)});
     frames.push_back({"NestLeft", nestPicture(palette.entry("nest"), Side::Left)});
     frames.push_back({"NestRight", nestPicture(palette.entry("nest"), Side::Right)});
 
-    const std::array<Gravity, 4> gravities{{{"W", Side::Up}, {"A", Side::Left}, {"S", Side::Down}, {"D", Side::Right}}};
+    const std::array<Gravity, 4> gravities{
+        {{"W", Side::Up}, {"A", Side::Left}, {"S", Side::Down}, {"D", Side::Right}}};
     for (bool invis : {false, true}) {
         for (const Direction& d : DIRECTIONS) {
             for (const Gravity& g : gravities) {
                 bool solid = (g.side == d.side) != invis;
-                std::string name = std::string(invis ? "InvisOn" : "VisOn") + d.word + "_" + char(std::tolower(g.suffix[0]));
-                frames.push_back({name, gravityBlockPicture(palette.entry(invis ? "invisOn" : "visOn"), d.side, solid, invis)});
+                std::string name =
+                    std::string(invis ? "InvisOn" : "VisOn") + d.word + "_" + char(std::tolower(g.suffix[0]));
+                frames.push_back({name, gravityBlockPicture(palette.entry(invis ? "invisOn" : "visOn"),
+                                                            d.side, solid, invis)});
             }
         }
     }
     for (const Gravity& g : gravities) {
-        frames.push_back({std::string("RotatorHorz") + g.suffix, rotatorPicture(palette.entry("rotator"), true, g.side)});
-        frames.push_back({std::string("RotatorVert") + g.suffix, rotatorPicture(palette.entry("rotator"), false, g.side)});
+        frames.push_back(
+            {std::string("RotatorHorz") + g.suffix, rotatorPicture(palette.entry("rotator"), true, g.side)});
+        frames.push_back({std::string("RotatorVert") + g.suffix,
+                          rotatorPicture(palette.entry("rotatorVert"), false, g.side)});
     }
     frames.push_back({"blocks/chandelier", chandelierPicture(palette.entry("chandelier"))});
-    frames.push_back({"marshcage", cagePicture(palette.entry("cage"), CharacterLook::from(characters.entry("vaviz")))});
+    frames.push_back(
+        {"marshcage", cagePicture(palette.entry("cage"), CharacterLook::from(characters.entry("vaviz")))});
 
     Pose straight, up, dead, falling;
     up.lookY = -1;

@@ -73,6 +73,7 @@ CharacterLook CharacterLook::from(const nlohmann::json& e) {
     look.height = numberField(e, "height", 22);
     look.fur = numberField(e, "fur", 0);
     look.shine = numberField(e, "shine", 0);
+    look.eyeScale = numberField(e, "eyeScale", 1);
     look.pixelate = int(numberField(e, "pixelate", 1));
     look.body = colorField(e, "body", "#ffa928");
     look.shade = colorField(e, "shade", "#e0701a");

@@ -33,7 +33,7 @@ std::string textField(const nlohmann::json& entry, const std::string& field, con
 // How a character or character-like enemy looks (see assets/sprites/characters.json).
 struct CharacterLook {
     std::string shape, ears, top, eyes, mouth;
-    double width = 24, height = 22, fur = 0, shine = 0;
+    double width = 24, height = 22, fur = 0, shine = 0, eyeScale = 1;
     int pixelate = 1;
     Color body, shade, belly, outline, cheek, eyeWhite, pupil, feet, earTip, topColor, visor, nose;
     std::optional<Color> shorts, shortsStripe;

@@ -1,11 +1,10 @@
 #include "SheetPacker.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
-#include <stb_rect_pack.h>
-
 #include <map>
 #include <pugixml.hpp>
 #include <set>
+#include <stb_rect_pack.h>
 #include <stdexcept>
 
 namespace spriteart {

@@ -5,11 +5,13 @@
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Timekeeper.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/players/Player.h"
+#include "puffet/puzzles/NoBlockField.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/LevelXml.h"
@@ -169,6 +171,7 @@ PuffetStage::PuffetStage(const LevelObjectRegistry& registry)
         container.alpha = 0;
     }
     instance = this;
+    settleLateOverlaps = true;
     _pistonsMoving = _movementBlocked = _puffetIsGrabbed = _clearColoursToWin = _enemiesToWin = false;
     _puffetMoves = _maxMoves = _puffetInvincibleOff = _puffetsMoving = 0;
     _shaking = 0;
@@ -422,6 +425,17 @@ void PuffetStage::pass() {
         const bool playerMovingAcross = dynamic_cast<players::Player*>(body.get()) && body->vecX() != 0;
         if (playerMovingAcross || body->vecY() != 0) ++_puffetsMoving;
     }
+    if (_movementBlocked) {
+        _movementBlocked = false;
+        for (const auto& body : staticArray)
+            if (auto* field = dynamic_cast<puzzles::NoBlockField*>(body.get())) {
+                field->refreshAffectList();
+                if (field->affectList.empty())
+                    field->validate();
+                else
+                    field->invalidate(nullptr);
+            }
+    }
     if (cameraTarget)
         followCameraTarget();
     else
@@ -626,6 +640,11 @@ void PuffetStage::firstPass() {
                TweenProperty::fade(container.alpha, visible, 1)},
               std::move(options));
     }
+    if (const auto& fade = Assets::bgFade) {
+        platform::TweenOptions options;
+        options.delay = 1;
+        tween(fade, 0.5, {TweenProperty::fade(fade->alpha, fade->visible, 1)}, std::move(options));
+    }
     if (auto* player = dynamic_cast<players::Player*>(cameraTarget.get())) player->playStart();
 }
 
@@ -635,9 +654,43 @@ void PuffetStage::onPlayInComplete() {
     if (core) core->playCurrentWorldMusic();
 }
 
-void PuffetStage::addBG() {}
+void PuffetStage::addBG() {
+    const std::shared_ptr<platform::Bitmap>& background = Assets::background;
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!background || !runtime) return;
+    if (!Assets::background_container) Assets::background_container = std::make_shared<platform::Sprite>();
+    updateBG();
+    platform::Sprite& holder = *Assets::background_container;
+    holder.addChild(background);
+    if (core) {
+        platform::Sprite& container = core->levelContainer();
+        if (container.parent) container.parent->addChildAt(Assets::background_container, 0);
+        container.addChild(display);
+    } else {
+        runtime->stage->addChildAt(Assets::background_container, 0);
+        runtime->stage->addChild(display);
+    }
+    if (Assets::bgFade) holder.addChild(Assets::bgFade);
+    if (background->alpha == 0)
+        tween(background, 0.8, {TweenProperty::fade(background->alpha, background->visible, 1)});
+}
 
-void PuffetStage::updateBG() {}
+void PuffetStage::updateBG() {
+    const std::shared_ptr<platform::Bitmap>& background = Assets::background;
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!background || !runtime || !background->bitmapData) return;
+    // Square, at least the screen's larger side, never shrunk; centred on the container at the screen centre.
+    const double side = std::max({double(runtime->stageWidth()), double(runtime->stageHeight()),
+                                  background->width(), background->height()});
+    background->setWidth(side);
+    background->setHeight(side);
+    background->x = -side / 2;
+    background->y = -side / 2;
+    if (Assets::background_container) {
+        Assets::background_container->x = runtime->stageWidth() / 2.0;
+        Assets::background_container->y = runtime->stageHeight() / 2.0;
+    }
+}
 
 void PuffetStage::allowDoor() {
     platform::Runtime* runtime = platform::Runtime::current();
@@ -767,6 +820,12 @@ void PuffetStage::playOut(bool win) {
            TweenProperty::number("scaleY", container.scaleY, 0.6),
            TweenProperty::fade(container.alpha, container.visible, 0)},
           std::move(options));
+    if (const auto& fade = Assets::bgFade) {
+        platform::TweenOptions fadeOut;
+        fadeOut.delay = 2;
+        fadeOut.onComplete = [this] { removeAllChildren(); };
+        tween(fade, 0.6, {TweenProperty::fade(fade->alpha, fade->visible, 0)}, std::move(fadeOut));
+    }
 }
 
 void PuffetStage::puffetMakerRemoveRender() {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace zarn {
+class LevelPack;
+}
+
+namespace puffet {
+
+// What the screens ask of the game's central controller: screens by name, the back action, the
+// current pack, world and level, and starting a level. The controller implements it and registers
+// itself as PuffetMenu::core for as long as it lives; without one (tests, tools) screens act on
+// nothing beyond themselves.
+class MenuHost {
+public:
+    virtual ~MenuHost() = default;
+    virtual void showMenu(const std::string& name) = 0;
+    // The back action of the D, Escape and hardware back keys.
+    virtual void escapeKey() = 0;
+    virtual void exitToDesktop() = 0;
+    // 1, 2 or 3: which title tune plays, and so which title clip shows.
+    virtual int musicNum() const = 0;
+    // "" in normal play, "editor" or "browser" while those screens' levels are played.
+    virtual void setReturnToScreen(const std::string& screen) = 0;
+    virtual const zarn::LevelPack* currentGame() const = 0;
+    virtual void setCurrentGame(const zarn::LevelPack* pack) = 0;
+    virtual int currentWorld() const = 0;
+    virtual void setCurrentWorld(int world) = 0;
+    virtual void setCurrentLevel(int level) = 0;
+    virtual void loadLevel(const zarn::LevelPack* pack, int world, int level) = 0;
+    virtual void log_beginGame() = 0;
+    // The attract mode: a recorded solution picked by the playback library, shown by the controller.
+    virtual void doRandomPlayback() = 0;
+};
+
+} // namespace puffet

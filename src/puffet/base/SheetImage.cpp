@@ -1,0 +1,13 @@
+#include "puffet/base/SheetImage.h"
+
+#include "puffet/Assets.h"
+#include "zarn2D/rendering/Render.h"
+
+namespace puffet {
+
+std::shared_ptr<platform::BitmapData> sheetImage(const std::string& key) {
+    if (!Assets::spriteSheet || !Assets::tm) return nullptr;
+    return zarn::rendering::Render::getSpriteData(*Assets::spriteSheet, Assets::tm->getRect(key));
+}
+
+} // namespace puffet

@@ -1,0 +1,75 @@
+#include "levelcheck/LevelReport.h"
+
+#include "levelcheck/PlaybackRecording.h"
+#include "zarn2D/TmxProfile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace levelcheck {
+
+std::optional<LevelFile> LevelFile::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    LevelFile level;
+    level.path = path;
+    level.name = std::filesystem::path(path).stem().string();
+    level.text = text.str();
+    std::smatch match;
+    if (std::regex_match(level.name, match, std::regex(R"(world\d+_level(\d+))")))
+        level.index = std::max(0, std::stoi(match[1]) - 1);
+    try {
+        const zarn::TmxProfile map = zarn::TmxProfile::parse(level.text);
+        level.width = map.width;
+        level.height = map.height;
+        for (const auto& group : map.objectGroups)
+            level.objects += int(group.objects.size());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return level;
+}
+
+LevelSession::Options LevelFile::sessionOptions() const {
+    LevelSession::Options options;
+    options.levelName = name;
+    options.levelIndex = index;
+    return options;
+}
+
+std::string reportHeader() {
+    return "level            size   objects  solvable  shortest  states  dead-ends  deaths  time(s)";
+}
+
+std::string reportRow(const LevelFile& level, const SearchResult& result) {
+    char row[256];
+    const std::string size = std::to_string(level.width) + "x" + std::to_string(level.height);
+    const std::string states = std::to_string(result.statesExplored) + (result.complete ? "" : "+");
+    const std::string deadEnds = result.complete ? std::to_string(result.deadEnds) : "?";
+    std::snprintf(row, sizeof row, "%-16s %-6s %7d  %-8s  %8s  %6s  %9s  %6zu  %7.1f", level.name.c_str(),
+                  size.c_str(), level.objects, result.solvable ? "yes" : "NO",
+                  result.solvable ? std::to_string(result.keys.size()).c_str() : "-", states.c_str(),
+                  deadEnds.c_str(), result.deaths, result.seconds);
+    std::string text = row;
+    if (!result.failure.empty()) text += "  (" + result.failure + ")";
+    return text;
+}
+
+std::optional<PlaybackRecording> recordSolution(const LevelFile& level, const std::vector<int>& keys) {
+    LevelSession session(level.text, level.sessionOptions());
+    if (session.start() != Outcome::Settled) return std::nullopt;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Outcome outcome = session.press(keys[i]);
+        const bool last = i + 1 == keys.size();
+        if (outcome == Outcome::Won && last) return PlaybackRecording::fromSession(level.name);
+        if (outcome != Outcome::Settled) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace levelcheck

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "levelcheck/LevelSearch.h"
+
+#include <optional>
+#include <string>
+
+namespace levelcheck {
+
+// A level map as the checker takes it: its name (the file's stem), its index in its world from the
+// name "world<W>_level<NN>" (0 for other names), its size and its object count.
+struct LevelFile {
+    std::string path, name, text;
+    int index = 0;
+    int width = 0, height = 0, objects = 0;
+
+    static std::optional<LevelFile> read(const std::string& path);
+    // How a session plays this level: its name and index, no art.
+    LevelSession::Options sessionOptions() const;
+};
+
+// One row of the checker's table.
+std::string reportHeader();
+std::string reportRow(const LevelFile& level, const SearchResult& result);
+
+// Plays the keys in a fresh world and returns the recording of the run when it ends in the win.
+std::optional<struct PlaybackRecording> recordSolution(const LevelFile& level, const std::vector<int>& keys);
+
+} // namespace levelcheck

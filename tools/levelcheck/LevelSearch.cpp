@@ -1,0 +1,216 @@
+#include "levelcheck/LevelSearch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace levelcheck {
+
+namespace {
+
+// What one key did to one state, as a forked world reports it.
+struct Step {
+    int32_t outcome = int32_t(Outcome::TimedOut);
+    uint64_t hash = 0;
+};
+
+struct StepBatch {
+    bool replayed = false; // the state's keys played back to a settled world
+    Step steps[8];
+};
+
+bool writeAll(int fd, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written <= 0) return false;
+        bytes += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, size_t size) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = read(fd, bytes, size);
+        if (got <= 0) return false;
+        bytes += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+// Runs `work` in a child process and returns its pid and the read end of its result pipe.
+template <typename Work> std::pair<pid_t, int> spawn(Work work) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        work(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return {-1, -1};
+    }
+    return {pid, fds[0]};
+}
+
+template <typename Result> bool collect(std::pair<pid_t, int> child, Result& result) {
+    const bool ok = child.second >= 0 && readAll(child.second, &result, sizeof result);
+    if (child.second >= 0) close(child.second);
+    if (child.first > 0) waitpid(child.first, nullptr, 0);
+    return ok;
+}
+
+// In a worker process: the state's keys replayed in a fresh world, then each player key tried in a
+// fork of it.
+StepBatch expand(const std::string& mapText, const LevelSession::Options& options, const std::vector<int>& keys) {
+    StepBatch batch;
+    LevelSession session(mapText, options);
+    if (session.start() != Outcome::Settled) return batch;
+    for (int key : keys)
+        if (session.press(key) != Outcome::Settled) return batch;
+    batch.replayed = true;
+    std::pair<pid_t, int> children[8];
+    for (size_t k = 0; k < PLAYER_KEYS.size(); ++k)
+        children[k] = spawn([&](int fd) {
+            Step step;
+            step.outcome = int32_t(session.press(PLAYER_KEYS[k]));
+            step.hash = session.stateHash();
+            writeAll(fd, &step, sizeof step);
+        });
+    for (size_t k = 0; k < PLAYER_KEYS.size(); ++k)
+        collect(children[k], batch.steps[k]);
+    return batch;
+}
+
+struct Node {
+    std::vector<int> keys;
+    std::vector<size_t> next; // settled successors, by node index
+    bool won = false;         // a key from here wins
+};
+
+} // namespace
+
+SearchResult searchLevel(const std::string& mapText, const LevelSession::Options& options,
+                         const SearchLimits& limits) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+    SearchResult result;
+
+    uint64_t rootHash = 0;
+    {
+        auto root = spawn([&](int fd) {
+            Step step;
+            try {
+                LevelSession session(mapText, options);
+                step.outcome = int32_t(session.problems.empty() ? session.start() : Outcome::TimedOut);
+                step.hash = session.stateHash();
+            } catch (const std::exception&) {
+                step.outcome = int32_t(Outcome::TimedOut);
+            }
+            writeAll(fd, &step, sizeof step);
+        });
+        Step step;
+        if (!collect(root, step) || step.outcome != int32_t(Outcome::Settled)) {
+            result.failure = "the level does not build and settle";
+            return result;
+        }
+        rootHash = step.hash;
+    }
+
+    std::vector<Node> nodes{Node{}};
+    std::unordered_map<uint64_t, size_t> seen{{rootHash, 0}};
+    std::deque<size_t> queue{0};
+    const int jobs = std::max(1, limits.jobs);
+    bool cutShort = false;
+    while (!queue.empty()) {
+        if (nodes.size() >= limits.maxStates || elapsed() > limits.maxSeconds) {
+            cutShort = true;
+            break;
+        }
+        // Up to `jobs` states expanded side by side; they all come from the front of the queue, so the
+        // order of discovery stays breadth-first.
+        std::vector<size_t> batch;
+        while (!queue.empty() && int(batch.size()) < jobs) {
+            batch.push_back(queue.front());
+            queue.pop_front();
+        }
+        std::vector<std::pair<pid_t, int>> workers;
+        for (size_t index : batch) {
+            const std::vector<int> keys = nodes[index].keys;
+            workers.push_back(spawn([&](int fd) {
+                const StepBatch steps = expand(mapText, options, keys);
+                writeAll(fd, &steps, sizeof steps);
+            }));
+        }
+        for (size_t b = 0; b < batch.size(); ++b) {
+            StepBatch steps;
+            if (!collect(workers[b], steps) || !steps.replayed) continue;
+            const size_t index = batch[b];
+            for (size_t k = 0; k < PLAYER_KEYS.size(); ++k) {
+                const Step& step = steps.steps[k];
+                const auto outcome = Outcome(step.outcome);
+                if (outcome == Outcome::Won) {
+                    nodes[index].won = true;
+                    if (!result.solvable) {
+                        result.solvable = true;
+                        result.keys = nodes[index].keys;
+                        result.keys.push_back(PLAYER_KEYS[k]);
+                    }
+                    continue;
+                }
+                if (outcome == Outcome::Died) ++result.deaths;
+                if (outcome != Outcome::Settled) continue;
+                auto [found, inserted] = seen.try_emplace(step.hash, nodes.size());
+                if (inserted) {
+                    Node child;
+                    child.keys = nodes[index].keys;
+                    child.keys.push_back(PLAYER_KEYS[k]);
+                    nodes.push_back(std::move(child));
+                    queue.push_back(found->second);
+                }
+                if (found->second != index) nodes[index].next.push_back(found->second);
+            }
+        }
+    }
+    result.statesExplored = nodes.size();
+    result.complete = !cutShort;
+    if (result.complete) {
+        // Dead ends: states from which no path reaches a winning key.
+        std::vector<std::vector<size_t>> previous(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            for (size_t j : nodes[i].next) previous[j].push_back(i);
+        std::vector<bool> reaches(nodes.size(), false);
+        std::deque<size_t> back;
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].won) {
+                reaches[i] = true;
+                back.push_back(i);
+            }
+        while (!back.empty()) {
+            const size_t i = back.front();
+            back.pop_front();
+            for (size_t p : previous[i])
+                if (!reaches[p]) {
+                    reaches[p] = true;
+                    back.push_back(p);
+                }
+        }
+        result.deadEnds = size_t(std::count(reaches.begin(), reaches.end(), false));
+    }
+    result.seconds = elapsed();
+    return result;
+}
+
+} // namespace levelcheck

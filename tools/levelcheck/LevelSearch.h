@@ -1,0 +1,37 @@
+#pragma once
+
+#include "levelcheck/LevelSession.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+struct SearchLimits {
+    size_t maxStates = 20000; // settled states to explore at most
+    double maxSeconds = 90;   // wall-clock budget of the search (the tool's own, not the game's)
+    int jobs = 3;             // worlds played side by side, each in a process of its own
+};
+
+struct SearchResult {
+    bool solvable = false;
+    std::vector<int> keys;    // a shortest winning sequence of player keys
+    size_t statesExplored = 0; // distinct settled states reached
+    size_t deaths = 0;        // key presses that killed the character
+    // States from which no sequence leads to the win: the player must restart. Counted only when the
+    // search saw every state (complete).
+    size_t deadEnds = 0;
+    bool complete = false; // every reachable state was explored within the limits
+    double seconds = 0;
+    std::string failure; // why the level could not be searched at all ("" when it could)
+};
+
+// Breadth-first search over the settled states of a level for the shortest sequence of player keys
+// that wins it. Each state is reached by building the level afresh and replaying its keys; its eight
+// successors are then tried in forked copies of that world, so every key costs one press. Searching
+// goes on past the first win, within the limits, to count the dead ends.
+SearchResult searchLevel(const std::string& mapText, const LevelSession::Options& options,
+                         const SearchLimits& limits);
+
+} // namespace levelcheck

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/BitmapData.h"
+#include "platform/Runtime.h"
+#include "platform/Sprite.h"
+#include "puffet/LevelObjectRegistry.h"
+#include "puffet/Timekeeper.h"
+#include "puffet/base/KeyRoutingHost.h"
+#include "puffet/base/LevelHost.h"
+#include "puffet/base/LevelRecord.h"
+#include "puffet/base/PuffetStage.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+// The keys a player gives the level, as they arrive from the keyboard: the four screen arrows, and
+// the turns A and D (a quarter turn either way), W (a half turn) and S (gravity tapped again).
+inline constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, KEY_W = 87, KEY_A = 65, KEY_S = 83,
+                     KEY_D = 68;
+inline const std::vector<int> PLAYER_KEYS = {LEFT, UP, RIGHT, DOWN, KEY_A, KEY_D, KEY_W, KEY_S};
+// "LEFT", "A" and the rest: how a key is named on the command line and in reports.
+std::string keyName(int keyCode);
+std::optional<int> keyFromName(const std::string& name);
+
+// How the world stands after a key press has played out.
+enum class Outcome {
+    Settled,  // nothing moves and nothing is pending: the next key may come
+    Won,      // the character rests in the open exit
+    Died,     // the character died (a death would rewind the level)
+    TimedOut, // still busy after the frame limit
+};
+
+// One level played headless in the real level stage on its own runtime: keys go through the real key
+// router on the frame clock, and the session plays the central controller's part (level container,
+// level record, restarts). Level index decides which character plays (even: the first). With art off
+// the map's tile layers are dropped, which changes nothing of play and saves drawing the background.
+class LevelSession : public puffet::LevelHost, public puffet::KeyRoutingHost {
+public:
+    struct Options {
+        std::string levelName;
+        int levelIndex = 0;
+        // Folder of the pack's tileset images ("<member>.png"); empty for no art.
+        std::string imageFolder;
+        // Frames a press may take to play out before it counts as timed out.
+        int frameLimit = 60 * 30;
+    };
+    LevelSession(const std::string& mapText, Options options);
+    ~LevelSession() override;
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    // Steps until the level-start play-in is over and the world has settled.
+    Outcome start();
+    // A key pressed for one frame, as the keyboard would give it, then steps until the world settles.
+    Outcome press(int keyCode);
+    // Steps until nothing moves and nothing is pending, the level is won or the character has died.
+    Outcome settle();
+
+    // What decides the level's future: bodies that move, stars taken, the exit, the gravity, enemies'
+    // step cycles and the move count under a move limit. Equal hashes are one state for the search.
+    uint64_t stateHash() const;
+
+    platform::Runtime runtime;
+    std::shared_ptr<puffet::PuffetStage> stage;
+    std::vector<std::string> problems; // what the stage reported while building the level
+    std::vector<puffet::LevelRecord> records;
+    int restarts = 0;
+
+    // LevelHost
+    platform::Sprite& levelContainer() override { return *_container; }
+    int currentLevel() const override { return _options.levelIndex; }
+    std::string currentLevelName() const override { return _options.levelName; }
+    bool hasCurrentGame() const override { return true; }
+    std::string returnToScreen() const override { return ""; }
+    std::string currentSharedLevelName() const override { return ""; }
+    std::string currentSharedLevelAuthor() const override { return ""; }
+    puffet::Timekeeper& timekeeper() override { return _timekeeper; }
+    std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
+    bool menuIsEditorOrBrowser() const override { return false; }
+    void log_recordLevel(const puffet::LevelRecord& record) override { records.push_back(record); }
+    void setAchievement(const std::string&) override {}
+    void uploadScore(uint32_t) override {}
+    void showOverlay(const std::string&) override {}
+    void restartLevel() override { ++restarts; }
+    void playCurrentWorldMusic() override {}
+    void editorLevelWon() override {}
+    void puffetMakerRemoveRender() override {}
+    void levelEnded(puffet::PuffetStage&) override {}
+
+    // KeyRoutingHost
+    bool menuTakesKeys() const override { return false; }
+    bool hasLevelStage() const override { return stage != nullptr; }
+    bool levelStagePaused() const override { return stage && stage->paused; }
+    bool levelStagePlayingIn() const override { return stage && stage->isPlayingIn; }
+    void showMenu(const std::string&) override {}
+    void debugMode() override {}
+    void showPrevLevel() override {}
+    void showNextLevel() override {}
+    void playCurrentWorldMusic_enemies() override {}
+    void escapeKey() override {}
+    void enterKey() override {}
+    void loadState() override {}
+    void allowDoor() override {}
+    double levelCameraScale() const override { return 1; }
+    void tweenLevelCameraScale(double, double) override {}
+
+private:
+    bool _quiet() const;
+    bool _characterDying() const;
+
+    Options _options;
+    puffet::LevelObjectRegistry _registry;
+    std::shared_ptr<platform::Sprite> _container = std::make_shared<platform::Sprite>();
+    puffet::Timekeeper _timekeeper;
+    platform::ListenerId _keyDown = 0, _keyUp = 0;
+};
+
+} // namespace levelcheck

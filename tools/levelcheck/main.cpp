@@ -1,0 +1,145 @@
+// levelcheck: searches each level map for its shortest winning sequence of player keys in the real
+// level stage, prints a table, and optionally writes each solution as a playback recording.
+//
+//   levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] [--keys] map.tmx...
+//
+// Levels are checked N at a time (--levels, default 5), each searching with --jobs worlds side by
+// side (default 3), every world in a process of its own. Exit status 1 when a level is unsolvable.
+#include "levelcheck/LevelReport.h"
+#include "levelcheck/PlaybackRecording.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Arguments {
+    int levelsAtOnce = 5;
+    levelcheck::SearchLimits limits;
+    std::string solutions;
+    bool showKeys = false;
+    std::vector<std::string> maps;
+};
+
+int usage() {
+    std::cerr << "usage: levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] "
+                 "[--keys] map.tmx...\n";
+    return 2;
+}
+
+// The row (and, with --keys, the solution) of one level, worked out in a child process.
+std::string checkLevel(const levelcheck::LevelFile& level, const Arguments& arguments) {
+    const levelcheck::SearchResult result = levelcheck::searchLevel(
+        level.text, level.sessionOptions(), arguments.limits);
+    std::string text = levelcheck::reportRow(level, result) + "\n";
+    if (result.solvable && arguments.showKeys) {
+        text += "    keys:";
+        for (int key : result.keys)
+            text += " " + levelcheck::keyName(key);
+        text += "\n";
+    }
+    if (result.solvable && !arguments.solutions.empty()) {
+        const auto recording = levelcheck::recordSolution(level, result.keys);
+        if (!recording) return text + "    the solution did not replay to the win\n";
+        std::ofstream(arguments.solutions + "/" + level.name + ".txt") << recording->text();
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--levels" && hasValue)
+            arguments.levelsAtOnce = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--jobs" && hasValue)
+            arguments.limits.jobs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--states" && hasValue)
+            arguments.limits.maxStates = size_t(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--seconds" && hasValue)
+            arguments.limits.maxSeconds = std::atof(argv[++i]);
+        else if (arg == "--solutions" && hasValue)
+            arguments.solutions = argv[++i];
+        else if (arg == "--keys")
+            arguments.showKeys = true;
+        else if (!arg.empty() && arg[0] == '-')
+            return usage();
+        else
+            arguments.maps.push_back(arg);
+    }
+    if (arguments.maps.empty()) return usage();
+
+    std::vector<levelcheck::LevelFile> levels;
+    for (const auto& path : arguments.maps) {
+        auto level = levelcheck::LevelFile::read(path);
+        if (!level) {
+            std::cerr << "levelcheck: cannot read " << path << "\n";
+            return 2;
+        }
+        levels.push_back(std::move(*level));
+    }
+
+    // Each level in a child process: the stage and the key router are one per process.
+    std::vector<std::string> rows(levels.size());
+    std::vector<std::pair<pid_t, int>> running(levels.size(), {-1, -1});
+    size_t next = 0, done = 0;
+    auto finish = [&](size_t i) {
+        std::string text;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(running[i].second, buffer, sizeof buffer)) > 0)
+            text.append(buffer, size_t(got));
+        close(running[i].second);
+        waitpid(running[i].first, nullptr, 0);
+        rows[i] = text.empty() ? levels[i].name + ": the check crashed\n" : text;
+        running[i] = {-1, -1};
+        ++done;
+    };
+    std::cout << levelcheck::reportHeader() << std::endl;
+    size_t printed = 0;
+    while (done < levels.size()) {
+        size_t active = 0;
+        for (const auto& child : running)
+            if (child.first > 0) ++active;
+        if (next < levels.size() && int(active) < arguments.levelsAtOnce) {
+            int fds[2];
+            if (pipe(fds) != 0) return 2;
+            std::cout.flush();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                const std::string text = checkLevel(levels[next], arguments);
+                (void)!write(fds[1], text.data(), text.size());
+                _exit(0);
+            }
+            close(fds[1]);
+            running[next++] = {pid, fds[0]};
+            continue;
+        }
+        // Wait for the oldest running level; rows come out in the order of the arguments.
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (running[i].first > 0) {
+                finish(i);
+                break;
+            }
+        while (printed < levels.size() && !rows[printed].empty())
+            std::cout << rows[printed++] << std::flush;
+    }
+    while (printed < levels.size())
+        std::cout << rows[printed++];
+    bool allSolvable = true;
+    for (const auto& row : rows)
+        if (row.find(" NO ") != std::string::npos || row.find("crashed") != std::string::npos ||
+            row.find("did not replay") != std::string::npos)
+            allSolvable = false;
+    return allSolvable ? 0 : 1;
+}
