@@ -37,8 +37,9 @@ TEST(LevelObjectCatalogueTest, EveryBuiltClassIsFoundUnderItsOwnName) {
 
 TEST(LevelObjectCatalogueTest, NamesWithoutAClassAreReportedNotBuilt) {
     const LevelObjectRegistry registry = filled();
-    EXPECT_EQ(registry.create("puffet.enemies.Lr"), nullptr) << "the enemy, not the block of that name";
-    EXPECT_NE(registry.create("puffet.blocks.Lr"), nullptr);
+    EXPECT_EQ(registry.create("puffet.enemies.Chaser"), nullptr);
+    EXPECT_NE(registry.create("puffet.enemies.Lr")->className, registry.create("puffet.blocks.Lr")->className)
+        << "the enemy and the block of that name are two classes";
     EXPECT_NE(registry.report("puffet.puzzles.Portal").find("not built"), std::string::npos);
     EXPECT_EQ(registry.create("puffet.blocks.Nonsense"), nullptr);
 }

@@ -122,6 +122,12 @@ TEST_F(PlayerTest, TheMoveLimitKillsAtTheNextRestAndTheLevelRestarts) {
     EXPECT_EQ(host.restarts, 0);
     runtime.advance(800);
     EXPECT_EQ(Tracking::deathsThisLevel, 1);
+    // The rewind stands it back where the move began, but the moves stay spent: it dies again there,
+    // and with no snapshot left the level restarts.
+    EXPECT_TRUE(player->collidable);
+    EXPECT_EQ(host.restarts, 0);
+    runtime.advance(1000);
+    EXPECT_EQ(Tracking::deathsThisLevel, 2);
     EXPECT_EQ(host.restarts, 1);
 }
 
