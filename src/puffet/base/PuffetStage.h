@@ -136,6 +136,8 @@ public:
     void allowDoor();
     void fadeSprite(const std::shared_ptr<platform::Shape>& sheet);
     void removeSprite(const std::shared_ptr<platform::Shape>& sheet);
+    // The bursts of dots when an egg's pick-up fade ends (they gather where the eggs are counted, top
+    // right) and when a hidden item is picked up.
     void onCollect(zarn::ZarnObj& star);
     void onCollectSpecial(zarn::ZarnObj& trigger);
     void record(bool completed = true);
@@ -159,6 +161,8 @@ private:
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);
     void _flyDot(double fromX, double fromY, double toX, double toY, double delay);
+    // A dot of the pick-up bursts at (x, y) on top of the whole display, kept with the overlays.
+    std::shared_ptr<platform::Shape> _addDot(double x, double y, double radius);
 
     std::set<PauseReason> _pauseReasons;
     bool _ended = false;
