@@ -100,6 +100,32 @@ TEST(DeathAndRewind, ADeathRewindsCharacterEnemyAndEggToTheNewestSafeSnapshotAnd
     EXPECT_EQ(puzzles::Star::starsCollected, 1);
 }
 
+// A death in mid-slide gives up no snapshot of its own: of five, the fifth is applied and the fourth
+// dropped.
+TEST(DeathAndRewind, OfFiveSnapshotsADeathInMidSlideLeavesThree) {
+    EnemyLevel level({"#######", "#.....#", "#.....#", "#P....#", "#######"});
+    PuffetStage& stage = level.stage();
+    players::Player* player = level.player();
+    ASSERT_TRUE(level.stepUntil([&] { return !stage.isPlayingIn; }));
+    move(level, RIGHT);
+    move(level, UP);
+    move(level, LEFT);
+    EXPECT_EQ(player->x(), 1 * T);
+    EXPECT_EQ(player->y(), 1 * T);
+    ASSERT_TRUE(level.stepUntil([&] { return player->atRest; }));
+    level.runtime.advance(100);
+    level.host.press(RIGHT);
+    ASSERT_NE(player->vecX(), 0);
+    ASSERT_EQ(stage.stateArray.size(), 5u);
+    player->die();
+    EXPECT_EQ(stage.stateArray.size(), 5u);
+    level.runtime.advance(850);
+    EXPECT_TRUE(player->collidable);
+    EXPECT_EQ(player->x(), 1 * T);
+    EXPECT_EQ(player->y(), 1 * T);
+    EXPECT_EQ(stage.stateArray.size(), 3u);
+}
+
 TEST(DeathAndRewind, WithNoSafeSnapshotTheLevelRestarts) {
     EnemyLevel level({"#######", "#P...B#", "#######"});
     PuffetStage& stage = level.stage();

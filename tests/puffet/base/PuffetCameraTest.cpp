@@ -92,6 +92,18 @@ TEST(PuffetCamera, LeadsTheTargetAlongItsMotion) {
     EXPECT_DOUBLE_EQ(rig.camera.cameraMoveTargetPos.y, -4000 + 64);
 }
 
+// A change of zoom scales the level and jumps to the new goal instead of easing there.
+TEST(PuffetCamera, AChangeOfZoomJumps) {
+    CameraRig rig(4000, 4000);
+    rig.centreTargetAt(2000, 1500);
+    rig.update();
+    rig.camera.setScale(2);
+    EXPECT_DOUBLE_EQ(rig.level.scaleX, 2);
+    EXPECT_DOUBLE_EQ(rig.level.scaleY, 2);
+    EXPECT_DOUBLE_EQ(rig.level.x, -4000);
+    EXPECT_DOUBLE_EQ(rig.level.y, -3000);
+}
+
 struct ClampCase {
     const char* what;
     int levelWidth, levelHeight, gravity;
