@@ -1,18 +1,18 @@
-#include "../enemies/EnemyLevel.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/puzzles/Star.h"
+#include "support/AsciiLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace puffet {
 namespace {
 
-using test::EnemyLevel;
+using test::AsciiLevel;
 
 constexpr int RIGHT = 39;
 
 // Slides the character over the level's egg and steps until the egg's pick-up fade has ended.
-puzzles::Star* takeTheEgg(EnemyLevel& level) {
+puzzles::Star* takeTheEgg(AsciiLevel& level) {
     auto* egg = level.first<puzzles::Star>("puffet.puzzles.Star");
     EXPECT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
     PuffetKeyController::keyIsDown(RIGHT, true);
@@ -23,7 +23,7 @@ puzzles::Star* takeTheEgg(EnemyLevel& level) {
 }
 
 TEST(CollectBurst, ATakenEggScattersTenDotsOnTopOfTheDisplayThatGoAgain) {
-    EnemyLevel level({"########", "#P..*..#", "########"});
+    AsciiLevel level({"########", "#P..*..#", "########"});
     platform::Sprite& screen = *level.runtime.stage;
     const int before = screen.numChildren();
     takeTheEgg(level);
@@ -38,7 +38,7 @@ TEST(CollectBurst, ATakenEggScattersTenDotsOnTopOfTheDisplayThatGoAgain) {
 }
 
 TEST(CollectBurst, TheLevelsEndTakesItsDotsAway) {
-    EnemyLevel level({"########", "#P..*..#", "########"});
+    AsciiLevel level({"########", "#P..*..#", "########"});
     platform::Sprite& screen = *level.runtime.stage;
     const int before = screen.numChildren();
     takeTheEgg(level);

@@ -1,9 +1,9 @@
 #include "puffet/base/PuffetCamera.h"
 
-#include "../enemies/EnemyLevel.h"
 #include "platform/Sprite.h"
 #include "puffet/Config.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "support/AsciiLevel.h"
 #include "zarn2D/ZarnObj.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace puffet {
 namespace {
 
-using test::EnemyLevel;
+using test::AsciiLevel;
 
 constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68;
 
@@ -172,7 +172,7 @@ class CameraInLevel : public testing::TestWithParam<GravityCase> {};
 // Wherever the character goes, the screen shows only the level; in the middle of the room the screen's
 // centre is the character's.
 TEST_P(CameraInLevel, TheViewStaysInsideTheLevelWhicheverWayItIsTurned) {
-    EnemyLevel level(bigRoom());
+    AsciiLevel level(bigRoom());
     PuffetStage& stage = level.stage();
     players::Player* player = level.player();
     ASSERT_TRUE(level.stepUntil([&] { return !stage.isPlayingIn; }));
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(PuffetCamera, CameraInLevel,
                          [](const auto& info) { return "Gravity" + std::to_string(info.param.gravity); });
 
 TEST(PuffetCamera, DoesNothingInALevelWithoutACharacter) {
-    EnemyLevel level({"#####", "#...#", "#####"});
+    AsciiLevel level({"#####", "#...#", "#####"});
     PuffetStage& stage = level.stage();
     stage.resume(PuffetStage::PauseReason::Start);
     stage.display->x = stage.display->y = 7;
