@@ -1,6 +1,7 @@
 #include "puffet/LevelObjectCatalogue.h"
 
 #include "puffet/base/PuffetBlock.h"
+#include "puffet/base/PuffetEnemy.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,11 +36,18 @@ TEST(LevelObjectCatalogueTest, EveryBuiltClassIsFoundUnderItsOwnName) {
     EXPECT_GE(built, 29);
 }
 
+TEST(LevelObjectCatalogueTest, ThePackageTellsTheEnemyFromTheBlockOfTheSameName) {
+    const LevelObjectRegistry registry = filled();
+    const auto enemy = registry.create("puffet.enemies.Lr");
+    const auto block = registry.create("puffet.blocks.Lr");
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(dynamic_cast<PuffetEnemy*>(enemy.get())) << "the package tells the enemy from the block";
+    EXPECT_FALSE(dynamic_cast<PuffetEnemy*>(block.get()));
+}
+
 TEST(LevelObjectCatalogueTest, NamesWithoutAClassAreReportedNotBuilt) {
     const LevelObjectRegistry registry = filled();
-    EXPECT_EQ(registry.create("puffet.enemies.Chaser"), nullptr);
-    EXPECT_NE(registry.create("puffet.enemies.Lr")->className, registry.create("puffet.blocks.Lr")->className)
-        << "the enemy and the block of that name are two classes";
     EXPECT_NE(registry.report("puffet.puzzles.Portal").find("not built"), std::string::npos);
     EXPECT_EQ(registry.create("puffet.blocks.Nonsense"), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "CharacterPainter.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,7 +14,15 @@ constexpr int LOOK_SIZE = 64;
 constexpr double CORNER = 14;
 
 Color colour(const nlohmann::json& entry, const char* field, const char* fallback) {
-    return colorField(entry, field, fallback);
+    return Color::parse(entry.contains(field) ? entry[field].get<std::string>() : fallback);
+}
+
+double numberField(const nlohmann::json& entry, const char* field, double fallback) {
+    return entry.contains(field) ? entry[field].get<double>() : fallback;
+}
+
+std::string textField(const nlohmann::json& entry, const char* field, const std::string& fallback) {
+    return entry.contains(field) ? entry[field].get<std::string>() : fallback;
 }
 
 enum class Look { Norm, Over, Down };
@@ -292,31 +301,31 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
     FrameList frames;
     const std::pair<const char*, Look> LOOKS[] = {
         {"norm", Look::Norm}, {"over", Look::Over}, {"down", Look::Down}};
-    for (const auto& [name, recipe] : frontend.entry("looks").items()) {
+    for (const auto& [name, recipe] : frontend.entry("looks").json().items()) {
         std::vector<std::string> wanted =
             recipe.value("looks", std::vector<std::string>{"norm", "over", "down"});
         for (const auto& [suffix, look] : LOOKS)
             if (std::find(wanted.begin(), wanted.end(), suffix) != wanted.end())
                 frames.push_back({name + "_" + suffix, slab(recipe, look)});
     }
-    for (const auto& [key, recipe] : frontend.entry("labels").items())
+    for (const auto& [key, recipe] : frontend.entry("labels").json().items())
         frames.push_back(
             {key, label(font, recipe.at("text").get<std::string>(), numberField(recipe, "size", 30),
                         edgeOf(textField(recipe, "style", "onPurple")))});
-    const nlohmann::json& numbers = frontend.entry("numbers");
+    const nlohmann::json& numbers = frontend.entry("numbers").json();
     for (int n = int(numberField(numbers, "from", 1)); n <= int(numberField(numbers, "to", 20)); ++n)
         frames.push_back({std::to_string(n), label(font, std::to_string(n), numberField(numbers, "size", 32),
                                                    edgeOf(textField(numbers, "style", "onBlue")))});
-    frames.push_back({"volumeBG", track(frontend.entry("volumeBG"))});
-    for (const auto& [key, recipe] : frontend.entry("icons").items())
+    frames.push_back({"volumeBG", track(frontend.entry("volumeBG").json())});
+    for (const auto& [key, recipe] : frontend.entry("icons").json().items())
         frames.push_back({key, icon(recipe.at("glyph").get<std::string>(), numberField(recipe, "size", 48),
                                     edgeOf(textField(recipe, "style", "onPurple")))});
-    for (const auto& [key, recipe] : frontend.entry("panels").items())
+    for (const auto& [key, recipe] : frontend.entry("panels").json().items())
         frames.push_back({key, panel(recipe)});
-    for (const auto& [key, recipe] : frontend.entry("logos").items())
+    for (const auto& [key, recipe] : frontend.entry("logos").json().items())
         frames.push_back({key, logo(font, recipe)});
 
-    const nlohmann::json& title = frontend.entry("title");
+    const nlohmann::json& title = frontend.entry("title").json();
     const std::string word = textField(title, "word", "QUENDLE");
     for (size_t i = 0; i < word.size(); ++i)
         frames.push_back({"logo_letter" + std::to_string(i), titleLetter(font, title, word.substr(i, 1))});

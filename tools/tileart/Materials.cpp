@@ -188,15 +188,17 @@ void blocks(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     specks(cr, s, loose, int(s.number("specks", 10)), 0);
 }
 
-void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
+void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.colour("mortar", s.dark));
     const int grid = 3;
     for (int i = 0; i < grid; ++i)
         for (int j = 0; j < grid; ++j) {
-            double cx = (i + 0.5) * T / grid + rng.range(-1.5, 1.5),
-                   cy = (j + 0.5) * T / grid + rng.range(-1.5, 1.5);
-            double rx = rng.range(4.4, 5.6), ry = rng.range(3.8, 5.0), angle = rng.range(-0.5, 0.5);
-            Colour c = tone(s, rng, 0.12);
+            // The middle stone touches no side, so it may differ per tile; the others must repeat.
+            Rng& pick = i == 1 && j == 1 ? loose : rng;
+            double cx = (i + 0.5) * T / grid + pick.range(-1.5, 1.5),
+                   cy = (j + 0.5) * T / grid + pick.range(-1.5, 1.5);
+            double rx = pick.range(4.4, 5.6), ry = pick.range(3.8, 5.0), angle = pick.range(-0.5, 0.5);
+            Colour c = tone(s, pick, 0.12);
             wrapped(cx, cy, [&](double x, double y) {
                 c.use(cr);
                 ellipse(cr, x, y, rx, ry, angle);
@@ -208,24 +210,30 @@ void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
         }
 }
 
-void leaves(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
+void leaf(cairo_t* cr, double x, double y, double rx, double ry, double angle, const Colour& c) {
+    c.use(cr);
+    ellipse(cr, x, y, rx, ry, angle);
+    cairo_fill(cr);
+    c.darker(0.25).use(cr);
+    cairo_set_line_width(cr, 0.7);
+    cairo_move_to(cr, x - std::cos(angle) * rx * 0.8, y - std::sin(angle) * rx * 0.8);
+    cairo_line_to(cr, x + std::cos(angle) * rx * 0.8, y + std::sin(angle) * rx * 0.8);
+    cairo_stroke(cr);
+}
+
+void leaves(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.dark);
     int count = int(s.number("leaves", 30));
     for (int i = 0; i < count; ++i) {
         double x = rng.range(0, T), y = rng.range(0, T), angle = rng.range(0, TAU);
         double rx = rng.range(3.5, 5.2), ry = rng.range(1.8, 2.8);
         Colour c = i < count / 3 ? s.dark.lighter(0.12) : (rng.chance(0.6) ? s.base : s.light);
-        wrapped(x, y, [&](double lx, double ly) {
-            c.use(cr);
-            ellipse(cr, lx, ly, rx, ry, angle);
-            cairo_fill(cr);
-            c.darker(0.25).use(cr);
-            cairo_set_line_width(cr, 0.7);
-            cairo_move_to(cr, lx - std::cos(angle) * rx * 0.8, ly - std::sin(angle) * rx * 0.8);
-            cairo_line_to(cr, lx + std::cos(angle) * rx * 0.8, ly + std::sin(angle) * rx * 0.8);
-            cairo_stroke(cr);
-        });
+        wrapped(x, y, [&](double lx, double ly) { leaf(cr, lx, ly, rx, ry, angle, c); });
     }
+    // A few on top that differ per tile, so a crown of leaves does not show its tiles.
+    for (int i = 0; i < count / 4; ++i)
+        leaf(cr, loose.range(8, T - 8), loose.range(8, T - 8), loose.range(3.5, 5), loose.range(1.8, 2.6),
+             loose.range(0, TAU), loose.chance(0.5) ? s.base : s.light);
 }
 
 void bark(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
@@ -244,7 +252,7 @@ void bark(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     }
 }
 
-void water(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
+void water(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.base);
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -261,7 +269,7 @@ void water(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
         s.light.withAlpha(0.6).use(cr);
         cairo_set_line_width(cr, 0.8);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, rng.range(5, T - 5), rng.range(5, T - 5), rng.range(0.8, 1.8), 0, TAU);
+        cairo_arc(cr, loose.range(5, T - 5), loose.range(5, T - 5), loose.range(0.8, 1.8), 0, TAU);
         cairo_stroke(cr);
     }
 }

@@ -30,14 +30,16 @@ void roundedRect(cairo_t* cr, double x0, double y0, double x1, double y1, double
     cairo_close_path(cr);
 }
 
-// The tile's solid area shrunk by `inset` along its open sides. Scalloped edges are a row of bumps.
-void shapePath(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset) {
+// The tile's solid area shrunk by `inset` along its open sides. Scalloped edges are a row of bumps;
+// columns are narrower than their heads and feet (`waist`), unless asked for at full width.
+void shapePath(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset, bool fullWidth = false) {
     bool scallop = s.edge == "scallop";
     double bump = scallop ? s.number("bump", 4) : 0, side = bump + inset;
+    double waist = s.edge == "capital" && !fullWidth ? s.number("waist", 3) : 0;
     double r = std::max(s.round - inset, 0.0);
-    roundedRect(cr, open.w ? side : 0, open.n ? side : 0, T - (open.e ? side : 0), T - (open.s ? side : 0),
-                open.n && open.w ? r : 0, open.n && open.e ? r : 0, open.s && open.e ? r : 0,
-                open.s && open.w ? r : 0);
+    roundedRect(cr, open.w ? side + waist : 0, open.n ? side : 0, T - (open.e ? side + waist : 0),
+                T - (open.s ? side : 0), open.n && open.w ? r : 0, open.n && open.e ? r : 0,
+                open.s && open.e ? r : 0, open.s && open.w ? r : 0);
     if (!scallop || bump - inset <= 0) return;
     auto bumpAt = [&](double x, double y) {
         cairo_new_sub_path(cr);
@@ -53,9 +55,10 @@ void shapePath(cairo_t* cr, const TileStyle& s, const OpenSides& open, double in
     }
 }
 
-void fillShape(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset, const Colour& c) {
+void fillShape(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset, const Colour& c,
+               bool fullWidth = false) {
     c.use(cr);
-    shapePath(cr, s, open, inset);
+    shapePath(cr, s, open, inset, fullWidth);
     cairo_fill(cr);
 }
 
@@ -140,11 +143,20 @@ void topCover(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow)
     cairo_restore(cr);
 }
 
-// Column heads and feet: thick light bands with grooves on the open top and bottom.
+// Column heads and feet: outlined bands with grooves on the open top and bottom, as wide as the tile
+// while the shaft between them keeps its waist.
 void capitals(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow) {
     double depth = ow + s.band + s.number("cover", 5);
+    for (auto [on, y] : {std::pair{open.n, 0.0}, {open.s, T - depth}}) {
+        if (!on) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, y, T, depth);
+        cairo_clip(cr);
+        fillShape(cr, s, open, 0, s.outline, true);
+        cairo_restore(cr);
+    }
     cairo_save(cr);
-    shapePath(cr, s, open, ow);
+    shapePath(cr, s, open, ow, true);
     cairo_clip(cr);
     struct Band {
         bool on;

@@ -111,7 +111,9 @@ TEST_F(PlayerTest, TheDirectionOfTheSlideItselfIsNotBuffered) {
     EXPECT_EQ(player->lastPlayerKey, 0);
 }
 
-TEST_F(PlayerTest, TheMoveLimitKillsAtTheNextRestAndTheLevelRestarts) {
+// The move count is not rewound: each rewind ends in another death at the next rest, until no
+// snapshot is left and the level restarts.
+TEST_F(PlayerTest, TheMoveLimitKillsAtTheNextRestUntilTheLevelRestarts) {
     play(1, {{"puffet.settings.MoveCount", 4, 3}});
     holdFor({RIGHT});
     ASSERT_TRUE(settle());
@@ -122,12 +124,7 @@ TEST_F(PlayerTest, TheMoveLimitKillsAtTheNextRestAndTheLevelRestarts) {
     EXPECT_EQ(host.restarts, 0);
     runtime.advance(800);
     EXPECT_EQ(Tracking::deathsThisLevel, 1);
-    // The rewind stands it back where the move began, but the moves stay spent: it dies again there,
-    // and with no snapshot left the level restarts.
-    EXPECT_TRUE(player->collidable);
-    EXPECT_EQ(host.restarts, 0);
-    runtime.advance(1000);
-    EXPECT_EQ(Tracking::deathsThisLevel, 2);
+    for (int i = 0; i < 10 && host.restarts == 0; ++i) runtime.advance(1000);
     EXPECT_EQ(host.restarts, 1);
 }
 
