@@ -461,14 +461,19 @@ void PuffetStage::respondKeys(zarn::BroadcastEvent& message) {
 }
 
 void PuffetStage::_turnTo(int key, double seconds) {
+    // Tilt control turns the world's background; otherwise the level itself turns.
+    platform::Sprite* turned = nullptr;
+    double angle = 0;
     if (Config::accelerometerActive()) {
-        // Tilt control turns the world's background; the level stays as it is.
         backgroundIsRotating = true;
         last90 = backgroundAngle(key);
-        return;
+        turned = Assets::background_container.get();
+        angle = last90;
+    } else if (core) {
+        turned = &core->levelContainer();
+        angle = levelAngle(key);
     }
-    if (!core) return;
-    platform::Sprite& container = core->levelContainer();
+    if (!turned) return;
     platform::TweenOptions options;
     options.ease = platform::ease::backOut;
     options.overwrite = platform::Overwrite::None;
@@ -479,8 +484,7 @@ void PuffetStage::_turnTo(int key, double seconds) {
         _remapHeldArrows();
         tapLastKey();
     };
-    tween({&container.rotation}, seconds,
-          {TweenProperty::shortRotation("rotation", container.rotation, levelAngle(key))},
+    tween({&turned->rotation}, seconds, {TweenProperty::shortRotation("rotation", turned->rotation, angle)},
           std::move(options));
 }
 
@@ -787,26 +791,27 @@ void PuffetStage::record(bool completed) {
 
 void PuffetStage::playOut(bool win) {
     platform::Runtime* runtime = platform::Runtime::current();
-    if (!core || !runtime) return;
-    platform::Sprite& container = core->levelContainer();
-    platform::TweenOptions options;
-    options.delay = 2;
-    options.onUpdate = [this] { followCenter(); };
-    options.onComplete = [this, win] {
-        if (core->menuIsEditorOrBrowser())
-            puffetMakerRemoveRender();
-        else if (win)
-            core->showOverlay("end");
-        else
-            core->restartLevel();
-    };
-    tween({&container}, 0.6,
-          {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
-           TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
-           TweenProperty::number("scaleX", container.scaleX, 0.6),
-           TweenProperty::number("scaleY", container.scaleY, 0.6),
-           TweenProperty::fade(container.alpha, container.visible, 0)},
-          std::move(options));
+    if (core && runtime) {
+        platform::Sprite& container = core->levelContainer();
+        platform::TweenOptions options;
+        options.delay = 2;
+        options.onUpdate = [this] { followCenter(); };
+        options.onComplete = [this, win] {
+            if (core->menuIsEditorOrBrowser())
+                puffetMakerRemoveRender();
+            else if (win)
+                core->showOverlay("end");
+            else
+                core->restartLevel();
+        };
+        tween({&container}, 0.6,
+              {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
+               TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
+               TweenProperty::number("scaleX", container.scaleX, 0.6),
+               TweenProperty::number("scaleY", container.scaleY, 0.6),
+               TweenProperty::fade(container.alpha, container.visible, 0)},
+              std::move(options));
+    }
     if (const auto& fade = Assets::bgFade) {
         platform::TweenOptions fadeOut;
         fadeOut.delay = 2;

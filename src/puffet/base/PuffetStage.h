@@ -83,6 +83,7 @@ public:
     void resume(PauseReason reason);
     bool pausedFor(PauseReason reason) const { return _pauseReasons.contains(reason); }
     bool ended() const { return _ended; }
+    bool won() const { return _won; }
 
     void resetAmbrosia();
     void screenShake(zarn::BroadcastEvent& message);
