@@ -13,7 +13,11 @@
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenu.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/menus/About.h"
+#include "puffet/menus/End.h"
+#include "puffet/menus/Extras.h"
 #include "puffet/menus/Logos.h"
+#include "puffet/menus/Options.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
 #include "puffet/overlays/LevelEnd.h"
@@ -78,20 +82,9 @@ PuffetCore::PuffetCore(platform::Runtime& runtime)
     Assets::init(32);
     Audio::activate();
     initSounds();
-    if (const std::string speed = storedText("turnSpeed"); speed == "slow")
-        Config::rotationSpeed = 0.8;
-    else if (speed == "normal")
-        Config::rotationSpeed = 0.4;
-    else if (speed == "fast")
-        Config::rotationSpeed = 0.2;
-    else if (speed == "instant")
-        Config::rotationSpeed = 0;
-    if (const std::string shake = storedText("screenShake"); shake == "off")
-        Config::screenShake = Config::torvamicMode = false;
-    else if (shake == "on")
-        Config::screenShake = true, Config::torvamicMode = false;
-    else if (shake == "torvamic")
-        Config::screenShake = Config::torvamicMode = true;
+    // Missing or unknown values leave Config's build defaults.
+    SettingsKeys::applyTurnSpeed(storedText(SettingsKeys::TURN_SPEED));
+    SettingsKeys::applyScreenShake(storedText(SettingsKeys::SCREEN_SHAKE));
     _musicNum = 1 + platform::Random::cosmetic().nextInt(3);
     Tracking::game = this;
 }
@@ -358,7 +351,9 @@ void PuffetCore::escapeKey() {
                 pause->showPauseScreen();
         }
     }
-    if (dynamic_cast<menus::WorldAndLevel*>(menu.get())) showMenu("start");
+    if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
+        dynamic_cast<menus::About*>(menu.get()))
+        showMenu("start");
 }
 
 void PuffetCore::enterKey() {
@@ -428,8 +423,11 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
         return std::make_shared<menus::WorldAndLevel>();
     }
     if (name == "level") return std::make_shared<menus::WorldAndLevel>();
-    // The screens still to come (settings, credits, extras, the cutscenes, the editor) lead back to
-    // the title for now.
+    if (name == "settings") return std::make_shared<menus::Options>();
+    if (name == "credits") return std::make_shared<menus::About>();
+    if (name == "extras") return std::make_shared<menus::Extras>();
+    if (name == "end" && Config::demoMode) return std::make_shared<menus::End>();
+    // The screens still to come (the cutscenes, the editor) lead back to the title for now.
     return std::make_shared<menus::Start>();
 }
 

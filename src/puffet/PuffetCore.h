@@ -77,8 +77,8 @@ public:
     // ---- Focus and display ----
     void loseFocus();
     void gainFocus();
-    void goFullScreen();
-    void goWindowed();
+    void goFullScreen() override;
+    void goWindowed() override;
     virtual void initListeners();
 
     // ---- Screens and overlays ----
@@ -91,6 +91,7 @@ public:
     void clearLevel() override;
     void pause_toggle();
     void log_beginGame() override {}
+    void log_endGame(bool, const std::string&, const std::string&, int, int) override {}
     virtual void log_recordLevel(const LevelRecord&) override {}
 
     // ---- Position (shared by the game base and the screens) ----
