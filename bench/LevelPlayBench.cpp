@@ -11,52 +11,26 @@ namespace {
 
 constexpr int SIDE = 35;
 
-struct Placed {
-    const char* type;
-    int x, y, w, h;
-};
-
 // Border walls, twelve ledges with blocks stacked on them and on the floor, a row of eggs, the exit
 // and the character: 100 objects.
-std::vector<Placed> levelObjects() {
-    std::vector<Placed> objects = {{"puffet.blocks.Wall", 0, 0, SIDE, 1},
-                                   {"puffet.blocks.Wall", 0, SIDE - 1, SIDE, 1},
-                                   {"puffet.blocks.Wall", 0, 1, 1, SIDE - 2},
-                                   {"puffet.blocks.Wall", SIDE - 1, 1, 1, SIDE - 2}};
+std::string levelMap() {
+    std::vector<PlacedObject> objects = {{"puffet.blocks.Wall", 0, 0, SIDE, 1},
+                                         {"puffet.blocks.Wall", 0, SIDE - 1, SIDE, 1},
+                                         {"puffet.blocks.Wall", 0, 1, 1, SIDE - 2},
+                                         {"puffet.blocks.Wall", SIDE - 1, 1, 1, SIDE - 2}};
     for (int ledge = 0; ledge < 12; ++ledge) {
         const int x = 2 + (ledge % 4) * 8, y = 6 + (ledge / 4) * 9;
         objects.push_back({"puffet.blocks.Wall", x, y, 5, 1});
         for (int b = 0; b < 5; ++b)
-            objects.push_back({"puffet.blocks.FourDir", x + b, y - 1 - (b % 2), 1, 1});
+            objects.push_back({"puffet.blocks.FourDir", x + b, y - 1 - (b % 2)});
     }
     for (int b = 0; b < 12; ++b)
-        objects.push_back({"puffet.blocks.FourDir", 2 + b * 2, SIDE - 2, 1, 1});
+        objects.push_back({"puffet.blocks.FourDir", 2 + b * 2, SIDE - 2});
     for (int e = 0; e < 10; ++e)
-        objects.push_back({"puffet.puzzles.Star", 3 + e * 3, 2, 1, 1});
-    objects.push_back({"puffet.puzzles.Exit", SIDE - 2, 1, 1, 1});
-    objects.push_back({"puffet.players.Player", 1, SIDE - 2, 1, 1});
-    return objects;
-}
-
-std::string levelMap() {
-    const std::vector<Placed> objects = levelObjects();
-    std::vector<int> tiles(SIDE * SIDE, 0);
-    for (const Placed& o : objects)
-        if (std::string(o.type) == "puffet.blocks.Wall")
-            for (int y = o.y; y < o.y + o.h; ++y)
-                for (int x = o.x; x < o.x + o.w; ++x)
-                    tiles[size_t(y * SIDE + x)] = 1;
-    std::string xml =
-        "<map width='35' height='35' tilewidth='32' tileheight='32'>"
-        "<tileset firstgid='1' name='rock'/><layer width='35' height='35'><data encoding='csv'>";
-    for (size_t k = 0; k < tiles.size(); ++k)
-        xml += std::to_string(tiles[k]) + (k + 1 < tiles.size() ? "," : "");
-    xml += "</data></layer><objectgroup name='Object Layer 1'>";
-    for (const Placed& o : objects)
-        xml += "<object type='" + std::string(o.type) + "' x='" + std::to_string(o.x * 32) + "' y='" +
-               std::to_string(o.y * 32) + "' width='" + std::to_string(o.w * 32) + "' height='" +
-               std::to_string(o.h * 32) + "'/>";
-    return xml + "</objectgroup></map>";
+        objects.push_back({"puffet.puzzles.Star", 3 + e * 3, 2});
+    objects.push_back({"puffet.puzzles.Exit", SIDE - 2, 1});
+    objects.push_back({"puffet.players.Player", 1, SIDE - 2});
+    return levelMapText(SIDE, SIDE, objects, "rock");
 }
 
 std::shared_ptr<platform::BitmapData> rockSheet() {

@@ -1,6 +1,7 @@
 #include "puffet/Assets.h"
 
 #include "platform/Fonts.h"
+#include "puffet/LevelObjectCatalogue.h"
 #include "zarn2D/rendering/Render.h"
 
 #include <fstream>
@@ -77,6 +78,7 @@ void Assets::init(int size) {
 
     tileSize = size;
     zarn::rendering::Render::defaultTileSize = size;
+    LevelObjectCatalogue::fill(levelObjects);
 
     const std::string n = std::to_string(size);
     spriteSheet_src = _embedded("spriteSheet" + n + "_src");

@@ -3,6 +3,7 @@
 #include "puffet/blocks/Chandelier.h"
 #include "puffet/blocks/Draggable.h"
 #include "puffet/blocks/FourDir.h"
+#include "puffet/blocks/FourDirInvincible.h"
 #include "puffet/blocks/FourDirReversed.h"
 #include "puffet/blocks/FourDirReversedSpikey.h"
 #include "puffet/blocks/FourDirSpikey.h"
@@ -72,6 +73,7 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.blocks.Wall", plain<blocks::Wall>()},
         {"puffet.blocks.FourDir", plain<blocks::FourDir>()},
         {"puffet.blocks.FourDirSpikey", plain<blocks::FourDirSpikey>()},
+        {"puffet.blocks.FourDirInvincible", plain<blocks::FourDirInvincible>()},
         {"puffet.blocks.FourDirReversed", plain<blocks::FourDirReversed>()},
         {"puffet.blocks.FourDirReversedSpikey", plain<blocks::FourDirReversedSpikey>()},
         {"puffet.blocks.Ud", plain<blocks::Ud>()},

@@ -20,7 +20,7 @@ constexpr std::array<Direction, 4> DIRECTIONS{
 
 // What one template is drawn from: its recipe entry plus the letter or direction it was made for.
 struct Spec {
-    nlohmann::json entry;
+    RecipeEntry entry;
     Color fill, outline;
     std::string symbol; // colour letter symbol, or empty
     Side dir = Side::Up;
@@ -138,11 +138,11 @@ void paintSpikeRow(cairo_t* cr, const Piece& p, Side side, double len, const Col
 }
 
 Color glyphInk(const Spec& s) {
-    return s.entry.contains("glyphColor") ? Color::parse(s.entry["glyphColor"]) : s.fill.darker(0.38);
+    return s.entry.has("glyphColor") ? s.entry.color("glyphColor") : s.fill.darker(0.38);
 }
 
 void paintBlock(cairo_t* cr, const Piece& p, const Spec& s) {
-    bool spikes = s.entry.value("spikes", false);
+    bool spikes = s.entry.flag("spikes", false);
     double inset = spikes ? 6 : 1;
     if (spikes) {
         Color metal = Color::parse("#d8dee8");
@@ -150,14 +150,14 @@ void paintBlock(cairo_t* cr, const Piece& p, const Spec& s) {
             paintSpikeRow(cr, p, side, 5.5, metal);
     }
     Color fill = s.fill;
-    if (s.entry.contains("glow")) { // a pressed draggable lights up
+    if (s.entry.has("glow")) { // a pressed draggable lights up
         draw::roundedRect(cr, p.x, p.y, p.w(), p.h(), 8);
-        draw::color(cr, Color::parse(s.entry["glow"]).withAlpha(0.7));
+        draw::color(cr, s.entry.color("glow").withAlpha(0.7));
         cairo_fill(cr);
     }
     paintSlab(cr, p.x + inset, p.y + inset, p.w() - 2 * inset, p.h() - 2 * inset, fill, s.outline);
-    if (s.entry.value("hatch", false)) paintHatch(cr, p, inset, fill.darker(0.14));
-    if (s.entry.value("shine", false)) {
+    if (s.entry.flag("hatch", false)) paintHatch(cr, p, inset, fill.darker(0.14));
+    if (s.entry.flag("shine", false)) {
         forEachTile(p, [&](double cx, double cy) {
             cairo_move_to(cr, cx - 12, cy + 4);
             cairo_line_to(cr, cx - 4, cy - 12);
@@ -166,7 +166,7 @@ void paintBlock(cairo_t* cr, const Piece& p, const Spec& s) {
             cairo_stroke(cr);
         });
     }
-    std::string glyph = s.entry.value("glyph", "none");
+    std::string glyph = s.entry.text("glyph", "none");
     forEachTile(p, [&](double cx, double cy) {
         double size = spikes ? 11 : 14;
         if (glyph == "gem") {
@@ -182,7 +182,7 @@ void paintField(cairo_t* cr, const Piece& p, const Spec& s) {
     draw::roundedRect(cr, p.x + 1.5, p.y + 1.5, p.w() - 3, p.h() - 3, 5);
     draw::color(cr, s.fill.withAlpha(0.5));
     cairo_fill_preserve(cr);
-    if (s.entry.value("dashed", false)) {
+    if (s.entry.flag("dashed", false)) {
         double dash[] = {4, 3};
         cairo_set_dash(cr, dash, 2, 0);
     }
@@ -190,7 +190,7 @@ void paintField(cairo_t* cr, const Piece& p, const Spec& s) {
     draw::color(cr, s.outline);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    std::string glyph = s.entry.value("glyph", "none");
+    std::string glyph = s.entry.text("glyph", "none");
     forEachTile(p, [&](double cx, double cy) {
         if (glyph == "nectar") { // a glowing golden drop: the power-up
             cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 2, cx, cy, 15);
@@ -210,7 +210,6 @@ void paintField(cairo_t* cr, const Piece& p, const Spec& s) {
 
 void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
     const double len = 11;
-    Piece base = p;
     double bx = p.x + 1, by = p.y + 1, bw = p.w() - 2, bh = p.h() - 2;
     switch (s.dir) {
     case Side::Up:
@@ -228,7 +227,7 @@ void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
         bw -= len;
         break;
     }
-    paintSpikeRow(cr, base, s.dir, len, Color::parse("#e6ebf2"));
+    paintSpikeRow(cr, p, s.dir, len, Color::parse("#e6ebf2"));
     paintSlab(cr, bx, by, bw, bh, s.fill, s.outline, 4);
     forEachTile(p, [&](double cx, double cy) {
         draw::ellipse(cr, cx - sideDx(s.dir) * 5, cy - sideDy(s.dir) * 5, 2, 2);
@@ -259,9 +258,9 @@ void paintDoor(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_restore(cr);
 }
 
-// A strip along the direction's axis: base plate, striped shaft, head plate at the far end.
+// A strip along the direction's axis: base plate, steel shaft, striped head at the far end.
 void paintPiston(cairo_t* cr, const Piece& p, const Spec& s) {
-    Color head = Color::parse(s.entry.value("head", "#e8483a"));
+    Color head = s.entry.color("head", "#e8483a");
     bool vertical = s.dir == Side::Up || s.dir == Side::Down;
     double along = vertical ? p.h() : p.w(), across = vertical ? p.w() : p.h();
     // Work in a frame where the piston points up; the base is at the bottom.
@@ -269,28 +268,36 @@ void paintPiston(cairo_t* cr, const Piece& p, const Spec& s) {
     cairo_translate(cr, p.x + p.w() / 2, p.y + p.h() / 2);
     cairo_rotate(cr, (int(s.dir) - int(Side::Up)) * M_PI / 2);
     double top = -along / 2, bottom = along / 2, left = -across / 2;
-    double shaftInset = across > T ? 6 : 7;
-    cairo_rectangle(cr, left + shaftInset, top + 6, across - 2 * shaftInset, along - 12);
-    draw::color(cr, s.fill);
+    double shaftInset = across > T ? 9 : 8;
+    cairo_rectangle(cr, left + shaftInset, top + 8, across - 2 * shaftInset, along - 14);
+    cairo_pattern_t* steel = cairo_pattern_create_linear(left + shaftInset, 0, left + across - shaftInset, 0);
+    cairo_pattern_add_color_stop_rgba(steel, 0, s.fill.darker(0.2).r, s.fill.darker(0.2).g,
+                                      s.fill.darker(0.2).b, 1);
+    cairo_pattern_add_color_stop_rgba(steel, 0.35, s.fill.lighter(0.55).r, s.fill.lighter(0.55).g,
+                                      s.fill.lighter(0.55).b, 1);
+    cairo_pattern_add_color_stop_rgba(steel, 1, s.fill.darker(0.35).r, s.fill.darker(0.35).g,
+                                      s.fill.darker(0.35).b, 1);
+    cairo_set_source(cr, steel);
     cairo_fill_preserve(cr);
-    cairo_save(cr);
-    cairo_clip_preserve(cr);
-    cairo_new_path(cr);
-    for (double d = top - across; d < bottom; d += 8) { // hazard stripes
-        cairo_move_to(cr, left, d);
-        cairo_line_to(cr, left + across, d + across);
-        cairo_line_to(cr, left + across, d + across + 4);
-        cairo_line_to(cr, left, d + 4);
-        cairo_close_path(cr);
-    }
-    draw::color(cr, Color::parse("#f2c230"));
-    cairo_fill(cr);
-    cairo_restore(cr);
+    cairo_pattern_destroy(steel);
     draw::color(cr, s.outline);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    paintSlab(cr, left + 1, bottom - 8, across - 2, 7, s.fill.darker(0.2), s.outline, 2); // base
-    paintSlab(cr, left + 1, top + 1, across - 2, 9, head, s.outline, 3);                  // head
+    paintSlab(cr, left + 2, bottom - 8, across - 4, 7, s.fill.darker(0.15), s.outline, 2); // base
+    paintSlab(cr, left + 1, top + 1, across - 2, 10, head, s.outline, 3);                  // head
+    cairo_save(cr); // hazard stripes across the head
+    cairo_rectangle(cr, left + 3, top + 4, across - 6, 4);
+    cairo_clip(cr);
+    for (double d = left - 8; d < left + across; d += 8) {
+        cairo_move_to(cr, d, top + 8);
+        cairo_line_to(cr, d + 4, top + 4);
+        cairo_line_to(cr, d + 8, top + 4);
+        cairo_line_to(cr, d + 4, top + 8);
+        cairo_close_path(cr);
+    }
+    draw::color(cr, Color::parse("#ffd23a"));
+    cairo_fill(cr);
+    cairo_restore(cr);
     cairo_restore(cr);
 }
 
@@ -328,7 +335,7 @@ void stripTile(const Piece& p, Side dir, int i, double& cx, double& cy) {
 // The emitter sits on the first tile against the beam's direction; the beam runs on from it.
 void paintLaser(cairo_t* cr, const Piece& p, const Spec& s) {
     if (!stripAlong(p, s.dir)) return;
-    Color beam = Color::parse(s.entry.value("beam", "#ff3355"));
+    Color beam = s.entry.color("beam", "#ff3355");
     int tiles = std::max(p.cols, p.rows);
     for (int i = tiles - 1; i >= 0; --i) {
         double cx, cy;
@@ -382,8 +389,8 @@ void paintGlove(cairo_t* cr, double cx, double cy, Side towards, bool open, cons
 // The fixed box is the tile against the punch's direction; the spring arm runs to the glove.
 void paintPuncher(cairo_t* cr, const Piece& p, const Spec& s) {
     if (!stripAlong(p, s.dir)) return;
-    Color glove = Color::parse(s.entry.value("glove", "#e8483a"));
-    bool open = s.entry.value("open", true);
+    Color glove = s.entry.color("glove", "#e8483a");
+    bool open = s.entry.flag("open", true);
     int tiles = std::max(p.cols, p.rows);
     double bx, by, gx, gy;
     stripTile(p, s.dir, 0, bx, by);
@@ -414,7 +421,7 @@ std::shared_ptr<Canvas> conveyorTemplate(const Spec& s) {
     auto canvas = std::make_shared<Canvas>(128, 128);
     cairo_t* cr = canvas->cr();
     bool vertical = s.dir == Side::Up || s.dir == Side::Down;
-    Color stripe = Color::parse(s.entry.value("stripe", "#ffcc33"));
+    Color stripe = s.entry.color("stripe", "#ffcc33");
     for (int k = 0; k < 4; ++k) {
         // Pieces of frame k: single tile, then a three-tile strip (start, middle, end).
         for (int strip = 0; strip < 2; ++strip) {
@@ -441,7 +448,7 @@ std::shared_ptr<Canvas> conveyorTemplate(const Spec& s) {
 }
 
 std::shared_ptr<Canvas> drawTemplate(const Spec& s) {
-    std::string kind = s.entry.value("kind", "block");
+    std::string kind = s.entry.text("kind", "block");
     if (kind == "conveyor") return conveyorTemplate(s);
     return templateOf([&](cairo_t* cr, const Piece& p) {
         if (kind == "block")
@@ -484,11 +491,11 @@ std::shared_ptr<Canvas> doorGlyph(const Spec& s) {
     return canvas;
 }
 
-Spec specOf(const nlohmann::json& entry) {
+Spec specOf(const RecipeEntry& entry) {
     Spec s;
     s.entry = entry;
-    s.fill = colorField(entry, "fill", "#888888");
-    s.outline = entry.contains("outline") ? Color::parse(entry["outline"]) : s.fill.darker(0.62);
+    s.fill = entry.color("fill", "#888888");
+    s.outline = entry.has("outline") ? entry.color("outline") : s.fill.darker(0.62);
     return s;
 }
 
@@ -509,20 +516,20 @@ FrameList blockTemplates(const RecipeBook& blocks, const RecipeBook& palette) {
     frames.push_back({"FourDir", drawTemplate(specOf(blocks.entry("FourDir")))});
     for (const auto& [name, entry] : blocks.entries()) {
         if (name == "FourDir") continue;
-        if (entry.value("perLetter", false)) {
+        if (entry.flag("perLetter", false)) {
             std::vector<std::string> letters = {"A", "B", "C", "D", "E", "F"};
-            if (entry.value("plain", false)) letters.insert(letters.begin(), "");
+            if (entry.flag("plain", false)) letters.insert(letters.begin(), "");
             for (const std::string& letter : letters) {
-                const nlohmann::json& colours = palette.entry(letter.empty() ? "plain" : letter);
+                const RecipeEntry& colours = palette.entry(letter.empty() ? "plain" : letter);
                 Spec s = specOf(entry);
-                s.fill = colorField(colours, "color", "#888888");
+                s.fill = colours.color("color", "#888888");
                 s.outline = s.fill.darker(0.62);
-                s.symbol = textField(colours, "symbol", "");
+                s.symbol = colours.text("symbol", "");
                 frames.push_back({name + letter, drawTemplate(s)});
-                if (entry.value("kind", "") == "door")
+                if (entry.text("kind", "") == "door")
                     frames.push_back({name + letter + "_glyph", doorGlyph(s)});
             }
-        } else if (entry.value("perDirection", false)) {
+        } else if (entry.flag("perDirection", false)) {
             for (const Direction& d : DIRECTIONS) {
                 Spec s = specOf(entry);
                 s.dir = d.side;

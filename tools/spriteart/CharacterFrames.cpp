@@ -136,10 +136,10 @@ void addWinning(FrameMaker& m) {
         double sparkleRadius;
         bool shown;
     };
-    const std::array<Step, 12> steps{{{0, 1, 0, 1, 1, 0, 0, true},
-                                      {-4, 1, 0, 1, 1, 2, 12, true},
-                                      {-6, 1, 0, 1, 1, 3, 13, true},
-                                      {-3, 0.85, 0.3, 1, 1, 0, 0, true},
+    const std::array<Step, 12> steps{{{0, 0.86, 0, 1, 1, 0, 0, true},
+                                      {-3, 0.86, 0, 1, 1, 2, 12, true},
+                                      {-5, 0.86, 0, 1, 1, 3, 13, true},
+                                      {-3, 0.78, 0.3, 1, 1, 0, 0, true},
                                       {-2, 0.7, 0.9, 1, 1, 0, 0, true},
                                       {-1, 0.55, 1.8, 1, 1, 0, 0, true},
                                       {0, 0.4, 2.8, 1, 1, 2, 6, true},
@@ -158,7 +158,7 @@ void addWinning(FrameMaker& m) {
             p.dy = s.dy;
             p.scale = s.scale;
             p.angle = s.angle;
-            if (s.scale < 1) { // drawn towards the middle of the doorway as it shrinks
+            if (s.scale < 0.8) { // drawn towards the middle of the doorway as it shrinks
                 p.airborne = true;
                 p.dy += 2;
             }

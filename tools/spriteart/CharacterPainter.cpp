@@ -188,7 +188,8 @@ void paintEyeShape(cairo_t* cr, Eyes eyes, double x, double y, double rx, double
 void paintEyes(cairo_t* cr, const CharacterLook& look, const Body& b, const Pose& pose) {
     Color ink = tinted(look.pupil, pose), line = tinted(look.outline, pose);
     double y = -b.h * 0.1, spacing = b.w * (look.shape == "tall" ? 0.24 : 0.21);
-    double rx = b.w * (look.eyes == "oval" ? 0.15 : 0.16), ry = b.h * (look.eyes == "oval" ? 0.23 : 0.2);
+    double rx = b.w * (look.eyes == "oval" ? 0.15 : 0.16) * look.eyeScale,
+           ry = b.h * (look.eyes == "oval" ? 0.23 : 0.2) * look.eyeScale;
     bool open = pose.eyes == Eyes::Open || pose.eyes == Eyes::Wide || pose.eyes == Eyes::Sleepy;
 
     if (look.eyes == "visor") {

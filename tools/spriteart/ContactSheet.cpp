@@ -85,7 +85,75 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
         throw std::runtime_error("cannot write " + path);
 }
 
+std::map<std::string, Region> readRegions(const std::string& atlasXml) {
+    pugi::xml_document doc;
+    if (!doc.load_file(atlasXml.c_str())) throw std::runtime_error("cannot read " + atlasXml);
+    std::map<std::string, Region> regions;
+    for (pugi::xml_node sub : doc.document_element().children("SubTexture"))
+        regions[sub.attribute("name").value()] = {
+            sub.attribute("name").value(), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
+            sub.attribute("width").as_int(), sub.attribute("height").as_int()};
+    return regions;
+}
+
 } // namespace
+
+bool writeCharacterShowcase(const std::string& sheetPng, const std::string& atlasXml,
+                            const std::string& outPng) {
+    const std::vector<std::string> poses{"downStandS", "leftStandS", "upStandS", "rightStandA", "right1",
+                                         "right2S",    "downHit1",   "downWin2", "downWin6",    "start6",
+                                         "die1",       "die2",       "idlea4",   "idlec5"};
+    std::map<std::string, Region> regions = readRegions(atlasXml);
+    std::vector<std::string> rows;
+    for (const auto& [name, r] : regions)
+        if (name.size() > 11 && name.compare(name.size() - 11, 11, "_downStandS") == 0 &&
+            name.find('/') == std::string::npos)
+            rows.push_back(name.substr(0, name.size() - 11));
+    if (rows.empty()) return false;
+    const int zoom = 3, cell = 32 * zoom + 8, labelWidth = 120;
+    Canvas page(labelWidth + int(poses.size()) * cell, int(rows.size()) * cell + 20);
+    cairo_t* cr = page.cr();
+    draw::color(cr, Color::parse("#ededed"));
+    cairo_paint(cr);
+    cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
+    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot read " + sheetPng);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 11);
+    for (size_t c = 0; c < poses.size(); ++c) {
+        cairo_move_to(cr, labelWidth + c * cell + 4, 13);
+        draw::color(cr, {0.1, 0.1, 0.1, 1});
+        cairo_show_text(cr, poses[c].c_str());
+    }
+    for (size_t row = 0; row < rows.size(); ++row) {
+        double y = 20 + row * cell;
+        cairo_move_to(cr, 4, y + cell / 2.0);
+        draw::color(cr, {0.1, 0.1, 0.1, 1});
+        cairo_show_text(cr, rows[row].c_str());
+        cairo_rectangle(cr, labelWidth, y, poses.size() * cell, cell - 4);
+        draw::color(cr, WORLD_GROUNDS[row % 5]);
+        cairo_fill(cr);
+        for (size_t c = 0; c < poses.size(); ++c) {
+            auto found = regions.find(rows[row] + "_" + poses[c]);
+            if (found == regions.end()) continue;
+            const Region& r = found->second;
+            cairo_save(cr);
+            cairo_translate(cr, labelWidth + c * cell + 4, y + 2);
+            cairo_scale(cr, zoom, zoom);
+            cairo_rectangle(cr, 0, 0, r.w, r.h);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, sheet, -r.x, -r.y);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+    }
+    cairo_surface_destroy(sheet);
+    cairo_surface_flush(page.surface());
+    if (cairo_surface_write_to_png(page.surface(), outPng.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + outPng);
+    return true;
+}
 
 int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml, const std::string& outDir,
                        const std::string& stem, Grouping grouping) {
@@ -100,6 +168,7 @@ int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml,
                  sub.attribute("width").as_int(), sub.attribute("height").as_int()};
         std::string group = grouping == Grouping::ByPrefix ? groupOf(r.name)
                             : r.w == 128 && r.h == 128     ? "templates"
+                            : std::max(r.w, r.h) > 64      ? "bars"
                                                            : "pictures";
         groups[group].push_back(r);
     }

@@ -24,10 +24,6 @@ constexpr std::array<Direction, 4> DIRECTIONS{{{"up", "Up", Side::Up},
                                                {"left", "Left", Side::Left},
                                                {"right", "Right", Side::Right}}};
 
-Color field(const nlohmann::json& e, const char* name) {
-    return Color::parse(e[name].get<std::string>());
-}
-
 std::string twoDigits(int n) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", n);
@@ -53,7 +49,7 @@ std::shared_ptr<Canvas> squashedTowards(const Canvas& source, Side s, double alo
 }
 
 // A key block: a slab of the letter's colour holding a golden key stamped with the letter's shape.
-Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) {
+void drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) {
     cairo_t* cr = canvas.cr();
     Color line = colour.darker(0.62), gold = Color::parse("#ffd23f"), goldLine = Color::parse("#7a4a00");
     draw::roundedRect(cr, 2.5, 2.5, 27, 27, 6); // inset, so landing squashes have room to widen
@@ -70,15 +66,14 @@ Canvas& drawKey(Canvas& canvas, const Color& colour, const std::string& symbol) 
     draw::fillAndStroke(cr, gold, goldLine, 1.3);
     paintSymbol(cr, symbol, 16.2, 10.5, 7, colour, goldLine);
     draw::twinkle(cr, 24, 7, 2.6, {1, 1, 1, 1});
-    return canvas;
 }
 
 void addKeys(FrameList& frames, const RecipeBook& palette) {
     const std::array<double, 5> along{0.72, 0.84, 1.06, 0.97, 1.0}, across{1.12, 1.06, 0.96, 1.01, 1.0};
     for (const char* letter : {"A", "B", "C", "D", "E", "F"}) {
-        const nlohmann::json& colours = palette.entry(letter);
+        const RecipeEntry& colours = palette.entry(letter);
         auto normal = std::make_shared<Canvas>(32, 32);
-        drawKey(*normal, field(colours, "color"), textField(colours, "symbol", ""));
+        drawKey(*normal, colours.color("color"), colours.text("symbol", ""));
         std::string name = std::string("key") + letter;
         frames.push_back({name + "_normal", normal});
         for (const Direction& d : DIRECTIONS)
@@ -106,9 +101,9 @@ void addExits(FrameList& frames) {
 }
 
 // A bright speckled egg that wobbles and catches the light once a cycle.
-void addEggs(FrameList& frames, const nlohmann::json& c) {
-    Color shell = field(c, "shell"), shade = field(c, "shade"), spot = field(c, "spot"),
-          spot2 = field(c, "spot2"), line = field(c, "outline");
+void addEggs(FrameList& frames, const RecipeEntry& c) {
+    Color shell = c.color("shell"), shade = c.color("shade"), spot = c.color("spot"),
+          spot2 = c.color("spot2"), line = c.color("outline");
     for (int i = 1; i <= 32; ++i) {
         double phase = (i - 1) / 32.0 * 2 * M_PI;
         auto canvas = std::make_shared<Canvas>(32, 32);
@@ -191,10 +186,10 @@ std::pair<double, double> homeTile(Side wall, const std::string& letters, double
     return {x, y};
 }
 
-std::shared_ptr<Canvas> squisherPose(const nlohmann::json& c, Side wall, const std::string& letters, double w,
+std::shared_ptr<Canvas> squisherPose(const RecipeEntry& c, Side wall, const std::string& letters, double w,
                                      double h) {
-    Color body = field(c, "body"), shade = field(c, "shade"), line = field(c, "outline"),
-          teeth = field(c, "teeth"), eye = field(c, "eye");
+    Color body = c.color("body"), shade = c.color("shade"), line = c.color("outline"),
+          teeth = c.color("teeth"), eye = c.color("eye");
     auto canvas = std::make_shared<Canvas>(int(std::round(w)), int(std::round(h)));
     cairo_t* cr = canvas->cr();
     w = canvas->width();
@@ -242,7 +237,7 @@ std::shared_ptr<Canvas> squisherPose(const nlohmann::json& c, Side wall, const s
     return canvas;
 }
 
-void addSquisher(FrameList& frames, const nlohmann::json& c) {
+void addSquisher(FrameList& frames, const RecipeEntry& c) {
     const std::string letters = "WASD";
     for (const SquisherSide& s : SQUISHER_SIDES) {
         std::string prefix = std::string("squisher_") + s.word;
@@ -268,9 +263,8 @@ void addSquisher(FrameList& frames, const nlohmann::json& c) {
 
 // --- riser ------------------------------------------------------------------------------------
 
-void addRisers(FrameList& frames, const nlohmann::json& c) {
-    Color plate = field(c, "plate"), spike = field(c, "spike"), line = field(c, "outline"),
-          eye = field(c, "eye");
+void addRisers(FrameList& frames, const RecipeEntry& c) {
+    Color plate = c.color("plate"), spike = c.color("spike"), line = c.color("outline"), eye = c.color("eye");
     const std::array<double, 5> raised{0.0, 0.4, 0.8, 1.0, 0.45};
     for (const Direction& d : DIRECTIONS) {
         for (int i = 0; i < 5; ++i) {
@@ -303,7 +297,7 @@ void addRisers(FrameList& frames, const nlohmann::json& c) {
 
 // --- chaser -----------------------------------------------------------------------------------
 
-void addChaser(FrameList& frames, const nlohmann::json& entry) {
+void addChaser(FrameList& frames, const RecipeEntry& entry) {
     CharacterLook look = CharacterLook::from(entry);
     for (const Direction& d : DIRECTIONS) {
         for (bool crouch : {false, true}) {

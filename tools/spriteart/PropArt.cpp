@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace spriteart {
 namespace {
@@ -22,10 +23,6 @@ struct Gravity {
     Side side;
 };
 
-Color field(const nlohmann::json& e, const char* name) {
-    return Color::parse(e[name].get<std::string>());
-}
-
 // A picture drawn upright into a w x h space and turned so "down" points to `down`.
 std::shared_ptr<Canvas> upright(double w, double h, Side down, const std::function<void(cairo_t*)>& paint) {
     Canvas canvas{int(w), int(h)};
@@ -38,8 +35,8 @@ int turnsFromUp(Side side) {
     return (int(side) - int(Side::Up) + 4) % 4;
 }
 
-std::shared_ptr<Canvas> switchPicture(const nlohmann::json& colours, Side dir, bool on) {
-    Color lamp = field(colours, on ? "on" : "off"), frame = field(colours, "frame");
+std::shared_ptr<Canvas> switchPicture(const RecipeEntry& colours, Side dir, bool on) {
+    Color lamp = colours.color(on ? "on" : "off"), frame = colours.color("frame");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     draw::roundedRect(cr, 2, 2, 28, 28, 6);
@@ -70,8 +67,8 @@ std::shared_ptr<Canvas> switchPicture(const nlohmann::json& colours, Side dir, b
     return canvas;
 }
 
-std::shared_ptr<Canvas> buttonPicture(const nlohmann::json& colours, Side dir, bool pressed) {
-    Color cap = field(colours, "cap"), lit = field(colours, "lit"), plate = field(colours, "plate");
+std::shared_ptr<Canvas> buttonPicture(const RecipeEntry& colours, Side dir, bool pressed) {
+    Color cap = colours.color("cap"), lit = colours.color("lit"), plate = colours.color("plate");
     Color line = plate.darker(0.6);
     auto up = [&](cairo_t* cr) { // drawn pointing up: plate on the floor, cap above
         if (pressed) {
@@ -95,8 +92,8 @@ std::shared_ptr<Canvas> buttonPicture(const nlohmann::json& colours, Side dir, b
 
 // A swirl ring; chevrons show the way a body leaves (a portal shown with the art "PortalRight"
 // sends bodies out to the left).
-std::shared_ptr<Canvas> portalPicture(const nlohmann::json& colours, Side artSide) {
-    Color rim = field(colours, "rim"), core = field(colours, "core"), glow = field(colours, "glow");
+std::shared_ptr<Canvas> portalPicture(const RecipeEntry& colours, Side artSide) {
+    Color rim = colours.color("rim"), core = colours.color("core"), glow = colours.color("glow");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     cairo_pattern_t* g = cairo_pattern_create_radial(16, 16, 1, 16, 16, 15);
@@ -124,17 +121,18 @@ std::shared_ptr<Canvas> portalPicture(const nlohmann::json& colours, Side artSid
 }
 
 // An elbow joining two sides of the tile.
-std::shared_ptr<Canvas> pipePicture(const nlohmann::json& colours, Side a, Side b) {
-    Color body = field(colours, "body"), dark = field(colours, "dark"), rim = field(colours, "rim");
+std::shared_ptr<Canvas> pipePicture(const RecipeEntry& colours, Side a, Side b) {
+    Color body = colours.color("body"), dark = colours.color("dark"), rim = colours.color("rim");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     // The corner shared by the two open sides is the elbow's centre.
     double cx = (a == Side::Right || b == Side::Right) ? 32 : 0;
     double cy = (a == Side::Down || b == Side::Down) ? 32 : 0;
-    for (auto [width, colour] :
-         {std::pair{24.0, dark}, std::pair{20.0, body}, std::pair{6.0, body.lighter(0.35)}}) {
+    // A tube 16 px thick whose middle line bends round that corner; the shine runs along its outside.
+    for (auto [radius, width, colour] : {std::tuple{16.0, 17.0, dark}, std::tuple{16.0, 13.0, body},
+                                         std::tuple{19.5, 2.5, body.lighter(0.4)}}) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, 16, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
         cairo_set_line_width(cr, width);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         draw::color(cr, colour);
@@ -143,15 +141,15 @@ std::shared_ptr<Canvas> pipePicture(const nlohmann::json& colours, Side a, Side 
     for (Side open : {a, b}) { // rims where the pipe meets the tile's edges, at their middles
         bool horizontal = open == Side::Up || open == Side::Down;
         double ex = 16 + sideDx(open) * 14, ey = 16 + sideDy(open) * 14;
-        double rx = horizontal ? 13 : 3, ry = horizontal ? 3 : 13;
+        double rx = horizontal ? 10.5 : 3, ry = horizontal ? 3 : 10.5;
         draw::roundedRect(cr, ex - rx, ey - ry, 2 * rx, 2 * ry, 2);
         draw::fillAndStroke(cr, rim, dark.darker(0.4), 1.2);
     }
     return canvas;
 }
 
-std::shared_ptr<Canvas> grabFieldPicture(const nlohmann::json& colours) {
-    Color swirl = field(colours, "swirl"), glow = field(colours, "glow");
+std::shared_ptr<Canvas> grabFieldPicture(const RecipeEntry& colours) {
+    Color swirl = colours.color("swirl"), glow = colours.color("glow");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     draw::ellipse(cr, 16, 16, 14.5, 14.5);
@@ -173,9 +171,9 @@ std::shared_ptr<Canvas> grabFieldPicture(const nlohmann::json& colours) {
 }
 
 // A twig nest with a speckled egg, resting on `base`.
-std::shared_ptr<Canvas> nestPicture(const nlohmann::json& colours, Side base) {
-    Color twig = field(colours, "twig"), dark = field(colours, "dark"), egg = field(colours, "egg"),
-          spot = field(colours, "spot");
+std::shared_ptr<Canvas> nestPicture(const RecipeEntry& colours, Side base) {
+    Color twig = colours.color("twig"), dark = colours.color("dark"), egg = colours.color("egg"),
+          spot = colours.color("spot");
     return upright(32, 32, base, [&](cairo_t* cr) {
         draw::ellipse(cr, 16, 15, 7, 9);
         draw::fillAndStroke(cr, egg, dark, 1.3);
@@ -200,8 +198,8 @@ std::shared_ptr<Canvas> nestPicture(const nlohmann::json& colours, Side base) {
 }
 
 // Solid: a slab with an arrow to the gravity side that makes it solid; open: a dashed ghost.
-std::shared_ptr<Canvas> gravityBlockPicture(const nlohmann::json& colours, Side dir, bool solid, bool invis) {
-    Color fill = field(colours, "fill"), dark = field(colours, "dark");
+std::shared_ptr<Canvas> gravityBlockPicture(const RecipeEntry& colours, Side dir, bool solid, bool invis) {
+    Color fill = colours.color("fill"), dark = colours.color("dark");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     draw::roundedRect(cr, 1.5, 1.5, 29, 29, 5);
@@ -240,8 +238,8 @@ std::shared_ptr<Canvas> gravityBlockPicture(const nlohmann::json& colours, Side 
 }
 
 // Hangs from its anchor tile towards gravity: drawn with the anchor on top, the weight below.
-std::shared_ptr<Canvas> swingerPicture(const nlohmann::json& colours, Side down) {
-    Color chain = field(colours, "chain"), weight = field(colours, "weight"), spike = field(colours, "spike");
+std::shared_ptr<Canvas> swingerPicture(const RecipeEntry& colours, Side down) {
+    Color chain = colours.color("chain"), weight = colours.color("weight"), spike = colours.color("spike");
     return upright(32, 96, down, [&](cairo_t* cr) {
         for (double y = 14; y < 70; y += 6) {
             draw::ellipse(cr, 16, y, 2.5, 3.5);
@@ -267,8 +265,8 @@ std::shared_ptr<Canvas> swingerPicture(const nlohmann::json& colours, Side down)
 }
 
 // A five-tile bar with a hub, drawn lying level on the screen, then turned into level terms.
-std::shared_ptr<Canvas> rotatorPicture(const nlohmann::json& colours, bool horizontalOnScreen, Side gravity) {
-    Color bar = field(colours, "bar"), dark = field(colours, "dark"), hub = field(colours, "hub");
+std::shared_ptr<Canvas> rotatorPicture(const RecipeEntry& colours, bool horizontalOnScreen, Side gravity) {
+    Color bar = colours.color("bar"), dark = colours.color("dark"), hub = colours.color("hub");
     Canvas screen(horizontalOnScreen ? 160 : 32, horizontalOnScreen ? 32 : 160);
     cairo_t* cr = screen.cr();
     if (!horizontalOnScreen) {
@@ -294,8 +292,8 @@ std::shared_ptr<Canvas> rotatorPicture(const nlohmann::json& colours, bool horiz
     return screen.turned(int(gravity));
 }
 
-std::shared_ptr<Canvas> chandelierPicture(const nlohmann::json& colours) {
-    Color metal = field(colours, "metal"), dark = field(colours, "dark"), flame = field(colours, "flame");
+std::shared_ptr<Canvas> chandelierPicture(const RecipeEntry& colours) {
+    Color metal = colours.color("metal"), dark = colours.color("dark"), flame = colours.color("flame");
     auto canvas = std::make_shared<Canvas>(32, 48);
     cairo_t* cr = canvas->cr();
     cairo_move_to(cr, 16, 0);
@@ -323,8 +321,8 @@ std::shared_ptr<Canvas> chandelierPicture(const nlohmann::json& colours) {
     return canvas;
 }
 
-std::shared_ptr<Canvas> cagePicture(const nlohmann::json& colours, const CharacterLook& vaviz) {
-    Color bars = field(colours, "bars"), floor = field(colours, "floor");
+std::shared_ptr<Canvas> cagePicture(const RecipeEntry& colours, const CharacterLook& vaviz) {
+    Color bars = colours.color("bars"), floor = colours.color("floor");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     Pose sad;
@@ -351,22 +349,22 @@ std::shared_ptr<Canvas> cagePicture(const nlohmann::json& colours, const Charact
     return canvas;
 }
 
-std::shared_ptr<Canvas> kingPicture(const nlohmann::json& colours, const Pose& pose) {
+std::shared_ptr<Canvas> kingPicture(const RecipeEntry& colours, const Pose& pose) {
     CharacterLook king;
     king.shape = "box";
     king.width = 26;
     king.height = 22;
     king.eyes = "big";
     king.mouth = "smile";
-    king.body = field(colours, "body");
-    king.shade = field(colours, "shade");
+    king.body = colours.color("body");
+    king.shade = colours.color("shade");
     king.belly = king.body.lighter(0.4);
-    king.outline = field(colours, "outline");
+    king.outline = colours.color("outline");
     king.cheek = Color::parse("#ff8ad0");
     king.eyeWhite = Color{1, 1, 1, 1};
     king.pupil = Color{0.1, 0, 0.15, 1};
     king.feet = king.shade;
-    Color crown = field(colours, "crown");
+    Color crown = colours.color("crown");
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     Pose p = pose;
@@ -395,7 +393,7 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
     FrameList frames;
     for (const Direction& d : DIRECTIONS) {
         for (bool alt : {false, true}) {
-            const nlohmann::json& colours = palette.entry(alt ? "switchAlt" : "switch");
+            const RecipeEntry& colours = palette.entry(alt ? "switchAlt" : "switch");
             std::string suffix = alt ? "_alt" : "";
             frames.push_back(
                 {std::string("Switch") + d.word + "_on" + suffix, switchPicture(colours, d.side, true)});
@@ -437,8 +435,8 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
     for (const Gravity& g : gravities) {
         frames.push_back(
             {std::string("RotatorHorz") + g.suffix, rotatorPicture(palette.entry("rotator"), true, g.side)});
-        frames.push_back(
-            {std::string("RotatorVert") + g.suffix, rotatorPicture(palette.entry("rotator"), false, g.side)});
+        frames.push_back({std::string("RotatorVert") + g.suffix,
+                          rotatorPicture(palette.entry("rotatorVert"), false, g.side)});
     }
     frames.push_back({"blocks/chandelier", chandelierPicture(palette.entry("chandelier"))});
     frames.push_back(
@@ -452,7 +450,7 @@ FrameList propPictures(const RecipeBook& palette, const RecipeBook& characters) 
     falling.eyes = Eyes::Wide;
     falling.mouth = Mouth::Open;
     falling.arms = Arms::Up;
-    const nlohmann::json& king = palette.entry("king");
+    const RecipeEntry& king = palette.entry("king");
     frames.push_back({"enemies/enemy_king_lookStraight", kingPicture(king, straight)});
     frames.push_back({"enemies/enemy_king_lookUp", kingPicture(king, up)});
     frames.push_back({"enemies/enemy_king_dead", kingPicture(king, dead)});

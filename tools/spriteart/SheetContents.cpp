@@ -2,6 +2,7 @@
 
 #include "BlockArt.h"
 #include "CharacterFrames.h"
+#include "FrontendArt.h"
 #include "ObjectFrames.h"
 #include "PropArt.h"
 #include "Recipes.h"
@@ -33,7 +34,7 @@ void addPartnerAliases(SheetContents& contents) {
 
 } // namespace
 
-SheetContents drawSheetContents(const std::string& recipeDir) {
+SheetContents drawSheetContents(const std::string& recipeDir, const std::string& fontPath) {
     SheetContents contents;
     RecipeBook characters = RecipeBook::load(recipeDir + "/characters.json");
     for (const auto& [name, entry] : characters.entries())
@@ -43,6 +44,8 @@ SheetContents drawSheetContents(const std::string& recipeDir) {
     contents.mainFrames = blockTemplates(blocks, palette);
     append(contents.mainFrames, propPictures(palette, characters));
     append(contents.animFrames, objectFrames(palette));
+    append(contents.mainFrames,
+           frontendPictures(RecipeBook::load(recipeDir + "/frontend.json"), characters, GameFont(fontPath)));
     addPartnerAliases(contents);
     return contents;
 }

@@ -15,6 +15,7 @@ struct SheetContents {
     std::vector<std::pair<std::string, std::string>> animAliases; // extra name -> drawn frame
 };
 
-SheetContents drawSheetContents(const std::string& recipeDir);
+// The front end's labels are set in the font at `fontPath`.
+SheetContents drawSheetContents(const std::string& recipeDir, const std::string& fontPath);
 
 } // namespace spriteart

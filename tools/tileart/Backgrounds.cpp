@@ -160,20 +160,22 @@ void lab(const Canvas& c) {
                     cairo_fill(c.cr);
                 }
         }
+    // Pipes stay faint and thin, so nobody mistakes them for something to stand on.
     std::vector<Colour> pipes = s.colourList("pipes");
+    double faint = s.number("pipe_alpha", 0.3);
     for (size_t i = 0; i < pipes.size(); ++i) {
-        double y = c.rng.range(c.h * 0.15, c.h * 0.85), width = c.rng.range(18, 34);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, y - width / 2, 0, y + width / 2);
-        pipes[i].darker(0.3).addStop(p, 0);
-        pipes[i].lighter(0.15).addStop(p, 0.35);
-        pipes[i].darker(0.3).addStop(p, 1);
+        double x = c.rng.range(c.w * 0.1, c.w * 0.9), width = c.rng.range(10, 18);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x - width / 2, 0, x + width / 2, 0);
+        pipes[i].darker(0.3).withAlpha(faint).addStop(p, 0);
+        pipes[i].lighter(0.1).withAlpha(faint).addStop(p, 0.35);
+        pipes[i].darker(0.3).withAlpha(faint).addStop(p, 1);
         cairo_set_source(c.cr, p);
-        cairo_rectangle(c.cr, 0, y - width / 2, c.w, width);
+        cairo_rectangle(c.cr, x - width / 2, 0, width, c.h);
         cairo_fill(c.cr);
         cairo_pattern_destroy(p);
-        for (double x = c.rng.range(0, 200); x < c.w; x += c.rng.range(180, 360)) {
-            pipes[i].darker(0.35).use(c.cr);
-            cairo_rectangle(c.cr, x, y - width / 2 - 4, 12, width + 8);
+        for (double y = c.rng.range(0, 200); y < c.h; y += c.rng.range(180, 360)) {
+            pipes[i].darker(0.35).withAlpha(faint).use(c.cr);
+            cairo_rectangle(c.cr, x - width / 2 - 3, y, width + 6, 8);
             cairo_fill(c.cr);
         }
     }

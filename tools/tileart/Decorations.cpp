@@ -388,7 +388,7 @@ void vase(cairo_t* cr, S s, Rng& rng) {
 
 void torch(cairo_t* cr, S s, Rng& rng) {
     double x = 16 + rng.range(-4, 4);
-    glowAt(cr, x, 10, 13, s.accent);
+    glowAt(cr, x, 10, 13, s.accent2);
     cairo_move_to(cr, x - 3, 14);
     cairo_line_to(cr, x + 3, 14);
     cairo_line_to(cr, x + 1.5, 26);
@@ -398,7 +398,7 @@ void torch(cairo_t* cr, S s, Rng& rng) {
     cairo_move_to(cr, x, 3 + rng.range(0, 2));
     cairo_curve_to(cr, x + 5, 8, x + 4, 14, x, 14);
     cairo_curve_to(cr, x - 4, 14, x - 5, 8, x, 3);
-    fillOutlined(cr, s.accent, s.accent2, 1);
+    fillOutlined(cr, s.accent2, s.accent2.darker(0.35), 1);
     circle(cr, x, 11, 1.6);
     s.light.use(cr);
     cairo_fill(cr);
@@ -435,24 +435,39 @@ void shard(cairo_t* cr, S s, Rng& rng) {
 }
 
 void dish(cairo_t* cr, S s, Rng& rng) {
-    double r = rng.range(8, 11);
-    s.outline.use(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 16, T);
-    cairo_line_to(cr, 16, T - 9);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 16, T - 12);
-    cairo_rotate(cr, rng.range(-0.6, 0.6));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, -2, r, 0, TAU / 2);
+    double r = rng.range(9, 12), tilt = rng.range(-0.5, 0.5);
+    cairo_move_to(cr, 10, T);
+    cairo_line_to(cr, 22, T);
+    cairo_line_to(cr, 18, T - 4);
+    cairo_line_to(cr, 14, T - 4);
     cairo_close_path(cr);
+    fillOutlined(cr, s.dark, s.outline);
+    cairo_rectangle(cr, 14.5, T - 12, 3, 8);
+    fillOutlined(cr, s.base, s.outline);
+    cairo_save(cr);
+    cairo_translate(cr, 16, T - 13);
+    cairo_rotate(cr, tilt);
+    // The bowl: a shallow half ellipse opening upwards, shaded inside, with the feed on its arm.
+    cairo_save(cr);
+    cairo_scale(cr, 1, 0.55);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, r, 0, TAU / 2);
+    cairo_close_path(cr);
+    cairo_restore(cr);
     fillOutlined(cr, s.light, s.outline);
+    cairo_save(cr);
+    cairo_scale(cr, 1, 0.2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, r - 1, 0, TAU);
+    cairo_restore(cr);
+    fillOutlined(cr, s.dark, s.outline, 0.8);
     s.outline.use(cr);
-    cairo_move_to(cr, 0, -2);
-    cairo_line_to(cr, 0, -2 - r * 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 0, -r * 0.8);
     cairo_stroke(cr);
-    circle(cr, 0, -2 - r * 0.9, 1.6);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, -r * 0.8, 1.8, 0, TAU);
     fillOutlined(cr, s.accent, s.outline, 0.6);
     cairo_restore(cr);
 }

@@ -71,12 +71,12 @@ void wavyLine(cairo_t* cr, double y0, double amplitude, int waves, double phase)
     }
 }
 
-void flat(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void flat(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     fillTile(cr, s.base);
-    specks(cr, s, rng, int(s.number("specks", 0)), 0);
+    specks(cr, s, loose, int(s.number("specks", 0)), 0);
 }
 
-void speckle(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void speckle(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     fillTile(cr, s.base);
     int strata = int(s.number("strata", 0));
     for (int i = 0; i < strata; ++i) {
@@ -85,10 +85,10 @@ void speckle(cairo_t* cr, const TileStyle& s, Rng& rng) {
         wavyLine(cr, (i + 0.5) * T / strata, 0.8, 1, 0);
         cairo_stroke(cr);
     }
-    specks(cr, s, rng, int(s.number("specks", 26)), int(s.number("pebbles", 2)));
+    specks(cr, s, loose, int(s.number("specks", 26)), int(s.number("pebbles", 2)));
 }
 
-void sand(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void sand(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     fillTile(cr, s.base);
     cairo_set_line_width(cr, 1);
     for (double y0 : {7.0, 17.0, 27.0}) {
@@ -99,10 +99,10 @@ void sand(cairo_t* cr, const TileStyle& s, Rng& rng) {
         wavyLine(cr, y0, 1.2, 2, 0);
         cairo_stroke(cr);
     }
-    specks(cr, s, rng, int(s.number("specks", 18)), int(s.number("pebbles", 0)));
+    specks(cr, s, loose, int(s.number("specks", 18)), int(s.number("pebbles", 0)));
 }
 
-void bricks(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void bricks(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     double bw = s.number("brick_w", 16), bh = s.number("brick_h", 8);
     double cracks = s.number("cracks", 0), glyphs = s.number("glyphs", 0), tones = s.number("tones", 0.12);
     int perRow = std::max(1, int(T / bw));
@@ -149,10 +149,9 @@ void bricks(cairo_t* cr, const TileStyle& s, Rng& rng) {
         }
     }
     cairo_restore(cr);
-    (void)rng;
 }
 
-void blocks(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void blocks(cairo_t* cr, const TileStyle& s, Rng&, Rng& loose) {
     int n = std::max(1, int(s.number("blocks", 1)));
     double size = T / n;
     fillTile(cr, s.colour("mortar", s.dark));
@@ -186,18 +185,20 @@ void blocks(cairo_t* cr, const TileStyle& s, Rng& rng) {
             cairo_fill(cr);
             cairo_restore(cr);
         }
-    specks(cr, s, rng, int(s.number("specks", 10)), 0);
+    specks(cr, s, loose, int(s.number("specks", 10)), 0);
 }
 
-void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.colour("mortar", s.dark));
     const int grid = 3;
     for (int i = 0; i < grid; ++i)
         for (int j = 0; j < grid; ++j) {
-            double cx = (i + 0.5) * T / grid + rng.range(-1.5, 1.5),
-                   cy = (j + 0.5) * T / grid + rng.range(-1.5, 1.5);
-            double rx = rng.range(4.4, 5.6), ry = rng.range(3.8, 5.0), angle = rng.range(-0.5, 0.5);
-            Colour c = tone(s, rng, 0.12);
+            // The middle stone touches no side, so it may differ per tile; the others must repeat.
+            Rng& pick = i == 1 && j == 1 ? loose : rng;
+            double cx = (i + 0.5) * T / grid + pick.range(-1.5, 1.5),
+                   cy = (j + 0.5) * T / grid + pick.range(-1.5, 1.5);
+            double rx = pick.range(4.4, 5.6), ry = pick.range(3.8, 5.0), angle = pick.range(-0.5, 0.5);
+            Colour c = tone(s, pick, 0.12);
             wrapped(cx, cy, [&](double x, double y) {
                 c.use(cr);
                 ellipse(cr, x, y, rx, ry, angle);
@@ -209,27 +210,33 @@ void cobbles(cairo_t* cr, const TileStyle& s, Rng& rng) {
         }
 }
 
-void leaves(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void leaf(cairo_t* cr, double x, double y, double rx, double ry, double angle, const Colour& c) {
+    c.use(cr);
+    ellipse(cr, x, y, rx, ry, angle);
+    cairo_fill(cr);
+    c.darker(0.25).use(cr);
+    cairo_set_line_width(cr, 0.7);
+    cairo_move_to(cr, x - std::cos(angle) * rx * 0.8, y - std::sin(angle) * rx * 0.8);
+    cairo_line_to(cr, x + std::cos(angle) * rx * 0.8, y + std::sin(angle) * rx * 0.8);
+    cairo_stroke(cr);
+}
+
+void leaves(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.dark);
     int count = int(s.number("leaves", 30));
     for (int i = 0; i < count; ++i) {
         double x = rng.range(0, T), y = rng.range(0, T), angle = rng.range(0, TAU);
         double rx = rng.range(3.5, 5.2), ry = rng.range(1.8, 2.8);
         Colour c = i < count / 3 ? s.dark.lighter(0.12) : (rng.chance(0.6) ? s.base : s.light);
-        wrapped(x, y, [&](double lx, double ly) {
-            c.use(cr);
-            ellipse(cr, lx, ly, rx, ry, angle);
-            cairo_fill(cr);
-            c.darker(0.25).use(cr);
-            cairo_set_line_width(cr, 0.7);
-            cairo_move_to(cr, lx - std::cos(angle) * rx * 0.8, ly - std::sin(angle) * rx * 0.8);
-            cairo_line_to(cr, lx + std::cos(angle) * rx * 0.8, ly + std::sin(angle) * rx * 0.8);
-            cairo_stroke(cr);
-        });
+        wrapped(x, y, [&](double lx, double ly) { leaf(cr, lx, ly, rx, ry, angle, c); });
     }
+    // A few on top that differ per tile, so a crown of leaves does not show its tiles.
+    for (int i = 0; i < count / 4; ++i)
+        leaf(cr, loose.range(8, T - 8), loose.range(8, T - 8), loose.range(3.5, 5), loose.range(1.8, 2.6),
+             loose.range(0, TAU), loose.chance(0.5) ? s.base : s.light);
 }
 
-void bark(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void bark(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     for (int i = 0; i < 6; ++i) {
         double x0 = 3 + i * 5.2 + rng.range(-0.8, 0.8), phase = rng.range(0, TAU);
@@ -245,7 +252,7 @@ void bark(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void water(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void water(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.base);
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -262,12 +269,12 @@ void water(cairo_t* cr, const TileStyle& s, Rng& rng) {
         s.light.withAlpha(0.6).use(cr);
         cairo_set_line_width(cr, 0.8);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, rng.range(5, T - 5), rng.range(5, T - 5), rng.range(0.8, 1.8), 0, TAU);
+        cairo_arc(cr, loose.range(5, T - 5), loose.range(5, T - 5), loose.range(0.8, 1.8), 0, TAU);
         cairo_stroke(cr);
     }
 }
 
-void ice(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void ice(cairo_t* cr, const TileStyle& s, Rng& rng, Rng& loose) {
     fillTile(cr, s.base);
     double c0 = rng.range(0, T), width = s.number("shine", 5);
     for (double c : {c0 - 2 * T, c0 - T, c0, c0 + T}) {
@@ -286,10 +293,10 @@ void ice(cairo_t* cr, const TileStyle& s, Rng& rng) {
         cairo_close_path(cr);
         cairo_fill(cr);
     }
-    specks(cr, s, rng, 6, 0);
+    specks(cr, s, loose, 6, 0);
 }
 
-void flutes(cairo_t* cr, const TileStyle& s, Rng&) {
+void flutes(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     fillTile(cr, s.base);
     for (double x : {4.0, 12.0, 20.0, 28.0}) {
         s.dark.use(cr);
@@ -301,7 +308,7 @@ void flutes(cairo_t* cr, const TileStyle& s, Rng&) {
     }
 }
 
-void stripes(cairo_t* cr, const TileStyle& s, Rng&) {
+void stripes(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     double width = s.number("stripe", 8);
     fillTile(cr, s.base);
     if (s.number("angle", 45) == 0) {
@@ -327,7 +334,7 @@ void stripes(cairo_t* cr, const TileStyle& s, Rng&) {
     cairo_fill(cr);
 }
 
-void plates(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void plates(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     int n = std::max(1, int(s.number("panels", 1)));
     double size = T / n;
     bool rivets = s.number("rivets", 1) != 0;
@@ -368,7 +375,7 @@ void plates(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void crate(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void crate(cairo_t* cr, const TileStyle& s, Rng&, Rng&) {
     fillTile(cr, s.dark);
     s.base.use(cr);
     cairo_rectangle(cr, 1, 1, T - 2, T - 2);
@@ -398,10 +405,9 @@ void crate(cairo_t* cr, const TileStyle& s, Rng& rng) {
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, 5.5, 5.5, T - 11, T - 11);
     cairo_stroke(cr);
-    (void)rng;
 }
 
-void glow(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void glow(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 2; ++i) {
@@ -420,7 +426,7 @@ void glow(cairo_t* cr, const TileStyle& s, Rng& rng) {
     }
 }
 
-void tentacle(cairo_t* cr, const TileStyle& s, Rng& rng) {
+void tentacle(cairo_t* cr, const TileStyle& s, Rng& rng, Rng&) {
     fillTile(cr, s.base);
     s.light.withAlpha(0.25).use(cr);
     cairo_set_line_width(cr, 3);
@@ -443,7 +449,9 @@ void tentacle(cairo_t* cr, const TileStyle& s, Rng& rng) {
         }
 }
 
-using Painter = void (*)(cairo_t*, const TileStyle&, Rng&);
+// Painters draw what crosses tile sides from `rng`, the same for every tile of a set, and what stays
+// off the sides from `loose`, which differs per tile so a wall of one material does not repeat.
+using Painter = void (*)(cairo_t*, const TileStyle&, Rng& rng, Rng& loose);
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table = {
@@ -457,11 +465,11 @@ const std::map<std::string, Painter>& painters() {
 
 } // namespace
 
-void paintMaterial(cairo_t* cr, const TileStyle& style) {
+void paintMaterial(cairo_t* cr, const TileStyle& style, int tile) {
     auto found = painters().find(style.fill);
     if (found == painters().end()) throw std::runtime_error(style.name + ": unknown fill " + style.fill);
-    Rng rng = Rng::of(style.seed, 0x5eed);
-    found->second(cr, style, rng);
+    Rng rng = Rng::of(style.seed, 0x5eed), loose = Rng::of(style.seed, 0x1005e, uint64_t(tile));
+    found->second(cr, style, rng, loose);
 }
 
 void paintAccent(cairo_t* cr, const TileStyle& s, int variant) {

@@ -30,14 +30,16 @@ void roundedRect(cairo_t* cr, double x0, double y0, double x1, double y1, double
     cairo_close_path(cr);
 }
 
-// The tile's solid area shrunk by `inset` along its open sides. Scalloped edges are a row of bumps.
-void shapePath(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset) {
+// The tile's solid area shrunk by `inset` along its open sides. Scalloped edges are a row of bumps;
+// columns are narrower than their heads and feet (`waist`), unless asked for at full width.
+void shapePath(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset, bool fullWidth = false) {
     bool scallop = s.edge == "scallop";
     double bump = scallop ? s.number("bump", 4) : 0, side = bump + inset;
+    double waist = s.edge == "capital" && !fullWidth ? s.number("waist", 3) : 0;
     double r = std::max(s.round - inset, 0.0);
-    roundedRect(cr, open.w ? side : 0, open.n ? side : 0, T - (open.e ? side : 0), T - (open.s ? side : 0),
-                open.n && open.w ? r : 0, open.n && open.e ? r : 0, open.s && open.e ? r : 0,
-                open.s && open.w ? r : 0);
+    roundedRect(cr, open.w ? side + waist : 0, open.n ? side : 0, T - (open.e ? side + waist : 0),
+                T - (open.s ? side : 0), open.n && open.w ? r : 0, open.n && open.e ? r : 0,
+                open.s && open.e ? r : 0, open.s && open.w ? r : 0);
     if (!scallop || bump - inset <= 0) return;
     auto bumpAt = [&](double x, double y) {
         cairo_new_sub_path(cr);
@@ -53,9 +55,10 @@ void shapePath(cairo_t* cr, const TileStyle& s, const OpenSides& open, double in
     }
 }
 
-void fillShape(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset, const Colour& c) {
+void fillShape(cairo_t* cr, const TileStyle& s, const OpenSides& open, double inset, const Colour& c,
+               bool fullWidth = false) {
     c.use(cr);
-    shapePath(cr, s, open, inset);
+    shapePath(cr, s, open, inset, fullWidth);
     cairo_fill(cr);
 }
 
@@ -121,9 +124,10 @@ void topCover(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow)
         cairo_fill(cr);
     } else if (s.edge == "snow") {
         for (int k = 0; k < 4; ++k) {
-            double x = 4 + 8 * k, r = 1.8 + Rng::of(s.seed, 0xd21b, std::min(k, 3 - k)).range(0, 1.6);
+            double x = 4 + 8 * k, r = 2.2 + Rng::of(s.seed, 0xd21b, std::min(k, 3 - k)).range(0, 1.8);
             disk(cr, x, depth - 0.5, r, s.top);
         }
+
     } else if (s.edge == "wave") {
         s.top.lighter(0.35).use(cr);
         cairo_set_line_width(cr, 1.2);
@@ -139,11 +143,20 @@ void topCover(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow)
     cairo_restore(cr);
 }
 
-// Column heads and feet: thick light bands with grooves on the open top and bottom.
+// Column heads and feet: outlined bands with grooves on the open top and bottom, as wide as the tile
+// while the shaft between them keeps its waist.
 void capitals(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow) {
     double depth = ow + s.band + s.number("cover", 5);
+    for (auto [on, y] : {std::pair{open.n, 0.0}, {open.s, T - depth}}) {
+        if (!on) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, y, T, depth);
+        cairo_clip(cr);
+        fillShape(cr, s, open, 0, s.outline, true);
+        cairo_restore(cr);
+    }
     cairo_save(cr);
-    shapePath(cr, s, open, ow);
+    shapePath(cr, s, open, ow, true);
     cairo_clip(cr);
     struct Band {
         bool on;
@@ -177,10 +190,10 @@ void rivets(cairo_t* cr, const TileStyle& s, const OpenSides& open, double ow) {
 }
 
 // Shadow-like tiles: the material fades out towards every open side instead of ending in a rim.
-void softTile(cairo_t* cr, const TileStyle& s, const OpenSides& open) {
+void softTile(cairo_t* cr, const TileStyle& s, const OpenSides& open, int tile) {
     double fade = s.number("fade", 14);
     cairo_push_group(cr);
-    paintMaterial(cr, s);
+    paintMaterial(cr, s, tile);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
     struct Side {
         bool on;
@@ -229,7 +242,7 @@ OpenSides OpenSides::of(int code) {
 void paintSolidTile(cairo_t* cr, const TileStyle& s, int code, int variant) {
     OpenSides open = OpenSides::of(code);
     if (s.edge == "soft") {
-        softTile(cr, s, open);
+        softTile(cr, s, open, code * 4 + variant);
         return;
     }
     double ow = s.edge == "none" ? 0 : s.number("outline_width", 2);
@@ -245,7 +258,7 @@ void paintSolidTile(cairo_t* cr, const TileStyle& s, int code, int variant) {
     cairo_save(cr);
     shapePath(cr, s, open, inner);
     cairo_clip(cr);
-    paintMaterial(cr, s);
+    paintMaterial(cr, s, code * 4 + variant);
     paintAccent(cr, s, variant);
     cairo_restore(cr);
 

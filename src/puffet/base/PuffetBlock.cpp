@@ -223,6 +223,8 @@ bool PuffetBlock::_portalAtCentre() const {
 void PuffetBlock::_keepToAxis(bool vertical) {
     setVecXrange(vertical ? nullRange : blockRange);
     setVecYrange(vertical ? blockRange : nullRange);
+    // The locked axis reads 0 anyway; storing 0 lets the block count as at rest.
+    (vertical ? movementVector.x : movementVector.y) = 0;
 }
 
 void PuffetBlock::respondPlayer() {

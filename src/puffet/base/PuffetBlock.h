@@ -91,7 +91,7 @@ protected:
     // Starts a slide at blockSpeed toward "LEFT", "RIGHT", "UP" or "DOWN".
     void _slide(std::string_view side);
     bool _portalAtCentre() const;
-    // Caps the cross axis at 0, so a slide started across it goes nowhere.
+    // Caps the cross axis at 0 and stops it, so a slide started across it goes nowhere.
     void _keepToAxis(bool vertical);
 };
 

@@ -5,11 +5,13 @@
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
+#include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Timekeeper.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/players/Player.h"
+#include "puffet/puzzles/NoBlockField.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/LevelXml.h"
@@ -423,6 +425,17 @@ void PuffetStage::pass() {
         const bool playerMovingAcross = dynamic_cast<players::Player*>(body.get()) && body->vecX() != 0;
         if (playerMovingAcross || body->vecY() != 0) ++_puffetsMoving;
     }
+    if (_movementBlocked) {
+        _movementBlocked = false;
+        for (const auto& body : staticArray)
+            if (auto* field = dynamic_cast<puzzles::NoBlockField*>(body.get())) {
+                field->refreshAffectList();
+                if (field->affectList.empty())
+                    field->validate();
+                else
+                    field->invalidate(nullptr);
+            }
+    }
     if (cameraTarget)
         followCameraTarget();
     else
@@ -448,14 +461,19 @@ void PuffetStage::respondKeys(zarn::BroadcastEvent& message) {
 }
 
 void PuffetStage::_turnTo(int key, double seconds) {
+    // Tilt control turns the world's background; otherwise the level itself turns.
+    platform::Sprite* turned = nullptr;
+    double angle = 0;
     if (Config::accelerometerActive()) {
-        // Tilt control turns the world's background; the level stays as it is.
         backgroundIsRotating = true;
         last90 = backgroundAngle(key);
-        return;
+        turned = Assets::background_container.get();
+        angle = last90;
+    } else if (core) {
+        turned = &core->levelContainer();
+        angle = levelAngle(key);
     }
-    if (!core) return;
-    platform::Sprite& container = core->levelContainer();
+    if (!turned) return;
     platform::TweenOptions options;
     options.ease = platform::ease::backOut;
     options.overwrite = platform::Overwrite::None;
@@ -466,8 +484,7 @@ void PuffetStage::_turnTo(int key, double seconds) {
         _remapHeldArrows();
         tapLastKey();
     };
-    tween({&container.rotation}, seconds,
-          {TweenProperty::shortRotation("rotation", container.rotation, levelAngle(key))},
+    tween({&turned->rotation}, seconds, {TweenProperty::shortRotation("rotation", turned->rotation, angle)},
           std::move(options));
 }
 
@@ -543,6 +560,19 @@ void PuffetStage::killIfOutsideBounds() {
 }
 
 void PuffetStage::followCameraTarget(double /*duration*/) {
+    camera.cameraObject = display.get();
+    camera.cameraTarget = cameraTarget.get();
+    camera.shake = _shaking;
+    camera.setScale(cameraScale);
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (core && cameraTarget && runtime) {
+        camera.cameraContainer = &core->levelContainer();
+        camera.setStageBounds(runtime->stageWidth(), runtime->stageHeight());
+        camera.setLevelBounds(bg.get(), bounds);
+        camera.followCameraTarget();
+        camera.roundCameraPos();
+        camera.addShake();
+    }
     killIfOutsideBounds();
 }
 
@@ -559,10 +589,26 @@ void PuffetStage::resetAmbrosia() {
 
 // ---- Snapshots ------------------------------------------------------------------------------------
 
-void PuffetStage::saveState() {}
+void PuffetStage::saveState() {
+    if (auto state = StageState::take(*this)) stateArray.push_back(std::move(*state));
+}
 
 void PuffetStage::loadState() {
+    if (_ended || _won) return;
+    while (!stateArray.empty()) {
+        const StageState state = std::move(stateArray.back());
+        stateArray.pop_back();
+        if (state.isSafe(*this)) {
+            loadStateID(state);
+            return;
+        }
+    }
     if (core) core->restartLevel();
+}
+
+void PuffetStage::loadStateID(const StageState& state) {
+    state.apply(*this);
+    if (!stateArray.empty()) stateArray.pop_back();
 }
 
 void PuffetStage::resetDoor() {
@@ -575,9 +621,67 @@ void PuffetStage::resetDoor() {
             }
 }
 
-void PuffetStage::onCollect(ZarnObj& /*star*/) {}
+void PuffetStage::onCollect(ZarnObj& star) {
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!runtime || _ended) return;
+    const double t = _tileWidth;
+    const platform::Point p = display->localToGlobal({star.x() + t / 2, star.y() + t / 2});
+    // The egg counted last already includes this one.
+    const double trayX = runtime->stageWidth() - (puzzles::Star::starsCollected + 0.5) * t, trayY = 0.5 * t;
+    platform::Random& random = platform::Random::cosmetic();
+    for (int i = 0; i < 10; ++i) {
+        const auto dot = _addDot(p.x, p.y, t / 4);
+        // Two tweens at once: a scatter of up to five tiles each way, then the flight to the tray.
+        platform::TweenOptions scatter;
+        scatter.delay = random.next() * 0.2;
+        scatter.overwrite = platform::Overwrite::None;
+        const double x = p.x + (random.next() - 0.5) * 10 * t, y = p.y + (random.next() - 0.5) * 10 * t;
+        tween(dot, 0.6,
+              {TweenProperty::number("alpha", dot->alpha, 0.7), TweenProperty::number("x", dot->x, x),
+               TweenProperty::number("y", dot->y, y)},
+              std::move(scatter));
+        platform::TweenOptions gather;
+        gather.delay = 0.2 + random.next() * 0.7;
+        gather.overwrite = platform::Overwrite::None;
+        gather.onComplete = [this, dot] { removeSprite(dot); };
+        tween(dot, 1,
+              {TweenProperty::number("alpha", dot->alpha, 0), TweenProperty::number("x", dot->x, trayX),
+               TweenProperty::number("y", dot->y, trayY)},
+              std::move(gather));
+    }
+}
 
-void PuffetStage::onCollectSpecial(ZarnObj& /*trigger*/) {}
+void PuffetStage::onCollectSpecial(ZarnObj& trigger) {
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!runtime || _ended) return;
+    const double t = _tileWidth;
+    const platform::Rectangle& r = trigger.rect();
+    const platform::Point p = display->localToGlobal({trigger.x() + r.width / 2, trigger.y() + r.height / 2});
+    platform::Random& random = platform::Random::cosmetic();
+    for (int i = 0; i < 15; ++i) {
+        const auto dot = _addDot(p.x, p.y, random.next() * t / 2);
+        platform::TweenOptions scatter;
+        scatter.delay = random.next() * 0.3;
+        scatter.onComplete = [this, dot] { removeSprite(dot); };
+        const double x = p.x + (random.next() - 0.5) * 5 * t, y = p.y + (random.next() - 0.5) * 5 * t;
+        tween(dot, 0.6,
+              {TweenProperty::number("alpha", dot->alpha, 0), TweenProperty::number("x", dot->x, x),
+               TweenProperty::number("y", dot->y, y)},
+              std::move(scatter));
+    }
+}
+
+std::shared_ptr<platform::Shape> PuffetStage::_addDot(double x, double y, double radius) {
+    auto dot = std::make_shared<platform::Shape>();
+    dot->graphics.beginFill(0xD6E2D5);
+    dot->graphics.drawCircle(0, 0, radius);
+    dot->graphics.endFill();
+    dot->x = x;
+    dot->y = y;
+    platform::Runtime::current()->stage->addChild(dot);
+    _overlays.push_back(dot);
+    return dot;
+}
 
 // ---- Play-in, exit, win, play-out and tear-down ---------------------------------------------------
 
@@ -598,6 +702,11 @@ void PuffetStage::firstPass() {
                TweenProperty::fade(container.alpha, visible, 1)},
               std::move(options));
     }
+    if (const auto& fade = Assets::bgFade) {
+        platform::TweenOptions options;
+        options.delay = 1;
+        tween(fade, 0.5, {TweenProperty::fade(fade->alpha, fade->visible, 1)}, std::move(options));
+    }
     if (auto* player = dynamic_cast<players::Player*>(cameraTarget.get())) player->playStart();
 }
 
@@ -607,9 +716,43 @@ void PuffetStage::onPlayInComplete() {
     if (core) core->playCurrentWorldMusic();
 }
 
-void PuffetStage::addBG() {}
+void PuffetStage::addBG() {
+    const std::shared_ptr<platform::Bitmap>& background = Assets::background;
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!background || !runtime) return;
+    if (!Assets::background_container) Assets::background_container = std::make_shared<platform::Sprite>();
+    updateBG();
+    platform::Sprite& holder = *Assets::background_container;
+    holder.addChild(background);
+    if (core) {
+        platform::Sprite& container = core->levelContainer();
+        if (container.parent) container.parent->addChildAt(Assets::background_container, 0);
+        container.addChild(display);
+    } else {
+        runtime->stage->addChildAt(Assets::background_container, 0);
+        runtime->stage->addChild(display);
+    }
+    if (Assets::bgFade) holder.addChild(Assets::bgFade);
+    if (background->alpha == 0)
+        tween(background, 0.8, {TweenProperty::fade(background->alpha, background->visible, 1)});
+}
 
-void PuffetStage::updateBG() {}
+void PuffetStage::updateBG() {
+    const std::shared_ptr<platform::Bitmap>& background = Assets::background;
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!background || !runtime || !background->bitmapData) return;
+    // Square, at least the screen's larger side, never shrunk; centred on the container at the screen centre.
+    const double side = std::max({double(runtime->stageWidth()), double(runtime->stageHeight()),
+                                  background->width(), background->height()});
+    background->setWidth(side);
+    background->setHeight(side);
+    background->x = -side / 2;
+    background->y = -side / 2;
+    if (Assets::background_container) {
+        Assets::background_container->x = runtime->stageWidth() / 2.0;
+        Assets::background_container->y = runtime->stageHeight() / 2.0;
+    }
+}
 
 void PuffetStage::allowDoor() {
     platform::Runtime* runtime = platform::Runtime::current();
@@ -719,26 +862,33 @@ void PuffetStage::record(bool completed) {
 
 void PuffetStage::playOut(bool win) {
     platform::Runtime* runtime = platform::Runtime::current();
-    if (!core || !runtime) return;
-    platform::Sprite& container = core->levelContainer();
-    platform::TweenOptions options;
-    options.delay = 2;
-    options.onUpdate = [this] { followCenter(); };
-    options.onComplete = [this, win] {
-        if (core->menuIsEditorOrBrowser())
-            puffetMakerRemoveRender();
-        else if (win)
-            core->showOverlay("end");
-        else
-            core->restartLevel();
-    };
-    tween({&container}, 0.6,
-          {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
-           TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
-           TweenProperty::number("scaleX", container.scaleX, 0.6),
-           TweenProperty::number("scaleY", container.scaleY, 0.6),
-           TweenProperty::fade(container.alpha, container.visible, 0)},
-          std::move(options));
+    if (core && runtime) {
+        platform::Sprite& container = core->levelContainer();
+        platform::TweenOptions options;
+        options.delay = 2;
+        options.onUpdate = [this] { followCenter(); };
+        options.onComplete = [this, win] {
+            if (core->menuIsEditorOrBrowser())
+                puffetMakerRemoveRender();
+            else if (win)
+                core->showOverlay("end");
+            else
+                core->restartLevel();
+        };
+        tween({&container}, 0.6,
+              {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
+               TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
+               TweenProperty::number("scaleX", container.scaleX, 0.6),
+               TweenProperty::number("scaleY", container.scaleY, 0.6),
+               TweenProperty::fade(container.alpha, container.visible, 0)},
+              std::move(options));
+    }
+    if (const auto& fade = Assets::bgFade) {
+        platform::TweenOptions fadeOut;
+        fadeOut.delay = 2;
+        fadeOut.onComplete = [this] { removeAllChildren(); };
+        tween(fade, 0.6, {TweenProperty::fade(fade->alpha, fade->visible, 0)}, std::move(fadeOut));
+    }
 }
 
 void PuffetStage::puffetMakerRemoveRender() {
@@ -771,6 +921,7 @@ void PuffetStage::end() {
     staticArray.clear();
     dynamicArray.clear();
     cameraTarget = nullptr;
+    camera.destroy();
     currentSwitch = currentPortal = nullptr;
     for (const auto& overlay : std::vector(_overlays))
         removeSprite(overlay);

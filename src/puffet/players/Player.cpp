@@ -85,6 +85,10 @@ Player::Player(std::string className, int skinSlot) : PuffetBlock(std::move(clas
     addRef("solid");
 }
 
+Player::~Player() {
+    if (const auto picture = playerSprite()) picture->owner = nullptr;
+}
+
 void Player::_becomeCharacter() {
     addRef("physobj");
     addRef("solid");
@@ -166,7 +170,9 @@ void Player::respondPlayer() {
             removeRef("invincible");
             if (stage) stage->resetAmbrosia();
         }
-        if (stage && PuffetStage::_maxMoves > 0 && PuffetStage::_puffetMoves == PuffetStage::_maxMoves)
+        // A buffered move can take the count past the limit; a won level has no limit any more.
+        if (stage && !stage->won() && PuffetStage::_maxMoves > 0 &&
+            PuffetStage::_puffetMoves >= PuffetStage::_maxMoves)
             stage->setTimeout(100, [this] { die(); });
         for (int arrow : {LEFT, RIGHT, UP, DOWN}) {
             if (!held(arrow)) continue;
@@ -311,18 +317,24 @@ void Player::onCol(zarn::BroadcastEvent& message) {
 void Player::die() {
     const auto picture = playerSprite();
     if (!collidable || !picture) return;
+    // A death at rest also gives up the newest snapshot: the rewind goes back one move further.
+    PuffetStage* stage = PuffetStage::instance;
+    if (stage && vecX() == 0 && vecY() == 0 && stage->stateArray.size() > 1) stage->stateArray.pop_back();
     Sfx::playSound("puffet_dies");
     picture->setAction("die");
     collidable = false;
     _colType = zarn::ColType::FIELD;
-    if (PuffetStage* stage = PuffetStage::instance) stage->setTimeout(800, [this] { dieForReal(); });
+    if (stage) stage->setTimeout(800, [this] { dieForReal(); });
 }
 
 void Player::dieForReal() {
+    PuffetStage* stage = PuffetStage::instance;
+    // A death still pending when the level ended or was won counts for nothing.
+    if (!stage || stage->ended() || stage->pausedFor(PuffetStage::PauseReason::Won)) return;
     if (++Tracking::deathsThisLevel == 20 && PuffetStage::core)
         PuffetStage::core->setAchievement("DIE_20_TIMES_IN_A_PUZZLE");
     ++Tracking::deathsThisGame;
-    if (PuffetStage::instance) PuffetStage::instance->loadState();
+    stage->loadState();
 }
 
 void Player::respawn() {
