@@ -1,6 +1,6 @@
 #include "media/Audio.h"
 
-#include "media/SaveFile.h"
+#include "platform/AsciiCase.h"
 #include "platform/AudioDevice.h"
 #include "platform/Runtime.h"
 
@@ -74,7 +74,7 @@ void Audio::playMusic(const SoundAsset& track, std::optional<double> volume, dou
         start = musicPlayer->channel()->position(); // playing or stopped, it tells where it stands
     }
 
-    const std::string name = SaveFile::lowerCased(track.name);
+    const std::string name = platform::asciiLowerCase(track.name);
     if (name != lastMusic) {
         musicPlayer->fadeOut();
         musicPlayer = Music::create(track.sound);
