@@ -67,12 +67,10 @@ void Audio::playMusic(const SoundAsset& track, std::optional<double> volume, dou
     musicVolume = musicVol * musicVol_user;
     const double target = volume ? volumeFactor(*volume) : musicVolume;
     double start = startMs;
-    if (!musicPlayer->channel()) {
-        lastMusic.clear();
-        lastMusicClass.reset();
-    } else {
+    if (!musicPlayer->channel())
+        lastMusic.clear(); // nothing plays, so even the same track starts again
+    else
         start = musicPlayer->channel()->position(); // playing or stopped, it tells where it stands
-    }
 
     const std::string name = platform::asciiLowerCase(track.name);
     if (name != lastMusic) {
@@ -80,8 +78,6 @@ void Audio::playMusic(const SoundAsset& track, std::optional<double> volume, dou
         musicPlayer = Music::create(track.sound);
         if (!startTrack(musicPlayer, start)) {
             restartAudio();
-            lastMusic.clear();
-            lastMusicClass.reset();
             musicPlayer = Music::create(track.sound);
             startTrack(musicPlayer, start);
         }
