@@ -211,6 +211,10 @@ void HttpClient::poll(int waitMs) {
     }
 }
 
+std::string HttpClient::hostOf(const std::string& url) {
+    return schemeAndHost(url).second;
+}
+
 size_t HttpClient::pending() const {
     return _requests.size() + _refused.size();
 }

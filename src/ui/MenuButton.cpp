@@ -11,7 +11,7 @@ MenuButton::MenuButton(const std::string& regionName, double x, double y, bool e
     this->y = y;
     if (regionName.empty()) {
         sprite = std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(32, 32));
-    } else if (spriteSheet && tileMap) {
+    } else if (spriteSheet && spriteSheet->pixels() && tileMap) {
         sprite = std::make_shared<platform::Bitmap>(
             rendering::Render::getSpriteData(*spriteSheet, tileMap->getRect(regionName)));
     }

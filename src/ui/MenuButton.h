@@ -32,7 +32,8 @@ public:
     static inline std::function<void(const std::string& typeName, uint32_t colour)> recordColour;
 
     // With a region name the picture is that region of the sheet (none while the sheet or atlas is
-    // unset); without one it is a transparent 32 x 32 square. Disabled buttons take no pointer input.
+    // unset or released); without one it is a transparent 32 x 32 square. Disabled buttons take no pointer
+    // input.
     explicit MenuButton(const std::string& regionName = "", double x = 0, double y = 0, bool enabled = true);
 
     std::shared_ptr<platform::Bitmap> sprite;

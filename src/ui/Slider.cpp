@@ -35,7 +35,7 @@ Slider::~Slider() {
 void Slider::init() {
     const double T = rendering::Render::defaultTileSize;
     std::shared_ptr<platform::BitmapData> track;
-    if (!spriteSheet || !tileMap) {
+    if (!spriteSheet || !spriteSheet->pixels() || !tileMap) {
         track = plain(8 * T, T, 0xFF00FF00);
         scrubber_sprite = plain(2 * T, 2 * T, 0xFFFF0000);
     } else {

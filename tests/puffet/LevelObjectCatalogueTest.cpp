@@ -48,7 +48,10 @@ TEST(LevelObjectCatalogueTest, ThePackageTellsTheEnemyFromTheBlockOfTheSameName)
 
 TEST(LevelObjectCatalogueTest, NamesWithoutAClassAreReportedNotBuilt) {
     const LevelObjectRegistry registry = filled();
-    EXPECT_NE(registry.report("puffet.puzzles.Portal").find("not built"), std::string::npos);
+    for (const std::string& name : registry.notBuilt()) {
+        EXPECT_EQ(registry.create(name), nullptr) << name;
+        EXPECT_NE(registry.report(name).find("not built"), std::string::npos) << name;
+    }
     EXPECT_EQ(registry.create("puffet.blocks.Nonsense"), nullptr);
 }
 

@@ -79,11 +79,12 @@ public:
 
     // One letter per tile of the level: the letter of the body covering it ('~' for a body off the tile
     // grid, '.' for an empty tile).
-    std::vector<std::string> grid() const {
+    std::vector<std::string> grid() const { return gridOf(*stage); }
+    static std::vector<std::string> gridOf(const zarn::ZarnStage& stage) {
         const double t = PuffetStage::_tileWidth;
-        const int w = int(stage->bounds.width / t), h = int(stage->bounds.height / t);
+        const int w = int(stage.bounds.width / t), h = int(stage.bounds.height / t);
         std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
-        for (const auto& body : stage->objArray) {
+        for (const auto& body : stage.objArray) {
             if (body->isDead || !body->display->visible) continue;
             const auto& r = body->rect();
             const bool onGrid = std::fmod(r.x, t) == 0 && std::fmod(r.y, t) == 0;

@@ -3,7 +3,6 @@
 #include "CharacterPainter.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,26 +12,14 @@ namespace {
 constexpr int LOOK_SIZE = 64;
 constexpr double CORNER = 14;
 
-Color colour(const nlohmann::json& entry, const char* field, const char* fallback) {
-    return Color::parse(entry.contains(field) ? entry[field].get<std::string>() : fallback);
-}
-
-double numberField(const nlohmann::json& entry, const char* field, double fallback) {
-    return entry.contains(field) ? entry[field].get<double>() : fallback;
-}
-
-std::string textField(const nlohmann::json& entry, const char* field, const std::string& fallback) {
-    return entry.contains(field) ? entry[field].get<std::string>() : fallback;
-}
-
 enum class Look { Norm, Over, Down };
 
 // The bevelled slab: a dark outline, a lip below the body, a body with a soft top-to-bottom
 // gradient and a glossy band across its top. The over look is brighter with a white rim; the down
 // look is darker and sits on its lip, as if pressed in.
-std::shared_ptr<Canvas> slab(const nlohmann::json& recipe, Look look) {
-    Color fill = colour(recipe, "fill", "#888888"), outline = colour(recipe, "outline", "#222222"),
-          lip = colour(recipe, "lip", "#555555");
+std::shared_ptr<Canvas> slab(const RecipeEntry& recipe, Look look) {
+    Color fill = recipe.color("fill", "#888888"), outline = recipe.color("outline", "#222222"),
+          lip = recipe.color("lip", "#555555");
     if (look == Look::Over) fill = fill.lighter(0.22), lip = lip.lighter(0.15);
     if (look == Look::Down) fill = fill.darker(0.12);
     const double s = LOOK_SIZE, inset = 2, lipHeight = look == Look::Down ? 2 : 6;
@@ -64,7 +51,7 @@ std::shared_ptr<Canvas> slab(const nlohmann::json& recipe, Look look) {
         cairo_stroke(cr);
     }
 
-    const std::string mark = textField(recipe, "mark", "");
+    const std::string mark = recipe.text("mark", "");
     const double cx = s / 2, cy = top + bodyHeight / 2;
     if (mark == "star") {
         // A completed level: a small white star in the corner, clear of the number in the middle.
@@ -115,20 +102,20 @@ Color edgeOf(const std::string& style) {
     return Color::parse(style == "onBlue" ? "#123f73" : "#2b1760");
 }
 
-std::shared_ptr<Canvas> track(const nlohmann::json& recipe) {
-    const int w = int(numberField(recipe, "width", 256)), h = int(numberField(recipe, "height", 24));
+std::shared_ptr<Canvas> track(const RecipeEntry& recipe) {
+    const int w = int(recipe.number("width", 256)), h = int(recipe.number("height", 24));
     auto canvas = std::make_shared<Canvas>(w, h);
     cairo_t* cr = canvas->cr();
     draw::roundedRect(cr, 1, 1, w - 2, h - 2, h / 2.0 - 1);
-    draw::fillAndStroke(cr, colour(recipe, "fill", "#2a1f4d"), colour(recipe, "edge", "#8482c0"), 2);
+    draw::fillAndStroke(cr, recipe.color("fill", "#2a1f4d"), recipe.color("edge", "#8482c0"), 2);
     return canvas;
 }
 
 // A studio's mark: a round emblem with the word's first letter, the word beside it, a tagline below.
-std::shared_ptr<Canvas> logo(const GameFont& font, const nlohmann::json& recipe) {
-    const std::string word = textField(recipe, "word", "STUDIO"), tagline = textField(recipe, "tagline", "");
-    const Color emblem = colour(recipe, "emblem", "#f2b62c"), ink = colour(recipe, "ink", "#ffffff"),
-                shade = colour(recipe, "shade", "#222222");
+std::shared_ptr<Canvas> logo(const GameFont& font, const RecipeEntry& recipe) {
+    const std::string word = recipe.text("word", "STUDIO"), tagline = recipe.text("tagline", "");
+    const Color emblem = recipe.color("emblem", "#f2b62c"), ink = recipe.color("ink", "#ffffff"),
+                shade = recipe.color("shade", "#222222");
     const double wordSize = 96, tagSize = 34, emblemRadius = 70;
     const GameFont::Extent wordExtent = font.measure(word, wordSize),
                            tagExtent = font.measure(tagline, tagSize);
@@ -170,9 +157,9 @@ std::shared_ptr<Canvas> logo(const GameFont& font, const nlohmann::json& recipe)
 }
 
 // One title letter: thick outline, warm gradient, a shine along its upper edge, a drop shadow.
-std::shared_ptr<Canvas> titleLetter(const GameFont& font, const nlohmann::json& title,
+std::shared_ptr<Canvas> titleLetter(const GameFont& font, const RecipeEntry& title,
                                     const std::string& letter) {
-    const double size = numberField(title, "size", 128);
+    const double size = title.number("size", 128);
     const GameFont::Extent extent = font.measure(letter, size);
     const double stroke = size * 0.12, pad = stroke + 6;
     const int width = int(std::ceil(extent.width + 2 * pad));
@@ -180,8 +167,8 @@ std::shared_ptr<Canvas> titleLetter(const GameFont& font, const nlohmann::json& 
     auto canvas = std::make_shared<Canvas>(width, height);
     cairo_t* cr = canvas->cr();
     const double baseline = pad + extent.ascent * 0.8;
-    const Color fill = colour(title, "fill", "#ffd23f"), low = colour(title, "fillLow", "#ff9a1f"),
-                outline = colour(title, "outline", "#5a2a00"), shine = colour(title, "shine", "#fff6c8");
+    const Color fill = title.color("fill", "#ffd23f"), low = title.color("fillLow", "#ff9a1f"),
+                outline = title.color("outline", "#5a2a00"), shine = title.color("shine", "#fff6c8");
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     font.appendPath(cr, letter, pad, baseline + 6, size);
     cairo_set_line_width(cr, stroke);
@@ -260,9 +247,9 @@ std::shared_ptr<Canvas> icon(const std::string& glyph, double size, const Color&
 }
 
 // A card or a board behind text: a rounded slab with a dark edge and a lighter top band.
-std::shared_ptr<Canvas> panel(const nlohmann::json& recipe) {
-    const int w = int(numberField(recipe, "width", 448)), h = int(numberField(recipe, "height", 320));
-    const Color fill = colour(recipe, "fill", "#6c63ac"), edge = colour(recipe, "edge", "#2b1760");
+std::shared_ptr<Canvas> panel(const RecipeEntry& recipe) {
+    const int w = int(recipe.number("width", 448)), h = int(recipe.number("height", 320));
+    const Color fill = recipe.color("fill", "#6c63ac"), edge = recipe.color("edge", "#2b1760");
     auto canvas = std::make_shared<Canvas>(w, h);
     cairo_t* cr = canvas->cr();
     draw::roundedRect(cr, 2, 6, w - 4, h - 8, 24);
@@ -299,40 +286,40 @@ std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& na
 
 FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters, const GameFont& font) {
     FrameList frames;
-    const std::pair<const char*, Look> LOOKS[] = {
-        {"norm", Look::Norm}, {"over", Look::Over}, {"down", Look::Down}};
-    for (const auto& [name, recipe] : frontend.entry("looks").json().items()) {
-        std::vector<std::string> wanted =
-            recipe.value("looks", std::vector<std::string>{"norm", "over", "down"});
-        for (const auto& [suffix, look] : LOOKS)
-            if (std::find(wanted.begin(), wanted.end(), suffix) != wanted.end())
-                frames.push_back({name + "_" + suffix, slab(recipe, look)});
+    for (const auto& [name, recipe] : frontend.entries()) {
+        const std::string kind = recipe.text("kind", "");
+        if (kind == "look") {
+            frames.push_back({name + "_norm", slab(recipe, Look::Norm)});
+            if (recipe.flag("normOnly", false)) continue;
+            frames.push_back({name + "_over", slab(recipe, Look::Over)});
+            frames.push_back({name + "_down", slab(recipe, Look::Down)});
+        } else if (kind == "label") {
+            frames.push_back({name, label(font, recipe.text("text", name), recipe.number("size", 30),
+                                          edgeOf(recipe.text("style", "onPurple")))});
+        } else if (kind == "numbers") {
+            for (int n = int(recipe.number("from", 1)); n <= int(recipe.number("to", 20)); ++n)
+                frames.push_back({std::to_string(n), label(font, std::to_string(n), recipe.number("size", 32),
+                                                           edgeOf(recipe.text("style", "onBlue")))});
+        } else if (kind == "icon") {
+            frames.push_back({name, icon(recipe.text("glyph", ""), recipe.number("size", 48),
+                                         edgeOf(recipe.text("style", "onPurple")))});
+        } else if (kind == "card") {
+            frames.push_back({name, panel(recipe)});
+        } else if (kind == "track") {
+            frames.push_back({name, track(recipe)});
+        } else if (kind == "logo") {
+            frames.push_back({name, logo(font, recipe)});
+        } else if (kind == "letters") {
+            const std::string word = recipe.text("word", "QUENDLE");
+            for (size_t i = 0; i < word.size(); ++i)
+                frames.push_back({name + std::to_string(i), titleLetter(font, recipe, word.substr(i, 1))});
+        } else if (kind == "hero") {
+            frames.push_back({name, hero(characters, recipe.text("character", "puffet"),
+                                         recipe.number("size", 112), recipe.flag("waving", false))});
+        } else {
+            throw std::runtime_error("front-end picture " + name + " has an unknown kind \"" + kind + "\"");
+        }
     }
-    for (const auto& [key, recipe] : frontend.entry("labels").json().items())
-        frames.push_back(
-            {key, label(font, recipe.at("text").get<std::string>(), numberField(recipe, "size", 30),
-                        edgeOf(textField(recipe, "style", "onPurple")))});
-    const nlohmann::json& numbers = frontend.entry("numbers").json();
-    for (int n = int(numberField(numbers, "from", 1)); n <= int(numberField(numbers, "to", 20)); ++n)
-        frames.push_back({std::to_string(n), label(font, std::to_string(n), numberField(numbers, "size", 32),
-                                                   edgeOf(textField(numbers, "style", "onBlue")))});
-    frames.push_back({"volumeBG", track(frontend.entry("volumeBG").json())});
-    for (const auto& [key, recipe] : frontend.entry("icons").json().items())
-        frames.push_back({key, icon(recipe.at("glyph").get<std::string>(), numberField(recipe, "size", 48),
-                                    edgeOf(textField(recipe, "style", "onPurple")))});
-    for (const auto& [key, recipe] : frontend.entry("panels").json().items())
-        frames.push_back({key, panel(recipe)});
-    for (const auto& [key, recipe] : frontend.entry("logos").json().items())
-        frames.push_back({key, logo(font, recipe)});
-
-    const nlohmann::json& title = frontend.entry("title").json();
-    const std::string word = textField(title, "word", "QUENDLE");
-    for (size_t i = 0; i < word.size(); ++i)
-        frames.push_back({"logo_letter" + std::to_string(i), titleLetter(font, title, word.substr(i, 1))});
-    for (const auto& entry : title.at("heroes"))
-        frames.push_back({entry.at("key").get<std::string>(),
-                          hero(characters, entry.at("character").get<std::string>(),
-                               numberField(entry, "size", 112), entry.value("waving", false))});
     return frames;
 }
 

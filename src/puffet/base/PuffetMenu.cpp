@@ -34,8 +34,8 @@ PuffetMenu::PuffetMenu() {
     static bool assetsRead = false;
     if (!Assets::tm && !assetsRead) Assets::init(32);
     assetsRead = true;
+    // The sheet itself the controller hands to the kit only while it builds a screen.
     if (!zarn::ui::MenuButton::tileMap) zarn::ui::MenuButton::tileMap = Assets::tm;
-    if (!zarn::ui::MenuButton::spriteSheet) zarn::ui::MenuButton::spriteSheet = Assets::spriteSheet;
 }
 
 double PuffetMenu::stageWidth() {

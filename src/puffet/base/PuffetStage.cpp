@@ -461,14 +461,19 @@ void PuffetStage::respondKeys(zarn::BroadcastEvent& message) {
 }
 
 void PuffetStage::_turnTo(int key, double seconds) {
+    // Tilt control turns the world's background; otherwise the level itself turns.
+    platform::Sprite* turned = nullptr;
+    double angle = 0;
     if (Config::accelerometerActive()) {
-        // Tilt control turns the world's background; the level stays as it is.
         backgroundIsRotating = true;
         last90 = backgroundAngle(key);
-        return;
+        turned = Assets::background_container.get();
+        angle = last90;
+    } else if (core) {
+        turned = &core->levelContainer();
+        angle = levelAngle(key);
     }
-    if (!core) return;
-    platform::Sprite& container = core->levelContainer();
+    if (!turned) return;
     platform::TweenOptions options;
     options.ease = platform::ease::backOut;
     options.overwrite = platform::Overwrite::None;
@@ -479,8 +484,7 @@ void PuffetStage::_turnTo(int key, double seconds) {
         _remapHeldArrows();
         tapLastKey();
     };
-    tween({&container.rotation}, seconds,
-          {TweenProperty::shortRotation("rotation", container.rotation, levelAngle(key))},
+    tween({&turned->rotation}, seconds, {TweenProperty::shortRotation("rotation", turned->rotation, angle)},
           std::move(options));
 }
 
@@ -556,6 +560,19 @@ void PuffetStage::killIfOutsideBounds() {
 }
 
 void PuffetStage::followCameraTarget(double /*duration*/) {
+    camera.cameraObject = display.get();
+    camera.cameraTarget = cameraTarget.get();
+    camera.shake = _shaking;
+    camera.setScale(cameraScale);
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (core && cameraTarget && runtime) {
+        camera.cameraContainer = &core->levelContainer();
+        camera.setStageBounds(runtime->stageWidth(), runtime->stageHeight());
+        camera.setLevelBounds(bg.get(), bounds);
+        camera.followCameraTarget();
+        camera.roundCameraPos();
+        camera.addShake();
+    }
     killIfOutsideBounds();
 }
 
@@ -604,9 +621,67 @@ void PuffetStage::resetDoor() {
             }
 }
 
-void PuffetStage::onCollect(ZarnObj& /*star*/) {}
+void PuffetStage::onCollect(ZarnObj& star) {
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!runtime || _ended) return;
+    const double t = _tileWidth;
+    const platform::Point p = display->localToGlobal({star.x() + t / 2, star.y() + t / 2});
+    // The egg counted last already includes this one.
+    const double trayX = runtime->stageWidth() - (puzzles::Star::starsCollected + 0.5) * t, trayY = 0.5 * t;
+    platform::Random& random = platform::Random::cosmetic();
+    for (int i = 0; i < 10; ++i) {
+        const auto dot = _addDot(p.x, p.y, t / 4);
+        // Two tweens at once: a scatter of up to five tiles each way, then the flight to the tray.
+        platform::TweenOptions scatter;
+        scatter.delay = random.next() * 0.2;
+        scatter.overwrite = platform::Overwrite::None;
+        const double x = p.x + (random.next() - 0.5) * 10 * t, y = p.y + (random.next() - 0.5) * 10 * t;
+        tween(dot, 0.6,
+              {TweenProperty::number("alpha", dot->alpha, 0.7), TweenProperty::number("x", dot->x, x),
+               TweenProperty::number("y", dot->y, y)},
+              std::move(scatter));
+        platform::TweenOptions gather;
+        gather.delay = 0.2 + random.next() * 0.7;
+        gather.overwrite = platform::Overwrite::None;
+        gather.onComplete = [this, dot] { removeSprite(dot); };
+        tween(dot, 1,
+              {TweenProperty::number("alpha", dot->alpha, 0), TweenProperty::number("x", dot->x, trayX),
+               TweenProperty::number("y", dot->y, trayY)},
+              std::move(gather));
+    }
+}
 
-void PuffetStage::onCollectSpecial(ZarnObj& /*trigger*/) {}
+void PuffetStage::onCollectSpecial(ZarnObj& trigger) {
+    platform::Runtime* runtime = platform::Runtime::current();
+    if (!runtime || _ended) return;
+    const double t = _tileWidth;
+    const platform::Rectangle& r = trigger.rect();
+    const platform::Point p = display->localToGlobal({trigger.x() + r.width / 2, trigger.y() + r.height / 2});
+    platform::Random& random = platform::Random::cosmetic();
+    for (int i = 0; i < 15; ++i) {
+        const auto dot = _addDot(p.x, p.y, random.next() * t / 2);
+        platform::TweenOptions scatter;
+        scatter.delay = random.next() * 0.3;
+        scatter.onComplete = [this, dot] { removeSprite(dot); };
+        const double x = p.x + (random.next() - 0.5) * 5 * t, y = p.y + (random.next() - 0.5) * 5 * t;
+        tween(dot, 0.6,
+              {TweenProperty::number("alpha", dot->alpha, 0), TweenProperty::number("x", dot->x, x),
+               TweenProperty::number("y", dot->y, y)},
+              std::move(scatter));
+    }
+}
+
+std::shared_ptr<platform::Shape> PuffetStage::_addDot(double x, double y, double radius) {
+    auto dot = std::make_shared<platform::Shape>();
+    dot->graphics.beginFill(0xD6E2D5);
+    dot->graphics.drawCircle(0, 0, radius);
+    dot->graphics.endFill();
+    dot->x = x;
+    dot->y = y;
+    platform::Runtime::current()->stage->addChild(dot);
+    _overlays.push_back(dot);
+    return dot;
+}
 
 // ---- Play-in, exit, win, play-out and tear-down ---------------------------------------------------
 
@@ -787,26 +862,27 @@ void PuffetStage::record(bool completed) {
 
 void PuffetStage::playOut(bool win) {
     platform::Runtime* runtime = platform::Runtime::current();
-    if (!core || !runtime) return;
-    platform::Sprite& container = core->levelContainer();
-    platform::TweenOptions options;
-    options.delay = 2;
-    options.onUpdate = [this] { followCenter(); };
-    options.onComplete = [this, win] {
-        if (core->menuIsEditorOrBrowser())
-            puffetMakerRemoveRender();
-        else if (win)
-            core->showOverlay("end");
-        else
-            core->restartLevel();
-    };
-    tween({&container}, 0.6,
-          {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
-           TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
-           TweenProperty::number("scaleX", container.scaleX, 0.6),
-           TweenProperty::number("scaleY", container.scaleY, 0.6),
-           TweenProperty::fade(container.alpha, container.visible, 0)},
-          std::move(options));
+    if (core && runtime) {
+        platform::Sprite& container = core->levelContainer();
+        platform::TweenOptions options;
+        options.delay = 2;
+        options.onUpdate = [this] { followCenter(); };
+        options.onComplete = [this, win] {
+            if (core->menuIsEditorOrBrowser())
+                puffetMakerRemoveRender();
+            else if (win)
+                core->showOverlay("end");
+            else
+                core->restartLevel();
+        };
+        tween({&container}, 0.6,
+              {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
+               TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
+               TweenProperty::number("scaleX", container.scaleX, 0.6),
+               TweenProperty::number("scaleY", container.scaleY, 0.6),
+               TweenProperty::fade(container.alpha, container.visible, 0)},
+              std::move(options));
+    }
     if (const auto& fade = Assets::bgFade) {
         platform::TweenOptions fadeOut;
         fadeOut.delay = 2;
@@ -845,6 +921,7 @@ void PuffetStage::end() {
     staticArray.clear();
     dynamicArray.clear();
     cameraTarget = nullptr;
+    camera.destroy();
     currentSwitch = currentPortal = nullptr;
     for (const auto& overlay : std::vector(_overlays))
         removeSprite(overlay);

@@ -5,6 +5,7 @@
 #include "platform/Tweens.h"
 #include "puffet/LevelObjectRegistry.h"
 #include "puffet/base/LevelHost.h"
+#include "puffet/base/PuffetCamera.h"
 #include "puffet/base/StageState.h"
 #include "zarn2D/ZarnStage.h"
 #include "zarn2D/events/BroadcastEvent.h"
@@ -62,6 +63,7 @@ public:
     std::shared_ptr<zarn::ZarnObj> currentPortal; // a Portal still waiting for its partner
     std::shared_ptr<zarn::ZarnObj> cameraTarget;  // the character
     double cameraScale = 1;
+    PuffetCamera camera;
     // Every timer and tween of the level and its objects.
     platform::TaskGroup tasks;
 
@@ -83,6 +85,7 @@ public:
     void resume(PauseReason reason);
     bool pausedFor(PauseReason reason) const { return _pauseReasons.contains(reason); }
     bool ended() const { return _ended; }
+    bool won() const { return _won; }
 
     void resetAmbrosia();
     void screenShake(zarn::BroadcastEvent& message);
@@ -114,7 +117,7 @@ public:
     void puffetMakerRemoveRender();
     void playOut(bool win = false);
     void end() override;
-    // Camera updates.
+    // Camera updates. Only with a controller and a character does the camera move the level.
     void followCenter();
     void snapToCenter();
     void followCameraTarget(double duration = 0);
@@ -134,6 +137,8 @@ public:
     void allowDoor();
     void fadeSprite(const std::shared_ptr<platform::Shape>& sheet);
     void removeSprite(const std::shared_ptr<platform::Shape>& sheet);
+    // The bursts of dots when an egg's pick-up fade ends (they gather where the eggs are counted, top
+    // right) and when a hidden item is picked up.
     void onCollect(zarn::ZarnObj& star);
     void onCollectSpecial(zarn::ZarnObj& trigger);
     void record(bool completed = true);
@@ -157,6 +162,8 @@ private:
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);
     void _flyDot(double fromX, double fromY, double toX, double toY, double delay);
+    // A dot of the pick-up bursts at (x, y) on top of the whole display, kept with the overlays.
+    std::shared_ptr<platform::Shape> _addDot(double x, double y, double radius);
 
     std::set<PauseReason> _pauseReasons;
     bool _ended = false;

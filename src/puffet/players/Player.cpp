@@ -85,6 +85,10 @@ Player::Player(std::string className, int skinSlot) : PuffetBlock(std::move(clas
     addRef("solid");
 }
 
+Player::~Player() {
+    if (const auto picture = playerSprite()) picture->owner = nullptr;
+}
+
 void Player::_becomeCharacter() {
     addRef("physobj");
     addRef("solid");
@@ -166,7 +170,9 @@ void Player::respondPlayer() {
             removeRef("invincible");
             if (stage) stage->resetAmbrosia();
         }
-        if (stage && PuffetStage::_maxMoves > 0 && PuffetStage::_puffetMoves == PuffetStage::_maxMoves)
+        // A buffered move can take the count past the limit; a won level has no limit any more.
+        if (stage && !stage->won() && PuffetStage::_maxMoves > 0 &&
+            PuffetStage::_puffetMoves >= PuffetStage::_maxMoves)
             stage->setTimeout(100, [this] { die(); });
         for (int arrow : {LEFT, RIGHT, UP, DOWN}) {
             if (!held(arrow)) continue;

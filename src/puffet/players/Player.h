@@ -23,6 +23,7 @@ class Player : public PuffetBlock {
 public:
     // skinSlot is the slot of LevelHost::playerSpriteNames the art comes from.
     Player(std::string className, int skinSlot);
+    ~Player() override;
 
     int lastPlayerKey = 0;     // arrow pressed during a slide, replayed at the landing; 0 for none
     int lastPlayerMove = 0;    // arrow of the last or buffered move; steers the facing

@@ -29,6 +29,7 @@ void Star::initGfx() {
 }
 
 void Star::_armPickup() {
+    removeAffector("player"); // never armed twice
     addAffector("player", [this](zarn::ZarnObj& body) { _player(body); });
 }
 

@@ -1,23 +1,23 @@
-#include "../enemies/EnemyLevel.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/StageState.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
+#include "support/AsciiLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace puffet {
 namespace {
 
-using test::EnemyLevel;
+using test::AsciiLevel;
 
 constexpr int LEFT = 37, UP = 38, RIGHT = 39;
 constexpr double T = 32;
 
 // A press once the character rests, and the steps until it rests again. A landing re-taps the gravity
 // key and soon after releases every key, so the press waits for that.
-void move(EnemyLevel& level, int arrow) {
+void move(AsciiLevel& level, int arrow) {
     players::Player* player = level.player();
     ASSERT_TRUE(level.stepUntil([&] { return player->atRest; }));
     level.runtime.advance(100);
@@ -34,7 +34,7 @@ void move(EnemyLevel& level, int arrow) {
 const std::vector<std::string> ROOM = {"##########", "#...*c...#", "#........#", "#PX.....B#", "##########"};
 
 TEST(DeathAndRewind, ADeathRewindsCharacterEnemyAndEggToTheNewestSafeSnapshotAndLeavesBlocks) {
-    EnemyLevel level(ROOM, {{'c', "puffet.enemies.ClockwiseRight"}, {'X', "puffet.puzzles.Exit"}});
+    AsciiLevel level(ROOM, {{'c', "puffet.enemies.ClockwiseRight"}, {'X', "puffet.puzzles.Exit"}});
     PuffetStage& stage = level.stage();
     players::Player* player = level.player();
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Clockwise");
@@ -60,7 +60,7 @@ TEST(DeathAndRewind, ADeathRewindsCharacterEnemyAndEggToTheNewestSafeSnapshotAnd
 
     // Something moves the block meanwhile; the next step of the jumper lands on the resting character.
     block->setX(6 * T);
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_FALSE(player->collidable);
     // Dying at rest gives up the newest snapshot at once.
     EXPECT_EQ(stage.stateArray.size(), 3u);
@@ -100,8 +100,34 @@ TEST(DeathAndRewind, ADeathRewindsCharacterEnemyAndEggToTheNewestSafeSnapshotAnd
     EXPECT_EQ(puzzles::Star::starsCollected, 1);
 }
 
+// A death in mid-slide gives up no snapshot of its own: of five, the fifth is applied and the fourth
+// dropped.
+TEST(DeathAndRewind, OfFiveSnapshotsADeathInMidSlideLeavesThree) {
+    AsciiLevel level({"#######", "#.....#", "#.....#", "#P....#", "#######"});
+    PuffetStage& stage = level.stage();
+    players::Player* player = level.player();
+    ASSERT_TRUE(level.stepUntil([&] { return !stage.isPlayingIn; }));
+    move(level, RIGHT);
+    move(level, UP);
+    move(level, LEFT);
+    EXPECT_EQ(player->x(), 1 * T);
+    EXPECT_EQ(player->y(), 1 * T);
+    ASSERT_TRUE(level.stepUntil([&] { return player->atRest; }));
+    level.runtime.advance(100);
+    level.host.press(RIGHT);
+    ASSERT_NE(player->vecX(), 0);
+    ASSERT_EQ(stage.stateArray.size(), 5u);
+    player->die();
+    EXPECT_EQ(stage.stateArray.size(), 5u);
+    level.runtime.advance(850);
+    EXPECT_TRUE(player->collidable);
+    EXPECT_EQ(player->x(), 1 * T);
+    EXPECT_EQ(player->y(), 1 * T);
+    EXPECT_EQ(stage.stateArray.size(), 3u);
+}
+
 TEST(DeathAndRewind, WithNoSafeSnapshotTheLevelRestarts) {
-    EnemyLevel level({"#######", "#P...B#", "#######"});
+    AsciiLevel level({"#######", "#P...B#", "#######"});
     PuffetStage& stage = level.stage();
     players::Player* player = level.player();
     zarn::ZarnObj* block = level.first("puffet.blocks.FourDir");
@@ -130,7 +156,7 @@ class SnapshotSafety : public testing::TestWithParam<SafetyCase> {};
 
 TEST_P(SnapshotSafety, TheSavedTileMustBeFreeWithSomethingBesideIt) {
     const SafetyCase& c = GetParam();
-    EnemyLevel level({"#######", "#.....#", "#.....#", "#..B..#", "#P...c#", "#######"},
+    AsciiLevel level({"#######", "#.....#", "#.....#", "#..B..#", "#P...c#", "#######"},
                      {{'c', "puffet.enemies.Clockwise"}});
     StageState state = *StageState::take(level.stage());
     StageState::Entry& entry = state.entries.at(level.player()->uniqueID);
@@ -148,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(DeathAndRewind, NoSnapshotIsTakenWhileAnythingRecordedMoves) {
-    EnemyLevel level({"########", "#e.....#", "#P.....#", "########"},
+    AsciiLevel level({"########", "#e.....#", "#P.....#", "########"},
                      {{'e', "puffet.enemies.FigureEightRight"}});
     PuffetStage& stage = level.stage();
     ASSERT_TRUE(level.stepUntil([&] { return !stage.isPlayingIn; }));
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     level.runtime.step();
     stage.saveState();
     EXPECT_EQ(stage.stateArray.size(), 1u);
@@ -164,7 +190,7 @@ TEST(DeathAndRewind, NoSnapshotIsTakenWhileAnythingRecordedMoves) {
 // A death still pending when the level is won, or ended, does nothing.
 TEST(DeathAndRewind, APendingDeathOutlivesNoWinAndNoEnd) {
     for (const bool won : {true, false}) {
-        EnemyLevel level({"#######", "#P....#", "#######"});
+        AsciiLevel level({"#######", "#P....#", "#######"});
         PuffetStage& stage = level.stage();
         ASSERT_TRUE(level.stepUntil([&] { return !stage.isPlayingIn; }));
         const int deaths = Tracking::deathsThisLevel;

@@ -39,6 +39,9 @@ TEST(LevelFrame, ShowsTilesBlocksEggExitAndCharacter) {
     Assets::releaseSpriteSheet();
     runtime.advance(2000);
     ASSERT_FALSE(host.stage->isPlayingIn);
+    // The camera centres the level on the screen; the frame is of the level alone, from its corner.
+    host.container->x = host.container->y = 0;
+    host.stage->display->x = host.stage->display->y = 0;
 
     const auto frame = platform::renderToBitmap(*host.container, 8 * 32, 7 * 32, BACKDROP);
     ASSERT_TRUE(frame);

@@ -25,6 +25,12 @@ std::vector<PlacedObject> room(int w, int h) {
             {"puffet.players.Player", 1, h - 2}};
 }
 
+zarn::EventPayload shake(double amount) {
+    zarn::EventPayload payload;
+    payload.amount = amount;
+    return payload;
+}
+
 class PuffetStageTest : public testing::Test {
 protected:
     void play(std::vector<PlacedObject> objects, int w = 8, int h = 7) {
@@ -89,12 +95,15 @@ TEST_F(PuffetStageTest, NamesWithoutAClassAreSkippedAndReported) {
                            {{"puffet.blocks.Wall", 0, 6, 8},
                             {"puffet.enemies.Squisher", 2, 2},
                             {"puffet.blocks.NoSuchThing", 3, 2},
+                            {"puffet.blocks.VavizInCage", 4,
+                             2}, // the second character's cage, on a first-character level
                             {"puffet.players.Player", 1, 5}}),
               "broken");
     EXPECT_EQ(host.stage->objArray.size(), 2u);
-    ASSERT_EQ(host.problems.size(), 2u);
+    ASSERT_EQ(host.problems.size(), 3u);
     EXPECT_NE(host.problems[0].find("puffet.enemies.Squisher"), std::string::npos);
     EXPECT_NE(host.problems[1].find("puffet.blocks.NoSuchThing"), std::string::npos);
+    EXPECT_NE(host.problems[2].find("puffet.blocks.VavizInCage"), std::string::npos);
 }
 
 TEST_F(PuffetStageTest, OddLevelsPlayTheSecondCharacter) {
@@ -151,13 +160,30 @@ TEST_F(PuffetStageTest, TurnsTakeTheirTimeCountOnceAndIgnoreKeysMeanwhile) {
     EXPECT_EQ(PuffetStage::lastKey, KEY_D);
 }
 
+TEST_F(PuffetStageTest, AnArrowHeldThroughATurnMeansTheNewDirection) {
+    play(room(8, 7));
+    PuffetKeyController::_keyDown(KEY_D);
+    PuffetKeyController::_keyUp(KEY_D);
+    runtime.step();
+    ASSERT_TRUE(stage->paused);
+    PuffetKeyController::_keyDown(39); // the screen's right, held while the level turns a quarter
+    ASSERT_GE(msUntil([&] { return !stage->paused; }), 0);
+    runtime.step();
+    PuffetKeyController::_keyUp(39);
+    ASSERT_GE(msUntil([&] { return player().vecY() == 0 && player().vecX() == 0 && player().y() < 5 * 32; }),
+              0);
+    EXPECT_EQ(Tracking::keyLog, "D,UP,");
+    EXPECT_DOUBLE_EQ(player().x(), 1 * 32);
+    EXPECT_DOUBLE_EQ(player().y(), 1 * 32);
+}
+
 TEST_F(PuffetStageTest, ALaterShakeEndsWithTheFirstOnesStop) {
     play(room(8, 7));
     const bool shakes = Config::screenShake;
     Config::screenShake = true;
-    zarn::EventManager::broadcast(nullptr, "screenshake", {.amount = 1});
+    zarn::EventManager::broadcast(nullptr, "screenshake", shake(1));
     runtime.advance(150);
-    zarn::EventManager::broadcast(nullptr, "screenshake", {.amount = 2});
+    zarn::EventManager::broadcast(nullptr, "screenshake", shake(2));
     EXPECT_DOUBLE_EQ(PuffetStage::_shaking, 2);
     EXPECT_NEAR(double(msUntil([] { return PuffetStage::_shaking == 0; })), 50, 17);
     Config::screenShake = shakes;
@@ -220,7 +246,9 @@ TEST_F(PuffetStageTest, EndCancelsEveryTimerTweenAndSubscription) {
     runtime.advance(1000);
     EXPECT_FALSE(fired);
     EXPECT_DOUBLE_EQ(host.container->rotation, rotation); // the turn stopped where it was
-    zarn::EventManager::broadcast(nullptr, "keyPress", {.keyCode = KEY_S});
+    zarn::EventPayload press;
+    press.keyCode = KEY_S;
+    zarn::EventManager::broadcast(nullptr, "keyPress", press);
     EXPECT_EQ(heard, 0);
 }
 

@@ -14,13 +14,23 @@ struct TypeNameCase {
 };
 
 BlockArgument letter(const char* l) {
-    return {.form = BlockArgument::Form::Letter, .letter = l};
+    BlockArgument argument;
+    argument.form = BlockArgument::Form::Letter;
+    argument.letter = l;
+    return argument;
 }
 BlockArgument direction(int code) {
-    return {.form = BlockArgument::Form::Direction, .direction = code};
+    BlockArgument argument;
+    argument.form = BlockArgument::Form::Direction;
+    argument.direction = code;
+    return argument;
 }
 BlockArgument words(const char* vertical, const char* horizontal) {
-    return {.form = BlockArgument::Form::Words, .vertical = vertical, .horizontal = horizontal};
+    BlockArgument argument;
+    argument.form = BlockArgument::Form::Words;
+    argument.vertical = vertical;
+    argument.horizontal = horizontal;
+    return argument;
 }
 
 class TypeNameRule : public testing::TestWithParam<TypeNameCase> {};

@@ -85,6 +85,22 @@ TEST_F(FamilyTest, SpikeyBlocksFallOntoTheCharacterAndKillIt) {
     EXPECT_FALSE(player->collidable) << "invincible or not";
 }
 
+TEST_F(FamilyTest, ADragPushesTheDraggableBlockAlong) {
+    auto body = room("puffet.blocks.Draggable");
+    level.runtime.stage->addChild(level.stage->display);
+    const auto pointer = [&](platform::PointerInput::Kind kind, double x, double y) {
+        level.runtime.injectPointer({kind, x, y, 0});
+        level.runtime.step();
+    };
+    pointer(platform::PointerInput::Kind::LeftDown, 2 * 32 + 16, 3 * 32 + 16);
+    EXPECT_EQ(dynamic_cast<blocks::Draggable&>(*body).spriteName, "blocks/draggable_active");
+    pointer(platform::PointerInput::Kind::LeftUp, 2 * 32 + 60, 3 * 32 + 20);
+    EXPECT_EQ(dynamic_cast<blocks::Draggable&>(*body).moveDir, "L") << "a drag to the right";
+    EXPECT_EQ(dynamic_cast<blocks::Draggable&>(*body).spriteName, "blocks/draggable");
+    level.settle();
+    EXPECT_EQ(body->x(), 3 * 32);
+}
+
 TEST(DraggableTest, TheDragPicksTheNearestDirection) {
     using blocks::Draggable;
     struct DragCase {

@@ -1,15 +1,15 @@
-#include "EnemyLevel.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/sprites/PlayerSprite.h"
+#include "support/AsciiLevel.h"
 
 #include <gtest/gtest.h>
 
 namespace puffet {
 namespace {
 
-using test::EnemyLevel;
+using test::AsciiLevel;
 
 constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
 constexpr double T = 32;
@@ -33,7 +33,7 @@ TEST_P(Cycle, EachPlayerHitTakesTheNextStep) {
     ASSERT_TRUE(enemy) << c.typeName;
     std::vector<int> steps;
     for (size_t i = 0; i < c.steps.size(); ++i) {
-        EnemyLevel::playerHit();
+        AsciiLevel::playerHit();
         steps.push_back(enemy->dirCurrent);
     }
     EXPECT_EQ(steps, c.steps);
@@ -59,15 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"puffet.enemies.MovePlayerReversed", {0, 0}}));
 
 TEST(PatternEnemies, ADeadEnemyIgnoresPlayerHits) {
-    EnemyLevel level({"#######", "#.c...#", "#P....#", "#######"}, {{'c', "puffet.enemies.ClockwiseRight"}});
+    AsciiLevel level({"#######", "#.c...#", "#P....#", "#######"}, {{'c', "puffet.enemies.ClockwiseRight"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Clockwise");
     ASSERT_TRUE(enemy);
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_EQ(enemy->x(), 5 * T);
     enemy->die();
     const int cursor = enemy->dirArrayCurrent;
-    EnemyLevel::playerHit();
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_EQ(enemy->dirArrayCurrent, cursor);
     EXPECT_EQ(enemy->x(), 5 * T);
     EXPECT_EQ(level.stage().enemiesInLevel, 1);
@@ -76,11 +76,11 @@ TEST(PatternEnemies, ADeadEnemyIgnoresPlayerHits) {
 // ---- Grid jumpers ---------------------------------------------------------------------------------
 
 TEST(PatternEnemies, AJumpPassesThroughTheCharacterKillingItAndStopsBeforeTheWall) {
-    EnemyLevel level({"##########", "#c..P...##", "##########"}, {{'c', "puffet.enemies.ClockwiseRight"}});
+    AsciiLevel level({"##########", "#c..P...##", "##########"}, {{'c', "puffet.enemies.ClockwiseRight"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Clockwise");
     players::Player* player = level.player();
     ASSERT_TRUE(enemy && player);
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_EQ(enemy->x(), 7 * T);
     EXPECT_EQ(enemy->animDir, "Right");
     EXPECT_FALSE(player->collidable);
@@ -94,13 +94,13 @@ TEST(PatternEnemies, AJumpPassesThroughTheCharacterKillingItAndStopsBeforeTheWal
 }
 
 TEST(PatternEnemies, AnInvincibleCharacterOnTheWayKillsTheJumperWhereItMeetsIt) {
-    EnemyLevel level({"##########", "#c..P...##", "##########"}, {{'c', "puffet.enemies.ClockwiseRight"}});
+    AsciiLevel level({"##########", "#c..P...##", "##########"}, {{'c', "puffet.enemies.ClockwiseRight"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Clockwise");
     players::Player* player = level.player();
     ASSERT_TRUE(enemy && player);
     player->addRef("invincible");
     const int killed = PuffetEnemy::enemiesKilled;
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_TRUE(enemy->isDead);
     EXPECT_EQ(enemy->x(), 4 * T);
     EXPECT_EQ(PuffetEnemy::enemiesKilled, killed + 1);
@@ -108,28 +108,28 @@ TEST(PatternEnemies, AnInvincibleCharacterOnTheWayKillsTheJumperWhereItMeetsIt) 
 }
 
 TEST(PatternEnemies, AJumpStopsHalfATileFromAnotherEnemy) {
-    EnemyLevel level({"##########", "#cc......#", "#P.......#", "##########"},
+    AsciiLevel level({"##########", "#cc......#", "#P.......#", "##########"},
                      {{'c', "puffet.enemies.ClockwiseLeft"}});
     const auto jumpers = level.all<PuffetEnemy>("puffet.enemies.Clockwise");
     ASSERT_EQ(jumpers.size(), 2u);
-    EnemyLevel::playerHit(); // left: the first is walled, the second blocked by the first
+    AsciiLevel::playerHit(); // left: the first is walled, the second blocked by the first
     EXPECT_EQ(jumpers[0]->x(), 1 * T);
     EXPECT_EQ(jumpers[1]->x(), 2 * T);
     EXPECT_EQ(jumpers[1]->sprite->x, 0);
-    EnemyLevel::playerHit(); // up, into the wall above
+    AsciiLevel::playerHit(); // up, into the wall above
     EXPECT_EQ(jumpers[0]->y(), 1 * T);
     // Right: the enemies take their turns in the order they were built, so the first is still blocked
     // by the second when its turn comes, and the second goes on to the far wall.
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_EQ(jumpers[0]->x(), 1 * T);
     EXPECT_EQ(jumpers[1]->x(), 8 * T);
 }
 
 TEST(PatternEnemies, AJumpWithNothingAheadStopsAfterFiftyTilesAndDiesOutsideTheLevel) {
-    EnemyLevel level({"#####", "#c...", "#P...", "#####"}, {{'c', "puffet.enemies.ClockwiseRight"}});
+    AsciiLevel level({"#####", "#c...", "#P...", "#####"}, {{'c', "puffet.enemies.ClockwiseRight"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Clockwise");
     ASSERT_TRUE(enemy);
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_EQ(enemy->x(), (1 + 50) * T);
     EXPECT_FALSE(enemy->isDead);
     level.runtime.step();
@@ -140,11 +140,11 @@ TEST(PatternEnemies, AJumpWithNothingAheadStopsAfterFiftyTilesAndDiesOutsideTheL
 // ---- Sliders --------------------------------------------------------------------------------------
 
 TEST(PatternEnemies, ASlideCoversFifteenPixelsInItsFirstFrameThenTwiceTheBlockCap) {
-    EnemyLevel level({"############", "#e.........#", "#P.........#", "############"},
+    AsciiLevel level({"############", "#e.........#", "#P.........#", "############"},
                      {{'e', "puffet.enemies.FigureEightRight"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.FigureEight");
     ASSERT_TRUE(enemy);
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_GT(enemy->vecX(), 0);
     level.runtime.step();
     EXPECT_DOUBLE_EQ(enemy->x(), T + 15);
@@ -153,14 +153,14 @@ TEST(PatternEnemies, ASlideCoversFifteenPixelsInItsFirstFrameThenTwiceTheBlockCa
     ASSERT_TRUE(level.stepUntil([&] { return enemy->atRest; }));
     EXPECT_EQ(enemy->x(), 10 * T);
     // Up is walled: the slider stays put for that step, but its cycle moves on.
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_EQ(enemy->dirCurrent, UP);
     EXPECT_EQ(enemy->vecY(), 0);
     EXPECT_EQ(enemy->dirArrayCurrent, 2);
 }
 
 TEST(PatternEnemies, AStillUdWithNothingAboveOrBelowFallsTowardItsFacing) {
-    EnemyLevel level({"#####", "#...#", "#.u.#", "#...#", "#...#", "#P..#", "#####"},
+    AsciiLevel level({"#####", "#...#", "#.u.#", "#...#", "#...#", "#P..#", "#####"},
                      {{'u', "puffet.enemies.Ud"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Ud");
     ASSERT_TRUE(enemy);
@@ -171,11 +171,11 @@ TEST(PatternEnemies, AStillUdWithNothingAboveOrBelowFallsTowardItsFacing) {
 }
 
 TEST(PatternEnemies, AnUdWalledAboveAndBelowNeverMoves) {
-    EnemyLevel level({"#####", "#.u.#", "#P#.#", "#####"}, {{'u', "puffet.enemies.Ud"}});
+    AsciiLevel level({"#####", "#.u.#", "#P#.#", "#####"}, {{'u', "puffet.enemies.Ud"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Ud");
     ASSERT_TRUE(enemy);
     for (int i = 0; i < 5; ++i) {
-        EnemyLevel::playerHit();
+        AsciiLevel::playerHit();
         level.runtime.step();
     }
     EXPECT_EQ(enemy->y(), 1 * T);
@@ -185,14 +185,14 @@ TEST(PatternEnemies, AnUdWalledAboveAndBelowNeverMoves) {
 // A bouncer leaves the wall it touches, turns back while it travels, and picks a way at random only
 // when it is free and still.
 TEST(PatternEnemies, AnLrBouncesAwayFromWallsAndBackWhileMoving) {
-    EnemyLevel level({"##########", "#l.......#", "#P.......#", "##########"}, {{'l', "puffet.enemies.Lr"}});
+    AsciiLevel level({"##########", "#l.......#", "#P.......#", "##########"}, {{'l', "puffet.enemies.Lr"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Lr");
     ASSERT_TRUE(enemy);
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_GT(enemy->vecX(), 0); // walled left: right
     level.runtime.step();
     level.runtime.step();
-    EnemyLevel::playerHit();
+    AsciiLevel::playerHit();
     EXPECT_LT(enemy->vecX(), 0); // moving right: back left at once
     ASSERT_TRUE(level.stepUntil([&] { return enemy->atRest; }));
     EXPECT_EQ(enemy->x(), 1 * T);
@@ -204,10 +204,10 @@ TEST(PatternEnemies, TheFreeBouncersChoiceIsTheSameOnEveryPlayOfALevel) {
     const auto choices = [](const std::string& levelName) {
         std::vector<int> ways;
         for (int play = 0; play < 6; ++play) {
-            EnemyLevel level({"#########", "#...l...#", "#P..#...#", "#########"},
+            AsciiLevel level({"#########", "#...l...#", "#P..#...#", "#########"},
                              {{'l', "puffet.enemies.Lr"}}, levelName + std::to_string(play));
             auto* enemy = level.first<PuffetEnemy>("puffet.enemies.Lr");
-            EnemyLevel::playerHit();
+            AsciiLevel::playerHit();
             ways.push_back(enemy->vecX() > 0 ? RIGHT : LEFT);
         }
         return ways;
@@ -230,7 +230,7 @@ class KeyCopier : public testing::TestWithParam<CopyCase> {};
 
 TEST_P(KeyCopier, SlidesWithTheHeldArrowsFromRest) {
     const CopyCase& c = GetParam();
-    EnemyLevel level({"#######", "#.....#", "#..m..#", "#.....#", "#P....#", "#######"}, {{'m', c.typeName}});
+    AsciiLevel level({"#######", "#.....#", "#..m..#", "#.....#", "#P....#", "#######"}, {{'m', c.typeName}});
     auto* enemy = level.first<PuffetEnemy>(c.typeName);
     ASSERT_TRUE(enemy);
     // Nothing is near it: the arrows start its slide before the standing test would make it fall.
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(PatternEnemies, KeyCopier,
                                          CopyCase{"puffet.enemies.MovePlayerReversed", {DOWN}, 0, -1}));
 
 TEST(PatternEnemies, AKeyCopierIgnoresArrowsWhileItSlides) {
-    EnemyLevel level({"#########", "#m......#", "#P......#", "#########"},
+    AsciiLevel level({"#########", "#m......#", "#P......#", "#########"},
                      {{'m', "puffet.enemies.MovePlayer"}});
     auto* enemy = level.first<PuffetEnemy>("puffet.enemies.MovePlayer");
     ASSERT_TRUE(enemy);
@@ -278,7 +278,7 @@ class KillRule : public testing::TestWithParam<KillCase> {};
 
 TEST_P(KillRule, ContactKillsTheCharacterUnlessItIsInvincible) {
     const KillCase& c = GetParam();
-    EnemyLevel level({"#########", "#P.....e#", "#########"}, {{'e', c.enemy}});
+    AsciiLevel level({"#########", "#P.....e#", "#########"}, {{'e', c.enemy}});
     auto* enemy = level.first<PuffetEnemy>(PuffetStage::parseTypeName(c.enemy, 0).className);
     players::Player* player = level.player();
     ASSERT_TRUE(enemy && player);
@@ -294,7 +294,7 @@ TEST_P(KillRule, ContactKillsTheCharacterUnlessItIsInvincible) {
         PuffetKeyController::keyIsDown(RIGHT, false);
         level.stepUntil([&] { return enemy->isDead || !player->collidable; }, 2000);
     } else {
-        EnemyLevel::playerHit();
+        AsciiLevel::playerHit();
     }
     EXPECT_EQ(enemy->isDead, c.invincible);
     EXPECT_EQ(player->collidable, c.invincible);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PatternEnemies, InvincibleBlocksAndLasersKillEnemies) {
-    EnemyLevel level({"######", "#ccB.#", "#P...#", "######"}, {{'c', "puffet.enemies.Clockwise"}});
+    AsciiLevel level({"######", "#ccB.#", "#P...#", "######"}, {{'c', "puffet.enemies.Clockwise"}});
     const auto jumpers = level.all<PuffetEnemy>("puffet.enemies.Clockwise");
     auto* block = level.first("puffet.blocks.FourDir");
     ASSERT_TRUE(jumpers.size() == 2 && block);

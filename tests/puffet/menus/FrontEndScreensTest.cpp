@@ -101,4 +101,20 @@ TEST_F(FrontEndScreensTest, WorldAndLevelSelect) {
     write("world_select");
 }
 
+TEST_F(FrontEndScreensTest, OtherStageSize) {
+    platform::Runtime sized(platform::RuntimeOptions{.width = 1024, .height = 768});
+    complete(0, {0, 1, 2});
+    auto title = build<menus::Start>();
+    sized.stage->addChild(title);
+    title->playIn();
+    sized.advance(3000);
+    ASSERT_TRUE(sized.renderToPNG((folder / "title_1024x768.png").string()));
+    sized.stage->removeChild(*title);
+    auto select = build<menus::WorldAndLevel>();
+    sized.stage->addChild(select);
+    select->playIn();
+    sized.advance(1200);
+    ASSERT_TRUE(sized.renderToPNG((folder / "world_select_1024x768.png").string()));
+}
+
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(ExitAndStarTest, RestoringAnEggTakesItBackAndReArmsIt) {
     level.steps(4);
     star->restoreStar();
     EXPECT_EQ(puzzles::Star::starsCollected, 0);
-    ASSERT_EQ(star->affectors.size(), 1u);
+    ASSERT_EQ(star->affectors.size(), 1u) << "armed once";
     EXPECT_EQ(star->affectors.front().ref, "player");
 }
 

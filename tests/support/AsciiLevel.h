@@ -16,8 +16,8 @@
 
 namespace puffet::test {
 
-// What the characters of an enemy fixture stand for.
-inline std::map<char, std::string> enemyLegend(std::map<char, std::string> more = {}) {
+// What the characters of a drawn level stand for, with the legend of the test added.
+inline std::map<char, std::string> asciiLegend(std::map<char, std::string> more = {}) {
     std::map<char, std::string> legend = {
         {'#', "puffet.blocks.Wall"},
         {'P', "puffet.players.Player"},
@@ -29,10 +29,10 @@ inline std::map<char, std::string> enemyLegend(std::map<char, std::string> more 
 }
 
 // A level drawn in characters, built and started headless through the test controller.
-struct EnemyLevel {
-    explicit EnemyLevel(const std::vector<std::string>& rows, std::map<char, std::string> legend = {},
-                        const std::string& name = "enemy_fixture") {
-        host.play(asciiMap(rows, enemyLegend(std::move(legend))), name);
+struct AsciiLevel {
+    explicit AsciiLevel(const std::vector<std::string>& rows, std::map<char, std::string> legend = {},
+                        const std::string& name = "ascii_fixture") {
+        host.play(asciiMap(rows, asciiLegend(std::move(legend))), name);
         // The start's held arrow is let go, so each test holds only what it means to.
         PuffetKeyController::reset();
     }
