@@ -102,6 +102,41 @@ Color edgeOf(const std::string& style) {
     return Color::parse(style == "onBlue" ? "#123f73" : "#2b1760");
 }
 
+// Lines of labels stacked and centred: "text" breaks at "|", a line starting with "*" is a heading
+// (headSize px); an empty line is a gap of half a line.
+std::shared_ptr<Canvas> lines(const GameFont& font, const RecipeEntry& recipe) {
+    const double size = recipe.number("size", 26), headSize = recipe.number("headSize", 40);
+    const Color edge = edgeOf(recipe.text("style", "onBlue"));
+    const std::string text = recipe.text("text", "");
+    std::vector<std::shared_ptr<Canvas>> rows;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.empty())
+            rows.push_back(nullptr);
+        else if (line[0] == '*')
+            rows.push_back(label(font, line.substr(1), headSize, edge));
+        else
+            rows.push_back(label(font, line, size, edge));
+        start = end + 1;
+    }
+    const double gap = size * 0.6;
+    int width = 1;
+    double height = 0;
+    for (const auto& row : rows) {
+        width = std::max(width, row ? row->width() : 0);
+        height += row ? row->height() : gap;
+    }
+    auto canvas = std::make_shared<Canvas>(width, int(std::ceil(height)));
+    double y = 0;
+    for (const auto& row : rows) {
+        if (row) canvas->paste(*row, std::floor((width - row->width()) / 2.0), y);
+        y += row ? row->height() : gap;
+    }
+    return canvas;
+}
+
 std::shared_ptr<Canvas> track(const RecipeEntry& recipe) {
     const int w = int(recipe.number("width", 256)), h = int(recipe.number("height", 24));
     auto canvas = std::make_shared<Canvas>(w, h);
@@ -269,16 +304,24 @@ std::shared_ptr<Canvas> panel(const RecipeEntry& recipe) {
 std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& name, double size,
                              bool waving) {
     auto canvas = std::make_shared<Canvas>(int(size), int(size));
-    cairo_t* cr = canvas->cr();
-    // A margin all round, so feet, ears and waving arms stay inside the picture.
-    cairo_translate(cr, size * 0.07, size * 0.05);
-    cairo_scale(cr, size * 0.86 / 32, size * 0.86 / 32);
+    const CharacterLook look = CharacterLook::from(characters.entry(name));
+    const double scale = size * 0.86 / 32;
     Pose pose;
     pose.eyes = Eyes::Happy;
     pose.mouth = Mouth::Open;
     pose.arms = waving ? Arms::Wave : Arms::Up;
     pose.lookX = waving ? -0.5 : 0.5;
-    paintCharacter(cr, CharacterLook::from(characters.entry(name)), pose);
+    auto paint = [&](cairo_t* cr) {
+        // A margin all round, so feet, ears and waving arms stay inside the picture.
+        cairo_translate(cr, size * 0.07, size * 0.05);
+        cairo_scale(cr, scale, scale);
+        paintCharacter(cr, look, pose);
+    };
+    // A pixel-art look keeps its blocks as big, against the character, as they are in play.
+    if (look.pixelate > 1)
+        canvas->drawPixelated(std::max(2, int(std::lround(look.pixelate * scale))), paint);
+    else
+        paint(canvas->cr());
     return canvas;
 }
 
@@ -296,6 +339,8 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
         } else if (kind == "label") {
             frames.push_back({name, label(font, recipe.text("text", name), recipe.number("size", 30),
                                           edgeOf(recipe.text("style", "onPurple")))});
+        } else if (kind == "lines") {
+            frames.push_back({name, lines(font, recipe)});
         } else if (kind == "numbers") {
             for (int n = int(recipe.number("from", 1)); n <= int(recipe.number("to", 20)); ++n)
                 frames.push_back({std::to_string(n), label(font, std::to_string(n), recipe.number("size", 32),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FrameClock.h"
+#include "puffet/Timekeeper.h"
 #include "puffet/base/MenuHost.h"
 #include "zarn2D/LevelPack.h"
 
@@ -31,4 +33,15 @@ public:
     }
     void log_beginGame() override { calls.push_back("log_beginGame"); }
     void doRandomPlayback() override { calls.push_back("doRandomPlayback"); }
+    void log_endGame(bool completed, const std::string& text, const std::string& clockText, int moves,
+                     int turns) override {
+        calls.push_back("log_endGame " + std::string(completed ? "true" : "false") + " " + text + " " +
+                        clockText + " " + std::to_string(moves) + " " + std::to_string(turns));
+    }
+    puffet::Timekeeper& timekeeper() override { return keeper; }
+    void goFullScreen() override { calls.push_back("goFullScreen"); }
+    void goWindowed() override { calls.push_back("goWindowed"); }
+
+    platform::FrameClock clock; // the game clock the screens read, moved by the test
+    puffet::Timekeeper keeper{clock};
 };
