@@ -1,6 +1,7 @@
 #include "CutsceneArt.h"
 
 #include "ExitArt.h"
+#include "ObjectFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,7 @@ void keyCap(cairo_t* cr, double x, double y, double w, double h,
     draw::fillAndStroke(cr, KEY_SIDE, INK, 3);
     draw::roundedRect(cr, x + 5, y + 3, w - 10, h - 13, 8);
     draw::fillVertical(cr, KEY_TOP, KEY_TOP.darker(0.05), y + 3, y + h - 10);
+    cairo_new_path(cr);
     face(x + w / 2, y + (h - 10) / 2 + 3);
 }
 
@@ -103,18 +105,18 @@ void keyboardKeys(cairo_t* cr, const GameFont& font, double left, double right, 
 
 // A game pad seen from above: the d-pad on the left, four face buttons on the right, shoulders on top.
 void gamepad(cairo_t* cr, const GameFont& font, double cx, double top) {
-    const double w = 420, h = 170, x = cx - w / 2;
+    const double w = 420, h = 150, x = cx - w / 2, body = top + 38;
     // Shoulder buttons, lit: they turn the world.
     for (double sx : {x + 40, x + w - 140}) {
-        draw::roundedRect(cr, sx, top, 100, 34, 14);
+        draw::roundedRect(cr, sx, top, 100, 50, 16);
         draw::fillAndStroke(cr, ACCENT, INK, 3);
     }
-    letterFace(cr, font, "L", x + 90, top + 15, 26);
-    letterFace(cr, font, "R", x + w - 90, top + 15, 26);
-    draw::roundedRect(cr, x, top + 22, w, h, 80);
+    letterFace(cr, font, "L", x + 90, top + 17, 26);
+    letterFace(cr, font, "R", x + w - 90, top + 17, 26);
+    draw::roundedRect(cr, x, body, w, h, 74);
     draw::fillAndStroke(cr, Color::parse("#5b4a8c"), INK, 4);
     // The d-pad, lit: it slides.
-    const double dx = x + 105, dy = top + 22 + h / 2, arm = 26, reach = 62;
+    const double dx = x + 105, dy = body + h / 2, arm = 24, reach = 58;
     cairo_rectangle(cr, dx - arm, dy - reach, 2 * arm, 2 * reach);
     cairo_rectangle(cr, dx - reach, dy - arm, 2 * reach, 2 * arm);
     draw::color(cr, KEY_TOP);
@@ -123,7 +125,7 @@ void gamepad(cairo_t* cr, const GameFont& font, double cx, double top) {
     draw::color(cr, INK);
     cairo_stroke(cr);
     for (int q = 0; q < 4; ++q)
-        arrowFace(cr, dx + 42 * std::sin(q * M_PI / 2), dy - 42 * std::cos(q * M_PI / 2), 20, q);
+        arrowFace(cr, dx + 39 * std::sin(q * M_PI / 2), dy - 39 * std::cos(q * M_PI / 2), 20, q);
     // Face buttons, plain.
     const double bx = x + w - 105;
     for (auto [ox, oy] :
@@ -142,6 +144,7 @@ void phone(cairo_t* cr, double cx, double cy, double angle, bool swipe) {
     draw::fillAndStroke(cr, Color::parse("#3c3360"), INK, 4);
     draw::roundedRect(cr, -92, -48, 184, 96, 8);
     draw::fillVertical(cr, Color::parse("#7ec8e3"), Color::parse("#53a3b1"), -48, 48);
+    cairo_new_path(cr);
     if (swipe) {
         // A fingertip and its trail.
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -177,7 +180,7 @@ std::shared_ptr<Canvas> captionPicture(const GameFont& font, const RecipeEntry& 
 
 std::shared_ptr<Canvas> controlsPicture(const GameFont& font, const RecipeEntry& recipe) {
     const std::string device = recipe.text("device", "keyboard");
-    const int width = 820, height = 330;
+    const int width = 820, height = 290;
     auto canvas = std::make_shared<Canvas>(width, height);
     cairo_t* cr = canvas->cr();
     board(cr, 0, 0, width, height, BOARD, INK);
@@ -191,13 +194,22 @@ std::shared_ptr<Canvas> controlsPicture(const GameFont& font, const RecipeEntry&
         groupLabel(cr, font, "D-PAD: SLIDE", left - 20, labelTop + 22);
         groupLabel(cr, font, "L / R: TURN THE WORLD", right + 10, labelTop + 22);
     } else if (device == "touch") {
-        phone(cr, left, 112, 0, true);
-        phone(cr, right, 112, -0.35, false);
-        cairo_set_line_width(cr, 8);
+        phone(cr, left, 118, 0, true);
+        phone(cr, right, 118, -0.3, false);
+        // A curved arrow over the tipped phone.
+        const double r = 110, cy = 118, from = -2.45, to = -0.7;
+        cairo_set_line_width(cr, 9);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_arc_negative(cr, right, 112, 128, -0.6, -2.3);
+        cairo_arc(cr, right, cy, r, from, to);
         draw::color(cr, ACCENT);
         cairo_stroke(cr);
+        const double ex = right + r * std::cos(to), ey = cy + r * std::sin(to);
+        const double tx = -std::sin(to), ty = std::cos(to), nx = std::cos(to), ny = std::sin(to);
+        cairo_move_to(cr, ex + tx * 20, ey + ty * 20);
+        cairo_line_to(cr, ex + nx * 16 - tx * 4, ey + ny * 16 - ty * 4);
+        cairo_line_to(cr, ex - nx * 16 - tx * 4, ey - ny * 16 - ty * 4);
+        cairo_close_path(cr);
+        draw::fillAndStroke(cr, ACCENT, INK, 2);
         groupLabel(cr, font, "SWIPE TO SLIDE", left, labelTop);
         groupLabel(cr, font, "TILT TO TURN THE WORLD", right, labelTop);
     } else {
@@ -206,16 +218,15 @@ std::shared_ptr<Canvas> controlsPicture(const GameFont& font, const RecipeEntry&
     return canvas;
 }
 
-std::shared_ptr<Canvas> propPicture(const RecipeEntry& recipe) {
-    const std::string shape = recipe.text("shape", "star");
+std::shared_ptr<Canvas> propPicture(const RecipeEntry& recipe, const RecipeBook& palette) {
+    const std::string shape = recipe.text("shape", "egg");
     const int size = int(recipe.number("size", 64));
     auto canvas = std::make_shared<Canvas>(size, size);
     cairo_t* cr = canvas->cr();
     const double c = size / 2.0;
-    if (shape == "star") {
-        draw::star(cr, c, c + size * 0.04, size * 0.46, size * 0.2, 5);
-        draw::fillAndStroke(cr, ACCENT, Color::parse("#8a5a10"), std::max(2.0, size * 0.05));
-        draw::twinkle(cr, c - size * 0.12, c - size * 0.08, size * 0.1, Color{1, 1, 1, 0.9});
+    if (shape == "egg") {
+        cairo_scale(cr, size / 32.0, size / 32.0);
+        paintEgg(cr, palette.entry("egg"), 1.2); // the glint showing
     } else if (shape == "heart") {
         cairo_move_to(cr, c, size * 0.86);
         cairo_curve_to(cr, size * 0.05, size * 0.5, size * 0.12, size * 0.08, c, size * 0.3);

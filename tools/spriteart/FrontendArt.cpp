@@ -312,7 +312,8 @@ std::shared_ptr<Canvas> hero(const RecipeBook& characters, const RecipeEntry& re
 
 } // namespace
 
-FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters, const GameFont& font) {
+FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters,
+                           const RecipeBook& palette, const GameFont& font) {
     FrameList frames;
     for (const auto& [name, recipe] : frontend.entries()) {
         const std::string kind = recipe.text("kind", "");
@@ -348,7 +349,7 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
         } else if (kind == "controls") {
             frames.push_back({name, controlsPicture(font, recipe)});
         } else if (kind == "prop") {
-            frames.push_back({name, propPicture(recipe)});
+            frames.push_back({name, propPicture(recipe, palette)});
         } else {
             throw std::runtime_error("front-end picture " + name + " has an unknown kind \"" + kind + "\"");
         }
