@@ -169,7 +169,9 @@ std::shared_ptr<Canvas> captionPicture(const GameFont& font, const RecipeEntry& 
     for (const std::string& line : lines)
         textWidth = std::max(textWidth, font.measure(line, size).width);
     const int width = int(std::max(recipe.number("width", 0), std::ceil(textWidth + 64)));
-    const int height = int(std::ceil(lines.size() * size * 1.05 + 44));
+    // From the first line's cap height to the last baseline, with even room above and below.
+    const double capHeight = font.measure(lines.empty() ? "A" : lines.front(), size).ascent * 0.82;
+    const int height = int(std::ceil(capHeight + (lines.size() - 1) * size * 1.05 + 48));
     auto canvas = std::make_shared<Canvas>(width, height);
     cairo_t* cr = canvas->cr();
     const Color ink = recipe.color("ink", "#2b1760");
