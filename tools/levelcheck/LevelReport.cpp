@@ -1,6 +1,8 @@
 #include "levelcheck/LevelReport.h"
 
 #include "levelcheck/PlaybackRecording.h"
+#include "platform/Renderer.h"
+#include "puffet/Assets.h"
 #include "zarn2D/TmxProfile.h"
 
 #include <cstdio>
@@ -70,6 +72,20 @@ std::optional<PlaybackRecording> recordSolution(const LevelFile& level, const st
         if (outcome != Outcome::Settled) return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool renderPreview(const LevelFile& level, const std::string& pngPath) {
+    constexpr uint32_t SKY = 0xFFA6CFE0; // the forest world's tint
+    puffet::Assets::init();
+    puffet::Assets::decodeSpriteSheet();
+    LevelSession::Options options = level.sessionOptions();
+    options.imageFolder = (puffet::Assets::dataFolder / "tilesets").string();
+    LevelSession session(level.text, options);
+    puffet::Assets::releaseSpriteSheet();
+    if (session.start() == Outcome::TimedOut) return false;
+    const auto frame =
+        platform::renderToBitmap(*session.stage->display, level.width * 32, level.height * 32, SKY);
+    return frame && frame->savePNG(pngPath);
 }
 
 } // namespace levelcheck

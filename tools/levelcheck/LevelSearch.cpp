@@ -73,7 +73,8 @@ template <typename Result> bool collect(std::pair<pid_t, int> child, Result& res
 
 // In a worker process: the state's keys replayed in a fresh world, then each player key tried in a
 // fork of it.
-StepBatch expand(const std::string& mapText, const LevelSession::Options& options, const std::vector<int>& keys) {
+StepBatch expand(const std::string& mapText, const LevelSession::Options& options,
+                 const std::vector<int>& keys) {
     StepBatch batch;
     LevelSession session(mapText, options);
     if (session.start() != Outcome::Settled) return batch;
@@ -135,6 +136,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
     const int jobs = std::max(1, limits.jobs);
     bool cutShort = false;
     while (!queue.empty()) {
+        if (result.solvable && !limits.exploreAll) break;
         if (nodes.size() >= limits.maxStates || elapsed() > limits.maxSeconds) {
             cutShort = true;
             break;
@@ -143,9 +145,15 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         // order of discovery stays breadth-first.
         std::vector<size_t> batch;
         while (!queue.empty() && int(batch.size()) < jobs) {
-            batch.push_back(queue.front());
+            const size_t index = queue.front();
             queue.pop_front();
+            if (limits.maxDepth > 0 && nodes[index].keys.size() >= limits.maxDepth) {
+                cutShort = true;
+                continue;
+            }
+            batch.push_back(index);
         }
+        if (batch.empty()) continue;
         std::vector<std::pair<pid_t, int>> workers;
         for (size_t index : batch) {
             const std::vector<int> keys = nodes[index].keys;
@@ -185,12 +193,13 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         }
     }
     result.statesExplored = nodes.size();
-    result.complete = !cutShort;
+    result.complete = !cutShort && queue.empty();
     if (result.complete) {
         // Dead ends: states from which no path reaches a winning key.
         std::vector<std::vector<size_t>> previous(nodes.size());
         for (size_t i = 0; i < nodes.size(); ++i)
-            for (size_t j : nodes[i].next) previous[j].push_back(i);
+            for (size_t j : nodes[i].next)
+                previous[j].push_back(i);
         std::vector<bool> reaches(nodes.size(), false);
         std::deque<size_t> back;
         for (size_t i = 0; i < nodes.size(); ++i)

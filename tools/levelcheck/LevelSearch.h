@@ -12,13 +12,17 @@ struct SearchLimits {
     size_t maxStates = 20000; // settled states to explore at most
     double maxSeconds = 90;   // wall-clock budget of the search (the tool's own, not the game's)
     int jobs = 3;             // worlds played side by side, each in a process of its own
+    // Go on past the first win to see every state, which counts the dead ends.
+    bool exploreAll = false;
+    // Keys in a sequence at most: deeper states are not expanded (0 for no bound).
+    size_t maxDepth = 0;
 };
 
 struct SearchResult {
     bool solvable = false;
-    std::vector<int> keys;    // a shortest winning sequence of player keys
+    std::vector<int> keys;     // a shortest winning sequence of player keys
     size_t statesExplored = 0; // distinct settled states reached
-    size_t deaths = 0;        // key presses that killed the character
+    size_t deaths = 0;         // key presses that killed the character
     // States from which no sequence leads to the win: the player must restart. Counted only when the
     // search saw every state (complete).
     size_t deadEnds = 0;
@@ -30,7 +34,7 @@ struct SearchResult {
 // Breadth-first search over the settled states of a level for the shortest sequence of player keys
 // that wins it. Each state is reached by building the level afresh and replaying its keys; its eight
 // successors are then tried in forked copies of that world, so every key costs one press. Searching
-// goes on past the first win, within the limits, to count the dead ends.
+// stops at the first win unless the limits ask to explore everything.
 SearchResult searchLevel(const std::string& mapText, const LevelSession::Options& options,
                          const SearchLimits& limits);
 

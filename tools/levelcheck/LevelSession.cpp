@@ -2,6 +2,7 @@
 
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/Tracking.h"
+#include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/Star.h"
@@ -9,25 +10,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace levelcheck {
 
 namespace {
 
-constexpr std::pair<int, const char*> KEY_NAMES[] = {{LEFT, "LEFT"}, {UP, "UP"},  {RIGHT, "RIGHT"},
+constexpr std::pair<int, const char*> KEY_NAMES[] = {{LEFT, "LEFT"}, {UP, "UP"},   {RIGHT, "RIGHT"},
                                                      {DOWN, "DOWN"}, {KEY_A, "A"}, {KEY_D, "D"},
                                                      {KEY_W, "W"},   {KEY_S, "S"}};
 
-uint64_t mix(uint64_t hash, uint64_t value) {
-    // FNV-1a over the value's bytes: stable across runs and standard libraries.
-    for (int i = 0; i < 8; ++i) {
-        hash ^= (value >> (8 * i)) & 0xFF;
-        hash *= 0x100000001B3ull;
-    }
-    return hash;
-}
-
+// FNV-1a: stable across runs and standard libraries.
 uint64_t textHash(const std::string& text) {
     uint64_t hash = 0xCBF29CE484222325ull;
     for (unsigned char c : text) {
@@ -62,8 +54,8 @@ LevelSession::LevelSession(const std::string& mapText, Options options)
     puffet::PuffetStage::lastKey = KEY_S;
     _keyDown = runtime.keyboard.keyDown.add(
         {}, [](const platform::KeyEvent& e) { puffet::PuffetKeyController::_keyDown(e); });
-    _keyUp = runtime.keyboard.keyUp.add({},
-                                        [](const platform::KeyEvent& e) { puffet::PuffetKeyController::_keyUp(e); });
+    _keyUp = runtime.keyboard.keyUp.add(
+        {}, [](const platform::KeyEvent& e) { puffet::PuffetKeyController::_keyUp(e); });
 
     zarn::TmxProfile map = zarn::TmxProfile::parse(mapText);
     if (_options.imageFolder.empty()) map.layers.clear();
@@ -131,33 +123,40 @@ Outcome LevelSession::settle() {
     return Outcome::TimedOut;
 }
 
-uint64_t LevelSession::stateHash() const {
+std::string LevelSession::describeState() const {
     // Bodies in a canonical order: two equal blocks that swap places leave the same state.
-    std::vector<std::tuple<std::string, long, long, bool>> bodies;
+    std::vector<std::string> bodies;
     for (const auto& body : stage->objArray) {
         const bool moves = std::find(stage->dynamicArray.begin(), stage->dynamicArray.end(), body) !=
                            stage->dynamicArray.end();
         const bool star = dynamic_cast<puffet::puzzles::Star*>(body.get()) != nullptr;
-        if (!moves && !star) continue;
+        const auto* enemy = dynamic_cast<const puffet::PuffetEnemy*>(body.get());
+        if (!moves && !star && !enemy) continue;
+        std::string text = body->className.substr(body->className.rfind('.') + 1);
         // A taken star is far outside the level at a random place: only that it is gone counts.
-        if (star && body->isDead)
-            bodies.emplace_back(body->className, 0, 0, true);
+        if (body->isDead)
+            text += " gone";
         else
-            bodies.emplace_back(body->className, std::lround(body->x()), std::lround(body->y()), body->isDead);
+            text +=
+                " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
+        if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
+        bodies.push_back(text);
     }
     std::sort(bodies.begin(), bodies.end());
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (const auto& [name, x, y, dead] : bodies) {
-        hash = mix(hash, textHash(name));
-        hash = mix(hash, uint64_t(x));
-        hash = mix(hash, uint64_t(y));
-        hash = mix(hash, dead);
-    }
+    std::string text;
+    for (const auto& body : bodies)
+        text += body + "; ";
     for (const auto& body : stage->objArray)
-        if (body->className == "puffet.puzzles.Exit") hash = mix(hash, body->collidable);
-    hash = mix(hash, uint64_t(puffet::PuffetKeyController::currentGravity));
-    if (puffet::PuffetStage::_maxMoves > 0) hash = mix(hash, uint64_t(puffet::PuffetStage::_puffetMoves));
-    return hash;
+        if (body->className == "puffet.puzzles.Exit")
+            text += body->collidable ? "exit open; " : "exit shut; ";
+    text += "gravity " + keyName(puffet::PuffetKeyController::currentGravity);
+    if (puffet::PuffetStage::_maxMoves > 0)
+        text += "; moves " + std::to_string(puffet::PuffetStage::_puffetMoves);
+    return text;
+}
+
+uint64_t LevelSession::stateHash() const {
+    return textHash(describeState());
 }
 
 } // namespace levelcheck

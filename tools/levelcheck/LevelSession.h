@@ -64,6 +64,8 @@ public:
     // What decides the level's future: bodies that move, stars taken, the exit, the gravity, enemies'
     // step cycles and the move count under a move limit. Equal hashes are one state for the search.
     uint64_t stateHash() const;
+    // The same state as readable text, one body after another.
+    std::string describeState() const;
 
     platform::Runtime runtime;
     std::shared_ptr<puffet::PuffetStage> stage;

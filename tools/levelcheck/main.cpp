@@ -1,10 +1,16 @@
 // levelcheck: searches each level map for its shortest winning sequence of player keys in the real
 // level stage, prints a table, and optionally writes each solution as a playback recording.
 //
-//   levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] [--keys] map.tmx...
+//   levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] [--keys] [--dead-ends]
+//              map.tmx...
+//   levelcheck --trace "RIGHT,A,UP" map.tmx
+//   levelcheck --preview out.png map.tmx
 //
-// Levels are checked N at a time (--levels, default 5), each searching with --jobs worlds side by
-// side (default 3), every world in a process of its own. Exit status 1 when a level is unsolvable.
+// --trace plays the given keys in the one map and prints the state after each; that is how a level
+// is worked on; --preview draws the level with its art after the play-in. --dead-ends explores every state
+// past the first win, which counts the states from which the level can no longer be won. Levels are checked N
+// at a time (--levels, default 5), each searching with --jobs worlds side by side (default 3), every world in
+// a process of its own. Exit status 1 when a level is unsolvable.
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/PlaybackRecording.h"
 
@@ -24,19 +30,21 @@ struct Arguments {
     levelcheck::SearchLimits limits;
     std::string solutions;
     bool showKeys = false;
+    std::string trace;
+    std::string preview;
     std::vector<std::string> maps;
 };
 
 int usage() {
     std::cerr << "usage: levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] "
-                 "[--keys] map.tmx...\n";
+                 "[--keys] [--dead-ends] map.tmx...\n";
     return 2;
 }
 
 // The row (and, with --keys, the solution) of one level, worked out in a child process.
 std::string checkLevel(const levelcheck::LevelFile& level, const Arguments& arguments) {
-    const levelcheck::SearchResult result = levelcheck::searchLevel(
-        level.text, level.sessionOptions(), arguments.limits);
+    const levelcheck::SearchResult result =
+        levelcheck::searchLevel(level.text, level.sessionOptions(), arguments.limits);
     std::string text = levelcheck::reportRow(level, result) + "\n";
     if (result.solvable && arguments.showKeys) {
         text += "    keys:";
@@ -50,6 +58,40 @@ std::string checkLevel(const levelcheck::LevelFile& level, const Arguments& argu
         std::ofstream(arguments.solutions + "/" + level.name + ".txt") << recording->text();
     }
     return text;
+}
+
+const char* outcomeName(levelcheck::Outcome outcome) {
+    switch (outcome) {
+    case levelcheck::Outcome::Settled:
+        return "settled";
+    case levelcheck::Outcome::Won:
+        return "WON";
+    case levelcheck::Outcome::Died:
+        return "died";
+    case levelcheck::Outcome::TimedOut:
+        return "timed out";
+    }
+    return "";
+}
+
+int trace(const Arguments& arguments) {
+    const auto level = levelcheck::LevelFile::read(arguments.maps.front());
+    if (!level) return usage();
+    levelcheck::LevelSession session(level->text, level->sessionOptions());
+    for (const auto& problem : session.problems)
+        std::cout << "problem: " << problem << "\n";
+    std::cout << "start: " << outcomeName(session.start()) << "  " << session.describeState() << "\n";
+    std::string rest = arguments.trace;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string name = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        const auto key = levelcheck::keyFromName(name);
+        if (!key) return usage();
+        std::cout << name << ": " << outcomeName(session.press(*key)) << "  " << session.describeState()
+                  << "\n";
+    }
+    return 0;
 }
 
 } // namespace
@@ -69,6 +111,12 @@ int main(int argc, char** argv) {
             arguments.limits.maxSeconds = std::atof(argv[++i]);
         else if (arg == "--solutions" && hasValue)
             arguments.solutions = argv[++i];
+        else if (arg == "--trace" && hasValue)
+            arguments.trace = argv[++i];
+        else if (arg == "--preview" && hasValue)
+            arguments.preview = argv[++i];
+        else if (arg == "--dead-ends")
+            arguments.limits.exploreAll = true;
         else if (arg == "--keys")
             arguments.showKeys = true;
         else if (!arg.empty() && arg[0] == '-')
@@ -79,6 +127,11 @@ int main(int argc, char** argv) {
     if (arguments.maps.empty()) return usage();
 
     std::vector<levelcheck::LevelFile> levels;
+    if (!arguments.trace.empty()) return trace(arguments);
+    if (!arguments.preview.empty()) {
+        const auto level = levelcheck::LevelFile::read(arguments.maps.front());
+        return level && levelcheck::renderPreview(*level, arguments.preview) ? 0 : 1;
+    }
     for (const auto& path : arguments.maps) {
         auto level = levelcheck::LevelFile::read(path);
         if (!level) {
@@ -117,6 +170,8 @@ int main(int argc, char** argv) {
             const pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
+                // The stage's notes on missing art would drown the table.
+                (void)!freopen("/dev/null", "w", stderr);
                 const std::string text = checkLevel(levels[next], arguments);
                 (void)!write(fds[1], text.data(), text.size());
                 _exit(0);

@@ -1,0 +1,619 @@
+#include "puffet/PuffetCore.h"
+
+#include "media/Audio.h"
+#include "media/SaveFile.h"
+#include "platform/ColorTransform.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "puffet/Assets.h"
+#include "puffet/Config.h"
+#include "puffet/SaveKeyScheme.h"
+#include "puffet/SettingsKeys.h"
+#include "puffet/Tracking.h"
+#include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/PuffetMenu.h"
+#include "puffet/base/PuffetStage.h"
+#include "puffet/menus/Logos.h"
+#include "puffet/menus/Start.h"
+#include "puffet/menus/WorldAndLevel.h"
+#include "puffet/overlays/LevelEnd.h"
+#include "puffet/overlays/LevelStart.h"
+#include "puffet/overlays/Pause.h"
+#include "ui/Menu.h"
+#include "ui/MenuButton.h"
+#include "zarn2D/TmxProfile.h"
+#include "zarn2D/Z2dDocument.h"
+#include "zarn2D/ZarnCore.h"
+#include "zarn2D/rendering/Render.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace puffet {
+
+using zarn::media::Audio;
+using zarn::media::SaveFile;
+
+namespace {
+
+constexpr int64_t START_KEY_TAP_MS = 500;
+constexpr double OVERLAY_FADE_SECONDS = 0.6, OVERLAY_FADE_DELAY = 0.2;
+constexpr double FADE_SCALE = 0.6;
+constexpr double FADE_TINT = 0.7, LAST_WORLD_FADE_TINT = 0.8;
+
+std::string storedText(const std::string& key) {
+    const auto value = SaveFile::read(key);
+    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? *text : std::string();
+}
+
+std::string packKey(const zarn::LevelPack& pack) {
+    return zarn::ZarnCore::refToString(pack.className());
+}
+
+// Hands the decoded main sheet to the buttons for the time of a screen's build.
+void decodeSheetForScreens() {
+    Assets::decodeSpriteSheet();
+    zarn::ui::MenuButton::spriteSheet = Assets::spriteSheet;
+    zarn::ui::MenuButton::tileMap = Assets::tm;
+}
+
+void releaseSheetForScreens() {
+    Assets::releaseSpriteSheet();
+    zarn::ui::MenuButton::spriteSheet.reset();
+}
+
+} // namespace
+
+PuffetCore::PuffetCore(platform::Runtime& runtime)
+    : zarn::ZarnGame(Assets::levelObjects.engineTable()), _runtime(runtime) {
+    instance = this;
+    PuffetMenu::core = this;
+    PuffetStage::core = this;
+    PuffetKeyController::core = this;
+    SaveFile::init(SaveKeyScheme::STORE_NAME);
+    if (Config::clearSaveOnStart) SaveKeyScheme::clearSave();
+    if (Config::unlockAll) SaveKeyScheme::initSaveFileToState(100);
+    if (Config::unlockToNum) SaveKeyScheme::initSaveFileToState(Config::unlockToNumVal);
+    Assets::init(32);
+    Audio::activate();
+    initSounds();
+    if (const std::string speed = storedText("turnSpeed"); speed == "slow")
+        Config::rotationSpeed = 0.8;
+    else if (speed == "normal")
+        Config::rotationSpeed = 0.4;
+    else if (speed == "fast")
+        Config::rotationSpeed = 0.2;
+    else if (speed == "instant")
+        Config::rotationSpeed = 0;
+    if (const std::string shake = storedText("screenShake"); shake == "off")
+        Config::screenShake = Config::torvamicMode = false;
+    else if (shake == "on")
+        Config::screenShake = true, Config::torvamicMode = false;
+    else if (shake == "torvamic")
+        Config::screenShake = Config::torvamicMode = true;
+    _musicNum = 1 + platform::Random::cosmetic().nextInt(3);
+    Tracking::game = this;
+}
+
+PuffetCore::~PuffetCore() {
+    _tasks.cancelAll();
+    if (menu) clearMenu();
+    clearMenu_specific(oldMenu);
+    if (overlay) clearOverlay();
+    if (level) clearLevel();
+    if (instance == this) instance = nullptr;
+    if (PuffetMenu::core == this) PuffetMenu::core = nullptr;
+    if (PuffetStage::core == this) PuffetStage::core = nullptr;
+    if (PuffetKeyController::core == this) PuffetKeyController::core = nullptr;
+    if (Tracking::game == this) Tracking::game = nullptr;
+}
+
+void PuffetCore::initSounds() {
+    SettingsKeys::initSounds();
+}
+
+void PuffetCore::updateDefaultInputMode() {
+    defaultInputMode = Config::accelerometerIsSupported ? "touch" : "keyboard";
+}
+
+std::string PuffetCore::canSkip(int levelIndex) {
+    if (!instance || !instance->currentGame()) return SaveKeyScheme::CANNOT_SKIP;
+    const zarn::WorldRecord* world = instance->_world(instance->currentWorld());
+    if (!world) return SaveKeyScheme::CANNOT_SKIP;
+    return SaveKeyScheme::canSkip(packKey(*instance->currentGame()), instance->currentWorld(),
+                                  int(world->levels.size()), levelIndex);
+}
+
+PuffetStage* PuffetCore::stage() const {
+    return static_cast<PuffetStage*>(level.get());
+}
+
+// ---- Level flow ----------------------------------------------------------------------------------
+
+void PuffetCore::loadLevel(const zarn::LevelPack* pack, int world, int levelIndex) {
+    const auto& worlds = pack ? pack->worlds() : std::vector<zarn::WorldRecord>{};
+    const bool inRange = world >= 0 && size_t(world) < worlds.size() && levelIndex >= 0 &&
+                         size_t(levelIndex) < worlds[size_t(world)].levels.size();
+    if (!inRange) {
+        showMenu("logos");
+        return;
+    }
+    ZarnGame::loadLevel(pack, world, levelIndex);
+}
+
+bool PuffetCore::_buildStage(const std::string& name) {
+    const zarn::LevelPack* pack = currentGame();
+    if (!pack) return false;
+    const auto art = pack->document(name + "_tmx");
+    const auto objects = pack->document(name);
+    if (!objects) return false;
+    _levelContainer->visible = false;
+    addChildAt(_levelContainer, 0);
+    auto built = std::make_shared<PuffetStage>(Assets::levelObjects);
+    level = built;
+    const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
+    if (art) {
+        if (auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art), tilesets)) {
+            built->bg = picture;
+            built->display->addChildAt(picture, 0);
+        }
+        built->loadZ2D(zarn::Z2dDocument::parse(*objects));
+    } else if (name.find("z2d") != std::string::npos) {
+        built->loadZ2D(zarn::Z2dDocument::parse(*objects));
+    } else {
+        built->loadTMX(zarn::TmxProfile::parse(*objects));
+    }
+    if (stats) addChild(stats);
+    return true;
+}
+
+void PuffetCore::_tapStartKeys() {
+    PuffetKeyController::tap(Config::gameKey_DOWN, START_KEY_TAP_MS);
+    PuffetKeyController::tap(Config::gameKey_S, START_KEY_TAP_MS);
+}
+
+void PuffetCore::showLevel(const std::string& name) {
+    Config::isPlayback = false;
+    clearScreen();
+    showOverlay("start");
+    Assets::decodeSpriteSheet();
+    if (!_buildStage(name)) {
+        Assets::releaseSpriteSheet();
+        showMenu("logos");
+        return;
+    }
+    _tapStartKeys();
+    initLevel(name);
+    _showPointer(false);
+    resetMenuMusic();
+}
+
+void PuffetCore::initLevel(const std::string& name) {
+    levelname = name;
+    const zarn::LevelPack* pack = currentGame();
+    const std::string key = pack ? packKey(*pack) : std::string();
+    if (pack) SaveKeyScheme::markLevel(key, currentWorld(), currentLevel(), SaveKeyScheme::STARTED);
+    Tracking::display(key + "." + std::to_string(currentWorld()) + "." + std::to_string(currentLevel()) +
+                      " - " + name);
+    if (currentLevel() > 0)
+        if (const zarn::WorldRecord* world = _world(currentWorld());
+            world && size_t(currentLevel()) <= world->levels.size())
+            addFade(world->levels[size_t(currentLevel() - 1)]);
+    Assets::releaseSpriteSheet();
+    if (zarn::ZarnStage::bg_src) {
+        zarn::ZarnStage::bg_src->dispose();
+        zarn::ZarnStage::bg_src.reset();
+    }
+    if (PuffetStage* shown = stage()) {
+        shown->followCenter();
+        _levelContainer->addChild(shown->display);
+    }
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (!Assets::background || (world && world->background != backgroundClass)) updateBG();
+}
+
+void PuffetCore::updateBG() {
+    if (auto& old = Assets::background) {
+        if (old->bitmapData) old->bitmapData->dispose();
+        old->bitmapData.reset();
+        if (old->parent) old->parent->removeChild(*old);
+        old.reset();
+    }
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (!world) return;
+    auto picture = std::make_shared<platform::Bitmap>(currentGame()->image(world->background));
+    picture->alpha = 0;
+    Assets::background = picture;
+    backgroundClass = world->background;
+}
+
+void PuffetCore::showLevelFromXML(const std::string& document, const std::string& name,
+                                  const std::string& format) {
+    clearScreen();
+    showOverlay("start");
+    Assets::decodeSpriteSheet();
+    addChildAt(_levelContainer, 0);
+    auto built = std::make_shared<PuffetStage>(Assets::levelObjects);
+    level = built;
+    if (format == "tmx")
+        built->loadTMX(zarn::TmxProfile::parse(document));
+    else if (format == "z2d")
+        built->loadZ2D(zarn::Z2dDocument::parse(document));
+    if (stats) addChild(stats);
+    _tapStartKeys();
+    levelname = name;
+    Assets::releaseSpriteSheet();
+    if (zarn::ZarnStage::bg_src) {
+        zarn::ZarnStage::bg_src->dispose();
+        zarn::ZarnStage::bg_src.reset();
+    }
+    built->followCenter();
+    _levelContainer->addChild(built->display);
+}
+
+void PuffetCore::goToNextLevel() {
+    clearScreen();
+    const zarn::LevelPack* pack = currentGame();
+    if (!pack) {
+        showMenu("start");
+        return;
+    }
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (!world) return;
+    setCurrentLevel(currentLevel() + 1);
+    if (currentLevel() >= int(world->levels.size())) {
+        setCurrentWorld(currentWorld() + 1);
+        setCurrentLevel(0);
+    }
+    const std::string name = currentLevelName();
+    if (currentWorld() >= int(pack->worlds().size()) || name.empty() || !pack->document(name)) {
+        clearScreen();
+        showMenu("end");
+        return;
+    }
+    showLevel(name);
+}
+
+void PuffetCore::showNextLevel() {
+    if (const zarn::LevelPack* pack = currentGame())
+        SaveKeyScheme::markLevel(packKey(*pack), currentWorld(), currentLevel(), SaveKeyScheme::COMPLETE);
+    goToNextLevel();
+}
+
+void PuffetCore::skipLevel() {
+    goToNextLevel();
+}
+
+void PuffetCore::showPrevLevel() {
+    if (!currentGame()) {
+        clearScreen();
+        showMenu("start");
+        return;
+    }
+    if (!_world(currentWorld())) return;
+    setCurrentLevel(currentLevel() - 1);
+    if (currentLevel() < 0) setCurrentWorld(currentWorld() - 1);
+    if (currentWorld() >= 0) {
+        if (currentLevel() < 0) setCurrentLevel(int(_world(currentWorld())->levels.size()) - 1);
+        showLevel(currentLevelName());
+    } else {
+        clearScreen();
+        showMenu("start");
+    }
+}
+
+void PuffetCore::restartLevel() {
+    clearLevel();
+    clearScreen();
+    showLevel(currentLevelName());
+}
+
+void PuffetCore::playCurrentWorldMusic() {
+    const PuffetStage* shown = stage();
+    _playWorldMusic(shown && shown->enemiesInLevel > 0, 2);
+}
+
+void PuffetCore::_playWorldMusic(bool enemies, double crossfade) {
+    Audio::crossfadeDefault = crossfade;
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (!world) return;
+    const bool puffet = currentLevel() % 2 == 0;
+    const std::string& variant = puffet
+                                     ? (enemies ? world->music_puffet_enemies : world->music_puffet_stripped)
+                                     : (enemies ? world->music_vaviz_enemies : world->music_vaviz_stripped);
+    const std::string& member = variant.empty() ? world->music : variant;
+    auto& track = _worldTracks[member];
+    if (!track.sound) {
+        const auto file = currentGame()->musicFile(member);
+        if (!file) return;
+        track = {member, platform::Sound::loadFile(*file)};
+    }
+    Audio::playMusic(track);
+}
+
+void PuffetCore::muteMusic() {
+    Audio::setMusicVolume(0);
+}
+
+void PuffetCore::unMuteMusic() {
+    Audio::setMusicVolume(1);
+}
+
+void PuffetCore::muteSFX() {
+    Audio::setsoundFxVolume(0);
+}
+
+void PuffetCore::unMuteSFX() {
+    Audio::setsoundFxVolume(1);
+}
+
+void PuffetCore::escapeKey() {
+    if (level) {
+        if (auto* pause = dynamic_cast<overlays::Pause*>(overlay.get());
+            pause && !pause->dpadCursorIsCaptured) {
+            if (level->paused)
+                pause->hidePauseScreen();
+            else
+                pause->showPauseScreen();
+        }
+    }
+    if (dynamic_cast<menus::WorldAndLevel*>(menu.get())) showMenu("start");
+}
+
+void PuffetCore::enterKey() {
+    if (!level) return;
+    if (auto* pause = dynamic_cast<overlays::Pause*>(overlay.get()); pause && !pause->dpadCursorIsCaptured) {
+        if (level->paused)
+            pause->hidePauseScreen();
+        else
+            pause->showPauseScreen();
+    }
+}
+
+void PuffetCore::exitToDesktop() {
+    _runtime.quit();
+}
+
+// ---- Focus and display ---------------------------------------------------------------------------
+
+void PuffetCore::loseFocus() {
+    if (PuffetStage* shown = stage()) shown->pause(PuffetStage::PauseReason::Focus);
+    if (auto* pause = dynamic_cast<overlays::Pause*>(overlay.get())) pause->showPauseScreen();
+    muteMusic();
+    muteSFX();
+}
+
+void PuffetCore::gainFocus() {
+    if (PuffetStage* shown = stage()) shown->pause(PuffetStage::PauseReason::Focus);
+    if (auto* pause = dynamic_cast<overlays::Pause*>(overlay.get())) pause->showPauseScreen();
+    unMuteMusic();
+    unMuteSFX();
+}
+
+void PuffetCore::goFullScreen() {
+    if (!Config::isImageSaver) _runtime.setFullScreen(true);
+}
+
+void PuffetCore::goWindowed() {
+    _runtime.setFullScreen(false);
+}
+
+void PuffetCore::initListeners() {
+    if (Config::startFullScreen)
+        goFullScreen();
+    else
+        goWindowed();
+    _runtime.keyboard.keyDown.add(
+        weak_from_this(), [](const platform::KeyEvent& event) { PuffetKeyController::_keyDown(event); },
+        &_tasks);
+    _runtime.keyboard.keyUp.add(
+        weak_from_this(), [](const platform::KeyEvent& event) { PuffetKeyController::_keyUp(event); },
+        &_tasks);
+    updateDefaultInputMode();
+}
+
+// ---- Screens and overlays ------------------------------------------------------------------------
+
+std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
+    if (name == "logos") return std::make_shared<menus::Logos>();
+    if (name == "start") {
+        setCurrentWorld(0);
+        setCurrentLevel(0);
+        return std::make_shared<menus::Start>();
+    }
+    if (name == "world") {
+        setCurrentWorld(0);
+        setCurrentLevel(0);
+        return std::make_shared<menus::WorldAndLevel>();
+    }
+    if (name == "level") return std::make_shared<menus::WorldAndLevel>();
+    // The screens still to come (settings, credits, extras, the cutscenes, the editor) lead back to
+    // the title for now.
+    return std::make_shared<menus::Start>();
+}
+
+void PuffetCore::showMenu(const std::string& name) {
+    if (auto* title = dynamic_cast<menus::Start*>(menu.get()))
+        _runtime.timers.clear(title->startAttractModeInt);
+    if (Config::demoMode && (name == "world" || name == "level")) {
+        loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
+        return;
+    }
+    // No first-play cutscene yet: from the title it leads to world select, from world select into the
+    // first level, which is where the cutscene would lead.
+    if (name == "intro") {
+        if (dynamic_cast<menus::WorldAndLevel*>(menu.get())) {
+            setReturnToScreen("");
+            loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
+        } else {
+            showMenu("world");
+        }
+        return;
+    }
+    if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();
+    if (name == "start") setReturnToScreen("");
+    clearMenu_specific(oldMenu);
+    if (level) clearLevel();
+    if (overlay) clearOverlay();
+    _removeBackgroundContainer();
+    decodeSheetForScreens();
+    if (menu) {
+        oldMenu = std::move(menu);
+        std::weak_ptr<PuffetCore> weak = std::static_pointer_cast<PuffetCore>(shared_from_this());
+        if (auto* leaving = dynamic_cast<zarn::ui::Menu*>(oldMenu.get()))
+            leaving->playOut([weak] {
+                if (auto core = weak.lock()) core->clearMenu_specific(core->oldMenu);
+            });
+    }
+    menu = _buildMenu(name);
+    addChildAt(menu, 0);
+    releaseSheetForScreens();
+    playMenuMusic();
+    if (auto* screen = dynamic_cast<PuffetMenu*>(menu.get())) screen->playIn();
+    _showPointer(true);
+}
+
+void PuffetCore::clearMenu_specific(const std::shared_ptr<zarn::GameScreen>& shown) {
+    const auto held = shown; // `shown` may be oldMenu itself
+    oldMenu.reset();
+    ZarnGame::clearMenu_specific(held);
+}
+
+std::shared_ptr<zarn::GameScreen> PuffetCore::_buildOverlay(const std::string& name) {
+    if (name == "start") return std::make_shared<overlays::LevelStart>();
+    if (name == "pause") return std::make_shared<overlays::Pause>();
+    if (name == "end") return std::make_shared<overlays::LevelEnd>();
+    return nullptr;
+}
+
+void PuffetCore::showOverlay(const std::string& name) {
+    if (overlay) clearOverlay();
+    if (name == "end" && level) level->pause();
+    decodeSheetForScreens();
+    overlay = _buildOverlay(name);
+    if (overlay) addChild(overlay);
+    releaseSheetForScreens();
+    if (name == "end") playCurrentWorldMusic_stripped();
+    if (overlay) {
+        overlay->alpha = 0;
+        _runtime.tweens.to(overlay, OVERLAY_FADE_SECONDS,
+                           {platform::TweenProperty::number("alpha", overlay->alpha, 1)},
+                           {.delay = OVERLAY_FADE_DELAY});
+    }
+    _showPointer(name != "pause");
+}
+
+void PuffetCore::resetMenuMusic() {
+    _musicNum = 1 + platform::Random::cosmetic().nextInt(3);
+}
+
+void PuffetCore::playMenuMusic() {
+    const Assets::SoundAsset* tunes[] = {&Assets::title_mini1, &Assets::title_mini2, &Assets::title_mini3};
+    Audio::playMusic(*tunes[std::clamp(_musicNum, 1, 3) - 1]);
+}
+
+void PuffetCore::addFade(const std::string& previousLevel) {
+    blur = {8, 8, 2};
+    if (auto& fade = Assets::bgFade; fade && fade->bitmapData) {
+        fade->bitmapData->dispose();
+        if (fade->parent) {
+            fade->parent->removeChild(*fade);
+            fade.reset();
+        }
+    }
+    const zarn::LevelPack* pack = currentGame();
+    if (!pack) return;
+    auto map = pack->document(previousLevel + "_tmx");
+    if (!map) map = pack->document(previousLevel);
+    if (!map) return;
+    const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
+    auto picture =
+        zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), tilesets, Assets::bgFade);
+    if (!picture || !picture->bitmapData) return;
+    Assets::bgFade = picture;
+    picture->scaleX = picture->scaleY = FADE_SCALE;
+    picture->x = -std::trunc(picture->width() / 2);
+    picture->y = -std::trunc(picture->height() / 2);
+    picture->alpha = 0;
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (world && world->bgColor != 0) {
+        const double amount = world->bgColor == 1 ? LAST_WORLD_FADE_TINT : FADE_TINT;
+        platform::BitmapData& pixels = *picture->bitmapData;
+        pixels.colorTransform({0, 0, double(pixels.width()), double(pixels.height())},
+                              platform::ColorTransform::tint(world->bgColor, amount));
+    }
+    picture->bitmapData->applyFilter(blur);
+}
+
+void PuffetCore::clearLevel() {
+    if (level) {
+        const auto shown = std::move(level);
+        shown->end();
+        if (auto* puffetStage = dynamic_cast<PuffetStage*>(shown.get())) puffetStage->removeAllChildren();
+        if (shown->display->parent) shown->display->parent->removeChild(*shown->display);
+    }
+    if (auto& fade = Assets::bgFade; fade && fade->bitmapData) {
+        fade->bitmapData->dispose();
+        if (fade->parent) fade->parent->removeChild(*fade);
+        fade.reset();
+    }
+}
+
+void PuffetCore::levelEnded(PuffetStage& ended) {
+    if (level.get() == &ended) level.reset();
+    if (ended.display->parent) ended.display->parent->removeChild(*ended.display);
+}
+
+void PuffetCore::_removeBackgroundContainer() {
+    const auto& holder = Assets::background_container;
+    if (holder && holder->parent == this) removeChild(*holder);
+}
+
+void PuffetCore::pause_toggle() {
+    if (!level) return;
+    if (level->paused)
+        level->resume();
+    else
+        level->pause();
+}
+
+void PuffetCore::doRandomPlayback() {}
+
+void PuffetCore::_showPointer(bool shown) {
+    _runtime.showPointer(shown);
+}
+
+std::shared_ptr<platform::BitmapData> PuffetCore::levelPackImage(const std::string& member) const {
+    return currentGame() ? currentGame()->image(member) : nullptr;
+}
+
+bool PuffetCore::levelStagePaused() const {
+    return level && level->paused;
+}
+
+bool PuffetCore::levelStagePlayingIn() const {
+    const PuffetStage* shown = stage();
+    return shown && shown->isPlayingIn;
+}
+
+void PuffetCore::loadState() {
+    if (PuffetStage* shown = stage()) shown->loadState();
+}
+
+void PuffetCore::allowDoor() {
+    if (PuffetStage* shown = stage()) shown->allowDoor();
+}
+
+double PuffetCore::levelCameraScale() const {
+    const PuffetStage* shown = stage();
+    return shown ? shown->cameraScale : 1;
+}
+
+void PuffetCore::tweenLevelCameraScale(double to, double seconds) {
+    if (PuffetStage* shown = stage())
+        shown->tween({&shown->cameraScale}, seconds,
+                     {platform::TweenProperty::number("cameraScale", shown->cameraScale, to)});
+}
+
+} // namespace puffet

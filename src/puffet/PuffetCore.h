@@ -1,0 +1,161 @@
+#pragma once
+
+#include "media/SoundAsset.h"
+#include "platform/BlurFilter.h"
+#include "platform/Sprite.h"
+#include "platform/TaskGroup.h"
+#include "puffet/Timekeeper.h"
+#include "puffet/base/KeyRoutingHost.h"
+#include "puffet/base/LevelHost.h"
+#include "puffet/base/MenuHost.h"
+#include "zarn2D/ZarnGame.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Runtime;
+}
+
+namespace puffet {
+
+class PuffetStage;
+
+// The central controller: screens and overlays by name, the level flow (open, restart, next, previous,
+// skip), the world and menu music, focus loss and gain, and the start-up settings. It is the root of
+// the game's display and what every screen, the level stage and the key router ask for what they need.
+//
+// Construction does only what needs no overridden operation; start() is the second half of start-up,
+// run once the whole object exists, so the controller's overridden forms (PuffetGame, Main) take part.
+class PuffetCore : public zarn::ZarnGame, public MenuHost, public LevelHost, public KeyRoutingHost {
+public:
+    // The one controller; set by the constructor, cleared by the destructor.
+    static inline PuffetCore* instance = nullptr;
+    // "" in normal play, "editor" or "browser" while those screens' levels are played.
+    static inline std::string _returnToScreen;
+    // "touch", "controller" or "keyboard".
+    static inline std::string defaultInputMode = "keyboard";
+
+    explicit PuffetCore(platform::Runtime& runtime);
+    ~PuffetCore() override;
+
+    std::string levelname;
+    std::string backgroundClass; // the world background member in use
+    std::shared_ptr<zarn::GameScreen> oldMenu;
+    platform::BlurFilter blur;
+    std::shared_ptr<Timekeeper> _timekeeper;
+
+    // Applies the stored player volumes to the audio layer (0.5 where none is stored).
+    static void initSounds();
+    static void updateDefaultInputMode();
+    // The skip allowance of the current world's level `level` (SaveKeyScheme).
+    static std::string canSkip(int level);
+
+    // ---- Level flow ----
+    void showLevel(const std::string& name) override;
+    void initLevel(const std::string& name);
+    void updateBG();
+    void showLevelFromXML(const std::string& document, const std::string& name = "loadedLevel",
+                          const std::string& format = "z2d");
+    void goToNextLevel();
+    void showNextLevel() override;
+    void skipLevel();
+    void showPrevLevel() override;
+    void restartLevel() override;
+    void playCurrentWorldMusic() override;
+    void playCurrentWorldMusic_enemies() override { _playWorldMusic(true, 2); }
+    void playCurrentWorldMusic_stripped() { _playWorldMusic(false, 2); }
+    void muteMusic();
+    void unMuteMusic();
+    void muteSFX();
+    void unMuteSFX();
+    void escapeKey() override;
+    void enterKey() override;
+    void exitToDesktop() override;
+
+    // ---- Focus and display ----
+    void loseFocus();
+    void gainFocus();
+    void goFullScreen();
+    void goWindowed();
+    virtual void initListeners();
+
+    // ---- Screens and overlays ----
+    void showMenu(const std::string& name) override;
+    void clearMenu_specific(const std::shared_ptr<zarn::GameScreen>& shown) override;
+    void showOverlay(const std::string& name) override;
+    void resetMenuMusic();
+    void playMenuMusic();
+    void addFade(const std::string& previousLevel);
+    void clearLevel() override;
+    void pause_toggle();
+    void log_beginGame() override {}
+    virtual void log_recordLevel(const LevelRecord&) override {}
+
+    // ---- Position (shared by the game base and the screens) ----
+    void setCurrentGame(const zarn::LevelPack* pack) override { ZarnGame::setCurrentGame(pack); }
+    const zarn::LevelPack* currentGame() const override { return ZarnGame::currentGame(); }
+    void setCurrentWorld(int world) override { ZarnGame::setCurrentWorld(world); }
+    int currentWorld() const override { return ZarnGame::currentWorld(); }
+    void setCurrentLevel(int levelIndex) override { ZarnGame::setCurrentLevel(levelIndex); }
+    int currentLevel() const override { return ZarnGame::currentLevel(); }
+    std::string currentLevelName() const override { return ZarnGame::currentLevelName(); }
+    // Out-of-range positions fall back to the logos instead of opening nothing.
+    void loadLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
+
+    // ---- What the screens ask ----
+    int musicNum() const override { return _musicNum; }
+    void setReturnToScreen(const std::string& screen) override { _returnToScreen = screen; }
+    void doRandomPlayback() override;
+
+    // ---- What the level stage asks ----
+    platform::Sprite& levelContainer() override { return *_levelContainer; }
+    bool hasCurrentGame() const override { return currentGame() != nullptr; }
+    std::string returnToScreen() const override { return _returnToScreen; }
+    std::string currentSharedLevelName() const override { return ""; }
+    std::string currentSharedLevelAuthor() const override { return ""; }
+    Timekeeper& timekeeper() override { return *_timekeeper; }
+    std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
+    bool menuIsEditorOrBrowser() const override { return false; }
+    void setAchievement(const std::string&) override {}
+    void uploadScore(uint32_t) override {}
+    void editorLevelWon() override {}
+    void puffetMakerRemoveRender() override {}
+    void levelEnded(PuffetStage& stage) override;
+
+    // ---- What the key router asks ----
+    bool menuTakesKeys() const override { return menu != nullptr; }
+    bool hasLevelStage() const override { return level != nullptr; }
+    bool levelStagePaused() const override;
+    bool levelStagePlayingIn() const override;
+    void debugMode() override {}
+    void loadState() override;
+    void allowDoor() override;
+    double levelCameraScale() const override;
+    void tweenLevelCameraScale(double to, double seconds) override;
+
+    // The level stage shown, or nullptr.
+    PuffetStage* stage() const;
+
+protected:
+    platform::Runtime& _runtime;
+    std::shared_ptr<platform::Sprite> _levelContainer = std::make_shared<platform::Sprite>();
+    int _musicNum = 1;
+    // The world tunes loaded so far, by member name.
+    std::map<std::string, zarn::media::SoundAsset> _worldTracks;
+    // Timers of the controller itself (the start-up fallback, the first screen).
+    platform::TaskGroup _tasks;
+
+private:
+    void _playWorldMusic(bool enemies, double crossfade);
+    // Builds the stage for `name` of the current pack into `level`; false when the pack lacks it.
+    bool _buildStage(const std::string& name);
+    void _tapStartKeys();
+    void _removeBackgroundContainer();
+    std::shared_ptr<zarn::GameScreen> _buildMenu(const std::string& name);
+    std::shared_ptr<zarn::GameScreen> _buildOverlay(const std::string& name);
+    void _showPointer(bool shown);
+};
+
+} // namespace puffet

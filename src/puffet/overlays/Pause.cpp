@@ -1,0 +1,193 @@
+#include "puffet/overlays/Pause.h"
+
+#include "media/Audio.h"
+#include "media/SaveFile.h"
+#include "platform/Runtime.h"
+#include "puffet/Config.h"
+#include "puffet/PuffetCore.h"
+#include "puffet/SaveKeyScheme.h"
+#include "puffet/SettingsKeys.h"
+#include "puffet/Sfx.h"
+#include "puffet/base/ButtonColour.h"
+#include "puffet/base/PuffetStage.h"
+#include "puffet/base/SheetImage.h"
+
+#include <cmath>
+
+namespace puffet::overlays {
+
+using zarn::media::Audio;
+
+namespace {
+
+constexpr double T = 32;
+constexpr double VOLUME_ROW_X = 192, VOLUME_STEP_X = 80;
+constexpr double SKIP_X = 224;
+constexpr double ROW_OFFSET = 48;
+constexpr double DIM_ALPHA = 0.6;
+constexpr const char* ICONS[] = {"0_percent", "25_percent", "50_percent", "75_percent", "100_percent"};
+
+std::shared_ptr<platform::Bitmap> picture(const std::string& key) {
+    auto image = sheetImage(key);
+    return std::make_shared<platform::Bitmap>(image ? image : std::make_shared<platform::BitmapData>(1, 1),
+                                              true);
+}
+
+void putOn(platform::Sprite& panel, const std::shared_ptr<platform::DisplayObject>& child) {
+    panel.addChild(child);
+}
+
+void takeOff(platform::Sprite& panel, platform::DisplayObject& child) {
+    if (child.parent == &panel) panel.removeChild(child);
+}
+
+} // namespace
+
+Pause::Pause() {
+    initAndAddTo(*backButton, ButtonColour::PURPLE, *backButtonContainer,
+                 Config::demoMode ? "restart" : "back");
+    _buildVolumeRow(*musicButtonContainer, "music", musicButtons, "setMusic");
+    _buildVolumeRow(*sfxButtonContainer, "sound", sfxButtons, "setSFX");
+    initAndAddTo(*reloadButton, ButtonColour::PURPLE, *toolsButtonContainer, "reload");
+    initAndAddTo(*nextButton, ButtonColour::PURPLE, *toolsButtonContainer, "next");
+    nextButton->x = SKIP_X;
+    for (const char* name :
+         {SaveKeyScheme::CANNOT_SKIP, SaveKeyScheme::ALL_SKIPS_USED, SaveKeyScheme::ONE_SKIP_LEFT,
+          SaveKeyScheme::TWO_SKIPS_LEFT, SaveKeyScheme::THREE_SKIPS_LEFT}) {
+        auto label = picture(name);
+        const bool inSkipPlace = std::string(name) == SaveKeyScheme::CANNOT_SKIP ||
+                                 std::string(name) == SaveKeyScheme::ALL_SKIPS_USED;
+        label->x = inSkipPlace ? SKIP_X : SKIP_X + nextButton->width() + T;
+        label->y = std::trunc((nextButton->height() - label->height()) / 2);
+        label->visible = false;
+        toolsButtonContainer->addChild(label);
+        skipLabels[name] = label;
+    }
+    PuffetCore::initSounds();
+    musicVol(Audio::musicVol_user);
+    sfxVol(Audio::soundFxVol_user);
+    PuffetCore::initSounds();
+}
+
+void Pause::_buildVolumeRow(zarn::ui::MenuButtonContainer& row, const char* label,
+                            std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons,
+                            const std::string& action) {
+    auto name = picture(label);
+    row.addChild(name);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i] =
+            std::make_shared<PuffetVolumeButton>(ICONS[i], VOLUME_ROW_X + VOLUME_STEP_X * double(i), 0);
+        initAndAddTo(*buttons[i], ButtonColour::PURPLE, row, action + std::to_string(i + 1));
+    }
+    name->y = std::trunc((buttons[0]->height() - name->height()) / 2);
+}
+
+void Pause::initBG() {
+    PuffetMenu::initBG();
+    bg->graphics.clear();
+    bg->graphics.beginFill(0x000000, DIM_ALPHA);
+    bg->graphics.drawRect(0, 0, stageWidth(), stageHeight());
+    bg->graphics.endFill();
+    _layout();
+}
+
+void Pause::_layout() {
+    align(*backButtonContainer, "L", "T", int(T / 4), int(T / 4));
+    align(*toolsButtonContainer, "C", "B", -int(toolsButtonContainer->width() / 2),
+          -int(toolsButtonContainer->height() + T / 4));
+    align(*musicButtonContainer, "C", "C", -int(musicButtonContainer->width() / 2),
+          -int(ROW_OFFSET + musicButtonContainer->height() / 2));
+    align(*sfxButtonContainer, "C", "C", -int(sfxButtonContainer->width() / 2),
+          int(ROW_OFFSET - sfxButtonContainer->height() / 2));
+}
+
+void Pause::_select(std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons, double value) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->isActive = VOLUME_STEPS[i] == value;
+        buttons[i]->out();
+    }
+}
+
+void Pause::musicVol(double value) {
+    if (!std::isfinite(value)) value = SettingsKeys::DEFAULT_VOLUME;
+    Audio::setUserMusicVolume(value);
+    zarn::media::SaveFile::write(SettingsKeys::MUSIC_VOL_USER, value);
+    _select(musicButtons, value);
+}
+
+void Pause::sfxVol(double value) {
+    if (!std::isfinite(value)) value = SettingsKeys::DEFAULT_VOLUME;
+    Audio::setUsersoundFxVolume(value);
+    zarn::media::SaveFile::write(SettingsKeys::SOUND_FX_VOL_USER, value);
+    _select(sfxButtons, value);
+}
+
+void Pause::showPauseScreen() {
+    PuffetCore* core = PuffetCore::instance;
+    for (auto& [name, label] : skipLabels)
+        label->visible = false;
+    nextButton->visible = false;
+    const std::string allowance =
+        core ? PuffetCore::canSkip(core->currentLevel()) : SaveKeyScheme::CANNOT_SKIP;
+    nextButton->visible = allowance == SaveKeyScheme::ONE_SKIP_LEFT ||
+                          allowance == SaveKeyScheme::TWO_SKIPS_LEFT ||
+                          allowance == SaveKeyScheme::THREE_SKIPS_LEFT;
+    if (const auto found = skipLabels.find(allowance); found != skipLabels.end())
+        found->second->visible = true;
+    addChildAt(bg, 0);
+    for (const auto& row :
+         {toolsButtonContainer, musicButtonContainer, sfxButtonContainer, backButtonContainer})
+        putOn(*this, row);
+    pauseScreenShown = true;
+    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->showPointer(true);
+    if (!core) return;
+    core->playCurrentWorldMusic();
+    if (PuffetStage* stage = core->stage(); stage && !stage->paused) stage->pause();
+}
+
+void Pause::hidePauseScreen() {
+    takeOff(*this, *bg);
+    for (const auto& row :
+         {toolsButtonContainer, backButtonContainer, musicButtonContainer, sfxButtonContainer})
+        takeOff(*this, *row);
+    pauseScreenShown = false;
+    if (platform::Runtime* runtime = platform::Runtime::current()) runtime->showPointer(false);
+    PuffetCore* core = PuffetCore::instance;
+    if (!core) return;
+    core->playCurrentWorldMusic();
+    if (PuffetStage* stage = core->stage(); stage && stage->paused) stage->resume();
+}
+
+void Pause::respondKeys(zarn::BroadcastEvent& event) {
+    if (pauseScreenShown) PuffetMenu::respondKeys(event);
+}
+
+void Pause::_click(platform::MouseEvent& event) {
+    auto* button = dynamic_cast<zarn::ui::MenuButton*>(event.target);
+    PuffetCore* core = PuffetCore::instance;
+    if (!button || !core) return;
+    const std::string action = button->funcRef;
+    auto self = shared_from_this(); // the actions below may tear this panel down
+    if (action == "next") {
+        if (PuffetStage* stage = core->stage()) stage->record(false);
+        core->skipLevel();
+    } else if (action == "reload") {
+        core->restartLevel();
+    } else if (action == "back") {
+        const std::string returnTo = core->returnToScreen();
+        core->showMenu(returnTo == "editor" || returnTo == "browser" ? returnTo : "level");
+    } else if (action == "restart") {
+        core->showMenu("start");
+    } else if (action.rfind("setMusic", 0) == 0 || action.rfind("setSFX", 0) == 0) {
+        const bool music = action[3] == 'M';
+        const int step = action.back() - '1';
+        if (step < 0 || step >= int(VOLUME_STEPS.size())) return;
+        if (music)
+            musicVol(VOLUME_STEPS[size_t(step)]);
+        else
+            sfxVol(VOLUME_STEPS[size_t(step)]);
+        Sfx::playSound("btn_down");
+    }
+}
+
+} // namespace puffet::overlays

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Shape.h"
+#include "puffet/base/PuffetMenu.h"
+#include "puffet/base/PuffetMenuButton.h"
+#include "puffet/base/PuffetVolumeButton.h"
+#include "ui/MenuButtonContainer.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace puffet::overlays {
+
+// The panel over a level in play. Hidden, it takes no keys and the level runs; shown (Escape, Enter,
+// lost focus), it dims the level and offers the way back, the music and sound volumes, a restart and,
+// while the level may be skipped, a skip with the skips left.
+class Pause : public PuffetMenu {
+public:
+    Pause();
+
+    static constexpr std::array<double, 5> VOLUME_STEPS = {0, 0.25, 0.5, 0.75, 1};
+
+    std::shared_ptr<PuffetMenuButton> backButton = std::make_shared<PuffetMenuButton>("quit");
+    std::shared_ptr<PuffetMenuButton> reloadButton = std::make_shared<PuffetMenuButton>("restart");
+    std::shared_ptr<PuffetMenuButton> nextButton = std::make_shared<PuffetMenuButton>("skip");
+    std::shared_ptr<zarn::ui::MenuButtonContainer> backButtonContainer =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::shared_ptr<zarn::ui::MenuButtonContainer> musicButtonContainer =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::shared_ptr<zarn::ui::MenuButtonContainer> sfxButtonContainer =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::shared_ptr<zarn::ui::MenuButtonContainer> toolsButtonContainer =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::array<std::shared_ptr<PuffetVolumeButton>, 5> musicButtons, sfxButtons;
+    // The skip allowance pictures by name (SaveKeyScheme's allowances).
+    std::map<std::string, std::shared_ptr<platform::Bitmap>> skipLabels;
+    bool pauseScreenShown = false;
+
+    void initBG() override;
+    void addBG() override {}
+    void showPauseScreen();
+    void hidePauseScreen();
+    void musicVol(double value);
+    void sfxVol(double value);
+    void _click(platform::MouseEvent& event) override;
+    void respondKeys(zarn::BroadcastEvent& event) override;
+
+private:
+    void _buildVolumeRow(zarn::ui::MenuButtonContainer& row, const char* label,
+                         std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons,
+                         const std::string& action);
+    static void _select(std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons, double value);
+    void _layout();
+};
+
+} // namespace puffet::overlays

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The real game in a real window: logos, title, world select, level 1 won by key presses, the end
+# panel, level 2; then a second run whose world select shows level 1 complete. Every screen is written
+# as a PNG to the output folder, and the save store and a few pixels of each screen are checked.
+# Usage: quendle_e2e.sh <game binary> <output folder>
+set -euo pipefail
+game="$1"
+out="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+rm -rf "$out"
+mkdir -p "$out/home"
+
+# A free display number: no lock file and no socket.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The game sees a real window and an empty home of its own; sound goes nowhere.
+unset SDL_VIDEODRIVER QUENDLE_HEADLESS
+export SDL_AUDIODRIVER=dummy HOME="$out/home" XDG_DATA_HOME="$out/home/.local/share"
+
+# A screenshot as PPM (for the checks) and PNG (to look at).
+shot() {
+  xwd -root -silent | xwdtopnm 2>/dev/null >"$out/$1.ppm"
+  pnmtopng "$out/$1.ppm" >"$out/$1.png" 2>/dev/null
+}
+# A press held for about three frames: the character reads which keys are down once a frame.
+key() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
+store() { cat "$out"/home/.local/share/*/*/*.store 2>/dev/null || true; }
+
+# Waits until the pixel at (x, y) of the screen has the colour (within a tolerance), or fails.
+wait_for() {
+  local name="$1" x="$2" y="$3" rgb="$4" seconds="$5"
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -lt $deadline ]; do
+    shot "$name"
+    if python3 "$here/pixel.py" "$out/$name.ppm" "$x" "$y" "$rgb"; then return 0; fi
+    sleep 0.25
+  done
+  echo "timed out waiting for $name: pixel ($x, $y) is not $rgb"
+  python3 "$here/pixel.py" "$out/$name.ppm" "$x" "$y" "$rgb" --print || true
+  exit 1
+}
+
+# Waits until the pixel at (x, y) differs from that of an earlier screenshot, or fails.
+wait_for_change() {
+  local name="$1" x="$2" y="$3" before="$4" seconds="$5"
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -lt $deadline ]; do
+    shot "$name"
+    if python3 "$here/pixel.py" "$out/$name.ppm" "$x" "$y" --differs "$out/$before.ppm"; then return 0; fi
+    sleep 0.25
+  done
+  echo "timed out waiting for $name: pixel ($x, $y) stays as in $before"
+  exit 1
+}
+
+start_game() {
+  "$game" >>"$out/game.log" 2>&1 &
+  game_pid=$!
+  for _ in $(seq 100); do
+    window=$(xdotool search --name Quendle 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "the game opened no window"; exit 1; }
+  xdotool windowfocus "$window" 2>/dev/null || true
+}
+
+stop_game() {
+  kill -TERM "$game_pid" # the window system's quit: the game ends its loop and exits
+  local rc=0
+  wait "$game_pid" || rc=$?
+  game_pid=""
+  [ "$rc" -eq 0 ] || { echo "the game exited with $rc"; cat "$out/game.log"; exit 1; }
+}
+
+BLUE=53A3B1 PURPLE=6C63AC
+# ---- First run ----
+start_game
+wait_for 1-logos 640 5 "$BLUE" 30        # the logos' screen: its blue, then a logo in the middle
+for _ in $(seq 40); do
+  shot 1-logos
+  python3 "$here/pixel.py" "$out/1-logos.ppm" 640 360 "$BLUE" || break
+  sleep 0.1
+done
+python3 "$here/pixel.py" "$out/1-logos.ppm" 640 360 "$BLUE" && { echo "the logos showed no logo"; exit 1; }
+wait_for 2-title 540 415 9E7FD7 30        # the title's Play button, the cursor on it
+key space
+wait_for 3-world 1000 650 "$PURPLE" 10   # world and level select's purple half
+sleep 2.5                                 # keys count only once the screen has slid in
+shot 3-world
+key Right; sleep 0.3; key Right; sleep 0.3 # the cursor from Back over the world to level 1
+key space
+wait_for 4-start-card 100 700 000000 10  # the start card over the hidden level
+wait_for_change 5-level1 100 700 4-start-card 15 # the level's world behind it
+sleep 2                                   # the play-in ends; keys count from then on
+shot 5-level1
+# The recorded solution of level 1, each move at its time after the first.
+key Up; sleep 0.267; key Right; sleep 1.866; key Down; sleep 0.1; key Left; sleep 0.1; key Up
+sleep 1.0
+shot 6-level1-won
+wait_for 7-end-panel 640 300 8482C0,6C63AC,766DB5 15 # the results card
+key space                                  # the panel's next button
+sleep 1.5
+shot 8-level2-card
+store >"$out/store-after-run1.txt"
+grep -q '"quendlefinal.0.0.complete":true' "$out/store-after-run1.txt" ||
+  { echo "level 1 was not stored as complete"; cat "$out/store-after-run1.txt"; exit 1; }
+grep -q '"quendlefinal.0.1.started":true' "$out/store-after-run1.txt" ||
+  { echo "level 2 did not start"; cat "$out/store-after-run1.txt"; exit 1; }
+stop_game
+
+# ---- Second run: the progress is still there ----
+start_game
+wait_for 9-title-again 540 415 9E7FD7 30
+key space
+wait_for 10-world-again 1000 650 "$PURPLE" 10
+sleep 2.5
+shot 10-world-again
+python3 "$here/pixel.py" "$out/10-world-again.ppm" 920 150 --differs "$out/3-world.ppm" ||
+  { echo "level 2 is not shown open after level 1 was won"; exit 1; }
+stop_game
+echo "e2e: all screens reached; screenshots in $out"
