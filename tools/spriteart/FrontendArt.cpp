@@ -1,9 +1,11 @@
 #include "FrontendArt.h"
 
 #include "CharacterPainter.h"
+#include "CutsceneArt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace spriteart {
@@ -301,16 +303,42 @@ std::shared_ptr<Canvas> panel(const RecipeEntry& recipe) {
     return canvas;
 }
 
-std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& name, double size,
-                             bool waving) {
+// A value of a small name table; throws on a name it lacks.
+template <class T> T named(const std::map<std::string, T>& table, const std::string& name, const char* what) {
+    auto it = table.find(name);
+    if (it == table.end())
+        throw std::runtime_error(std::string("unknown hero ") + what + " \"" + name + "\"");
+    return it->second;
+}
+
+// A character waving or cheering; the cutscenes' heroes may name other eyes, mouth and arms, where they
+// look (lookX -1..1), a tilt (degrees) and sleep letters ("zzz").
+std::shared_ptr<Canvas> hero(const RecipeBook& characters, const RecipeEntry& recipe) {
+    const double size = recipe.number("size", 112);
+    const bool waving = recipe.flag("waving", false);
     auto canvas = std::make_shared<Canvas>(int(size), int(size));
-    const CharacterLook look = CharacterLook::from(characters.entry(name));
+    const CharacterLook look = CharacterLook::from(characters.entry(recipe.text("character", "puffet")));
     const double scale = size * 0.86 / 32;
     Pose pose;
-    pose.eyes = Eyes::Happy;
-    pose.mouth = Mouth::Open;
-    pose.arms = waving ? Arms::Wave : Arms::Up;
-    pose.lookX = waving ? -0.5 : 0.5;
+    pose.eyes = named<Eyes>({{"open", Eyes::Open},
+                             {"happy", Eyes::Happy},
+                             {"wide", Eyes::Wide},
+                             {"dizzy", Eyes::Dizzy},
+                             {"sleepy", Eyes::Sleepy},
+                             {"shut", Eyes::Shut}},
+                            recipe.text("eyes", "happy"), "eyes");
+    pose.mouth = named<Mouth>({{"usual", Mouth::Usual},
+                               {"open", Mouth::Open},
+                               {"small", Mouth::Small},
+                               {"flat", Mouth::Flat},
+                               {"yawn", Mouth::Yawn}},
+                              recipe.text("mouth", "open"), "mouth");
+    pose.arms =
+        named<Arms>({{"rest", Arms::Rest}, {"up", Arms::Up}, {"out", Arms::Out}, {"wave", Arms::Wave}},
+                    recipe.text("arms", waving ? "wave" : "up"), "arms");
+    pose.lookX = recipe.number("lookX", waving ? -0.5 : 0.5);
+    pose.angle = recipe.number("tilt", 0) * M_PI / 180;
+    pose.zzz = recipe.number("zzz", 0);
     auto paint = [&](cairo_t* cr) {
         // A margin all round, so feet, ears and waving arms stay inside the picture.
         cairo_translate(cr, size * 0.07, size * 0.05);
@@ -327,7 +355,8 @@ std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& na
 
 } // namespace
 
-FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters, const GameFont& font) {
+FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters,
+                           const RecipeBook& palette, const GameFont& font) {
     FrameList frames;
     for (const auto& [name, recipe] : frontend.entries()) {
         const std::string kind = recipe.text("kind", "");
@@ -359,8 +388,13 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
             for (size_t i = 0; i < word.size(); ++i)
                 frames.push_back({name + std::to_string(i), titleLetter(font, recipe, word.substr(i, 1))});
         } else if (kind == "hero") {
-            frames.push_back({name, hero(characters, recipe.text("character", "puffet"),
-                                         recipe.number("size", 112), recipe.flag("waving", false))});
+            frames.push_back({name, hero(characters, recipe)});
+        } else if (kind == "caption") {
+            frames.push_back({name, captionPicture(font, recipe)});
+        } else if (kind == "controls") {
+            frames.push_back({name, controlsPicture(font, recipe)});
+        } else if (kind == "prop") {
+            frames.push_back({name, propPicture(recipe, palette)});
         } else {
             throw std::runtime_error("front-end picture " + name + " has an unknown kind \"" + kind + "\"");
         }
