@@ -1,6 +1,7 @@
 #include "media/SaveFile.h"
 
-#include <algorithm>
+#include "platform/AsciiCase.h"
+
 #include <iostream>
 
 namespace zarn::media {
@@ -27,14 +28,14 @@ bool SaveFile::write(const std::string& key, Value value) {
         std::cerr << "SaveFile: \"" << key << "\" written before the store was opened; not saved\n";
         return false;
     }
-    if (so->set(lowerCased(key), std::move(value))) return true;
+    if (so->set(platform::asciiLowerCase(key), std::move(value))) return true;
     std::cerr << "SaveFile: \"" << key << "\" did not reach the disk\n";
     return false;
 }
 
 std::optional<SaveFile::Value> SaveFile::read(const std::string& key) {
     if (!so) return std::nullopt;
-    return so->get(lowerCased(key));
+    return so->get(platform::asciiLowerCase(key));
 }
 
 bool SaveFile::clear() {
@@ -50,14 +51,6 @@ std::vector<std::pair<std::string, SaveFile::Value>> SaveFile::traceOut() {
     for (const std::string& key : so->keys()) // in byte order already
         if (auto value = so->get(key)) entries.emplace_back(key, std::move(*value));
     return entries;
-}
-
-std::string SaveFile::lowerCased(const std::string& key) {
-    std::string lower = key;
-    // ASCII only, so the bytes of other UTF-8 characters stay as they are.
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
-    return lower;
 }
 
 } // namespace zarn::media

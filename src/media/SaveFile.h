@@ -30,8 +30,6 @@ public:
     static bool clear();
     // Every entry, sorted by key.
     static std::vector<std::pair<std::string, Value>> traceOut();
-
-    static std::string lowerCased(const std::string& key);
 };
 
 } // namespace zarn::media
