@@ -1,7 +1,5 @@
 #include "media/SaveFile.h"
 
-#include "platform/AsciiCase.h"
-
 #include <iostream>
 
 namespace zarn::media {
@@ -28,14 +26,14 @@ bool SaveFile::write(const std::string& key, Value value) {
         std::cerr << "SaveFile: \"" << key << "\" written before the store was opened; not saved\n";
         return false;
     }
-    if (so->set(platform::asciiLowerCase(key), std::move(value))) return true;
+    if (so->set(lowerCased(key), std::move(value))) return true;
     std::cerr << "SaveFile: \"" << key << "\" did not reach the disk\n";
     return false;
 }
 
 std::optional<SaveFile::Value> SaveFile::read(const std::string& key) {
     if (!so) return std::nullopt;
-    return so->get(platform::asciiLowerCase(key));
+    return so->get(lowerCased(key));
 }
 
 bool SaveFile::clear() {

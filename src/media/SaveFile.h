@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AsciiCase.h"
 #include "platform/KeyValueStore.h"
 
 #include <memory>
@@ -30,6 +31,9 @@ public:
     static bool clear();
     // Every entry, sorted by key.
     static std::vector<std::pair<std::string, Value>> traceOut();
+
+    // The key as the store holds it.
+    static std::string lowerCased(const std::string& key) { return platform::asciiLowerCase(key); }
 };
 
 } // namespace zarn::media
