@@ -125,8 +125,9 @@ TEST_P(BuiltInLevel, RecordedSolutionWins) {
         const auto key = keyForEntry(entries[i], puffet::PuffetKeyController::currentGravity);
         ASSERT_TRUE(key) << entries[i];
         outcome = session.press(*key);
-        if (i + 1 < entries.size())
+        if (i + 1 < entries.size()) {
             EXPECT_EQ(outcome, Outcome::Settled) << "entry " << i << " " << entries[i];
+        }
     }
     EXPECT_EQ(outcome, Outcome::Won);
     ASSERT_EQ(session.records.size(), 1u);
