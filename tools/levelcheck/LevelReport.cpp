@@ -62,13 +62,14 @@ std::string reportRow(const LevelFile& level, const SearchResult& result) {
     return text;
 }
 
-std::optional<PlaybackRecording> recordSolution(const LevelFile& level, const std::vector<int>& keys) {
+std::optional<puffet::PuffetPlaybackRecording> recordSolution(const LevelFile& level,
+                                                              const std::vector<int>& keys) {
     LevelSession session(level.text, level.sessionOptions());
     if (session.start() != Outcome::Settled) return std::nullopt;
     for (size_t i = 0; i < keys.size(); ++i) {
         const Outcome outcome = session.press(keys[i]);
         const bool last = i + 1 == keys.size();
-        if (outcome == Outcome::Won && last) return PlaybackRecording::fromSession(level.name);
+        if (outcome == Outcome::Won && last) return recordingFromLog(level.name);
         if (outcome != Outcome::Settled) return std::nullopt;
     }
     return std::nullopt;

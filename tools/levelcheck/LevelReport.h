@@ -1,6 +1,7 @@
 #pragma once
 
 #include "levelcheck/LevelSearch.h"
+#include "puffet/base/PuffetPlaybackRecording.h"
 
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ std::string reportHeader();
 std::string reportRow(const LevelFile& level, const SearchResult& result);
 
 // Plays the keys in a fresh world and returns the recording of the run when it ends in the win.
-std::optional<struct PlaybackRecording> recordSolution(const LevelFile& level, const std::vector<int>& keys);
+std::optional<puffet::PuffetPlaybackRecording> recordSolution(const LevelFile& level,
+                                                              const std::vector<int>& keys);
 
 // Draws the level as it stands after its play-in, with the pack's art from the build's data folder,
 // over the forest's sky, into a PNG of the map's size. False when it cannot be drawn or written.

@@ -1,5 +1,6 @@
 #include "levelcheck/LevelSession.h"
 
+#include "platform/Random.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetEnemy.h"
@@ -14,6 +15,8 @@
 namespace levelcheck {
 
 namespace {
+
+constexpr uint64_t COSMETIC_SEED = 0x5EED;
 
 constexpr std::pair<int, const char*> KEY_NAMES[] = {{LEFT, "LEFT"}, {UP, "UP"},   {RIGHT, "RIGHT"},
                                                      {DOWN, "DOWN"}, {KEY_A, "A"}, {KEY_D, "D"},
@@ -46,6 +49,9 @@ std::optional<int> keyFromName(const std::string& name) {
 LevelSession::LevelSession(const std::string& mapText, Options options)
     : _options(std::move(options)), _timekeeper(runtime.clock) {
     puffet::LevelObjectCatalogue::fill(_registry);
+    // Effects pick their looks and lengths from the cosmetic stream; a fixed seed makes the settling
+    // times, and so the recorded times, the same on every run.
+    platform::Random::cosmetic().seed(COSMETIC_SEED);
     runtime.stage->addChild(_container);
     puffet::PuffetStage::core = this;
     puffet::PuffetKeyController::core = this;

@@ -55,7 +55,8 @@ std::string checkLevel(const levelcheck::LevelFile& level, const Arguments& argu
     if (result.solvable && !arguments.solutions.empty()) {
         const auto recording = levelcheck::recordSolution(level, result.keys);
         if (!recording) return text + "    the solution did not replay to the win\n";
-        std::ofstream(arguments.solutions + "/" + level.name + ".txt") << recording->text();
+        std::ofstream(arguments.solutions + "/" + level.name + ".txt")
+            << levelcheck::recordingText(*recording);
     }
     return text;
 }
