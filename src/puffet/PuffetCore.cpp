@@ -139,6 +139,7 @@ void PuffetCore::loadLevel(const zarn::LevelPack* pack, int world, int levelInde
         showMenu("logos");
         return;
     }
+    setReturnToScreen(""); // normal play: the panels lead on through the pack
     ZarnGame::loadLevel(pack, world, levelIndex);
 }
 
@@ -451,7 +452,6 @@ void PuffetCore::showMenu(const std::string& name) {
         }
         return;
     }
-    if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();
     if (name == "start") setReturnToScreen("");
     clearMenu_specific(oldMenu);
     if (level) clearLevel();
