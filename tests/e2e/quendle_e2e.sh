@@ -127,6 +127,9 @@ sleep 1.5
 shot 8-level2-card
 sleep 3
 shot 8-level2
+key Escape                                # the pause screen over level 2
+sleep 0.5
+shot 8-level2-paused
 store >"$out/store-after-run1.txt"
 grep -q '"quendlefinal.0.0.complete":true' "$out/store-after-run1.txt" ||
   { echo "level 1 was not stored as complete"; cat "$out/store-after-run1.txt"; exit 1; }
