@@ -1,6 +1,6 @@
 #include "media/Audio.h"
 
-#include "media/SaveFile.h"
+#include "platform/AsciiCase.h"
 #include "platform/AudioDevice.h"
 #include "platform/Runtime.h"
 
@@ -67,21 +67,17 @@ void Audio::playMusic(const SoundAsset& track, std::optional<double> volume, dou
     musicVolume = musicVol * musicVol_user;
     const double target = volume ? volumeFactor(*volume) : musicVolume;
     double start = startMs;
-    if (!musicPlayer->channel()) {
-        lastMusic.clear();
-        lastMusicClass.reset();
-    } else {
+    if (!musicPlayer->channel())
+        lastMusic.clear(); // nothing plays, so even the same track starts again
+    else
         start = musicPlayer->channel()->position(); // playing or stopped, it tells where it stands
-    }
 
-    const std::string name = SaveFile::lowerCased(track.name);
+    const std::string name = platform::asciiLowerCase(track.name);
     if (name != lastMusic) {
         musicPlayer->fadeOut();
         musicPlayer = Music::create(track.sound);
         if (!startTrack(musicPlayer, start)) {
             restartAudio();
-            lastMusic.clear();
-            lastMusicClass.reset();
             musicPlayer = Music::create(track.sound);
             startTrack(musicPlayer, start);
         }

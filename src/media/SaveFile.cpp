@@ -1,6 +1,5 @@
 #include "media/SaveFile.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace zarn::media {
@@ -50,14 +49,6 @@ std::vector<std::pair<std::string, SaveFile::Value>> SaveFile::traceOut() {
     for (const std::string& key : so->keys()) // in byte order already
         if (auto value = so->get(key)) entries.emplace_back(key, std::move(*value));
     return entries;
-}
-
-std::string SaveFile::lowerCased(const std::string& key) {
-    std::string lower = key;
-    // ASCII only, so the bytes of other UTF-8 characters stay as they are.
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
-    return lower;
 }
 
 } // namespace zarn::media

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AsciiCase.h"
 #include "platform/KeyValueStore.h"
 
 #include <memory>
@@ -31,7 +32,8 @@ public:
     // Every entry, sorted by key.
     static std::vector<std::pair<std::string, Value>> traceOut();
 
-    static std::string lowerCased(const std::string& key);
+    // The key as the store holds it.
+    static std::string lowerCased(const std::string& key) { return platform::asciiLowerCase(key); }
 };
 
 } // namespace zarn::media

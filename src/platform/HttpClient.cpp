@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "platform/AsciiCase.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <curl/curl.h>
@@ -16,12 +18,6 @@ void initCurlOnce() {
     if (!ready) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "libcurl failed to start");
 }
 
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 bool isLoopback(const std::string& host) {
     return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
 }
@@ -35,7 +31,7 @@ std::pair<std::string, std::string> schemeAndHost(const std::string& url) {
         char* host = nullptr;
         if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
             curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK)
-            parts = {lowerCase(scheme), lowerCase(host)};
+            parts = {asciiLowerCase(scheme), asciiLowerCase(host)};
         curl_free(scheme);
         curl_free(host);
     }
@@ -107,7 +103,7 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::setLogin(const std::string& host, HttpLogin login) {
-    _logins.insert_or_assign(lowerCase(host), std::move(login));
+    _logins.insert_or_assign(asciiLowerCase(host), std::move(login));
 }
 
 void HttpClient::post(const std::string& url, const Fields& fields, ReplyHandler onReply,
@@ -213,6 +209,10 @@ void HttpClient::poll(int waitMs) {
         request->finish(result);
         if (!*alive) return;
     }
+}
+
+std::string HttpClient::hostOf(const std::string& url) {
+    return schemeAndHost(url).second;
 }
 
 size_t HttpClient::pending() const {

@@ -65,6 +65,9 @@ public:
     // a space becomes '+', every other byte %XX.
     static std::string formEncode(const Fields& fields);
 
+    // The host of an address, lower-cased, as setLogin takes it; empty when the address does not parse.
+    static std::string hostOf(const std::string& url);
+
 private:
     struct Request;
 

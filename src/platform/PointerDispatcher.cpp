@@ -71,13 +71,11 @@ void PointerDispatcher::handle(Sprite& root, const PointerInput& input) {
         _send(target, MouseEventType::MOUSE_MOVE);
         break;
     case Kind::LeftDown:
-        _leftDown = true;
         _updateFocus(target);
         _leftPress = NodeRef(target);
         _send(target, MouseEventType::MOUSE_DOWN);
         break;
     case Kind::LeftUp: {
-        _leftDown = false;
         const bool pressedHere = _leftPress.get() == &target;
         _leftPress = {};
         _send(target, MouseEventType::MOUSE_UP);

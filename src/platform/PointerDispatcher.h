@@ -40,9 +40,8 @@ public:
     // The node that events at `global` would target, or nullptr when nothing interactive is hit.
     static DisplayObject* hitTarget(Sprite& root, Point global);
 
-    // The last pointer position (root coordinates) and whether the left button is held.
+    // The last pointer position (root coordinates).
     Point position() const { return _position; }
-    bool isDown() const { return _leftDown; }
     // Whether the pointer is over a sprite with buttonMode on (or something inside one): the runtime
     // shows the hand cursor then.
     bool handCursor() const;
@@ -74,7 +73,6 @@ private:
     void _updateFocus(DisplayObject& target);
 
     Point _position;
-    bool _leftDown = false;
     NodeRef _over, _leftPress, _rightPress, _lastClick;
     int64_t _lastClickTime = 0;
     std::optional<Drag> _drag;

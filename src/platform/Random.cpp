@@ -1,17 +1,12 @@
 #include "platform/Random.h"
 
+#include "platform/SplitMix64.h"
+
 #include <random>
 
 namespace platform {
 
 namespace {
-
-uint64_t splitmix64(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 uint64_t rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
@@ -31,7 +26,7 @@ Random::Random(uint64_t seed) {
 void Random::seed(uint64_t seed) {
     // splitmix64 never yields four zero words from one seed, so the state is always valid.
     for (uint64_t& word : _state)
-        word = splitmix64(seed);
+        word = splitMix64(seed);
 }
 
 uint64_t Random::nextU64() {
@@ -47,7 +42,7 @@ uint64_t Random::nextU64() {
 }
 
 double Random::next() {
-    return double(nextU64() >> 11) * 0x1.0p-53;
+    return unitFromBits(nextU64());
 }
 
 int Random::nextInt(int n) {

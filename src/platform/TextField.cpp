@@ -33,6 +33,11 @@ size_t previousBoundary(const std::string& s, size_t i) {
     return i;
 }
 
+// Fonts open at whole pixel sizes.
+TTF_Font* fontFor(const TextFormat& format) {
+    return Fonts::open(format.font, int(std::lround(format.size)));
+}
+
 double measure(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
     if (!font || s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
@@ -67,7 +72,7 @@ const TextField::Layout& TextField::_layout() const {
     _laidOut = std::move(wanted);
     ++_layoutGeneration;
     _lines.clear();
-    TTF_Font* font = Fonts::open(format.font, int(std::lround(format.size)));
+    TTF_Font* font = fontFor(format);
     _lineHeight = font ? TTF_FontLineSkip(font) : std::round(format.size);
     const double available = _width - 2 * GUTTER;
     size_t start = 0;
@@ -98,7 +103,7 @@ const TextField::Layout& TextField::_layout() const {
 // Greedy: a line ends at its last space before it would overflow, or before the overflowing character
 // when it has no space; every line takes at least one character.
 void TextField::_wrap(const std::string& paragraph, size_t start, double available) const {
-    TTF_Font* font = Fonts::open(format.font, int(std::lround(format.size)));
+    TTF_Font* font = fontFor(format);
     size_t lineStart = 0;
     while (true) {
         size_t lastSpace = std::string::npos, i = lineStart, breakAt = std::string::npos;
@@ -252,7 +257,7 @@ const std::shared_ptr<BitmapData>& TextField::_image() const {
     _rendered = std::make_shared<BitmapData>(width, height);
     BitmapData& image = *_rendered;
     if (background) image.fillRect(image.rect(), 0xFF000000 | backgroundColor);
-    TTF_Font* font = Fonts::open(format.font, int(std::lround(format.size)));
+    TTF_Font* font = fontFor(format);
     const uint32_t ink = 0xFF000000 | format.color;
     // An input field too narrow for its line scrolls it so that the caret stays in view.
     double scroll = 0;

@@ -31,7 +31,6 @@ public:
                         Guard owner = {});
     // A cleared timer never fires, even when an earlier callback of the same step clears it.
     void clear(TimerId id);
-    bool isPending(TimerId id) const { return _timers.contains(id); }
     size_t size() const { return _timers.size(); }
 
     // Runs every timer due by the clock's present time.

@@ -12,8 +12,14 @@
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenu.h"
+#include "puffet/base/PuffetPlayback.h"
+#include "puffet/base/PuffetPlaybackLibrary.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/menus/About.h"
+#include "puffet/menus/End.h"
+#include "puffet/menus/Extras.h"
 #include "puffet/menus/Logos.h"
+#include "puffet/menus/Options.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
 #include "puffet/overlays/LevelEnd.h"
@@ -78,20 +84,9 @@ PuffetCore::PuffetCore(platform::Runtime& runtime)
     Assets::init(32);
     Audio::activate();
     initSounds();
-    if (const std::string speed = storedText("turnSpeed"); speed == "slow")
-        Config::rotationSpeed = 0.8;
-    else if (speed == "normal")
-        Config::rotationSpeed = 0.4;
-    else if (speed == "fast")
-        Config::rotationSpeed = 0.2;
-    else if (speed == "instant")
-        Config::rotationSpeed = 0;
-    if (const std::string shake = storedText("screenShake"); shake == "off")
-        Config::screenShake = Config::torvamicMode = false;
-    else if (shake == "on")
-        Config::screenShake = true, Config::torvamicMode = false;
-    else if (shake == "torvamic")
-        Config::screenShake = Config::torvamicMode = true;
+    // Missing or unknown values leave Config's build defaults.
+    SettingsKeys::applyTurnSpeed(storedText(SettingsKeys::TURN_SPEED));
+    SettingsKeys::applyScreenShake(storedText(SettingsKeys::SCREEN_SHAKE));
     _musicNum = 1 + platform::Random::cosmetic().nextInt(3);
     Tracking::game = this;
 }
@@ -143,7 +138,8 @@ void PuffetCore::loadLevel(const zarn::LevelPack* pack, int world, int levelInde
     ZarnGame::loadLevel(pack, world, levelIndex);
 }
 
-bool PuffetCore::_buildStage(const std::string& name) {
+bool PuffetCore::_buildStage(const std::string& name,
+                             const std::function<std::shared_ptr<PuffetStage>()>& make) {
     const zarn::LevelPack* pack = currentGame();
     if (!pack) return false;
     const auto art = pack->document(name + "_tmx");
@@ -151,7 +147,7 @@ bool PuffetCore::_buildStage(const std::string& name) {
     if (!objects) return false;
     _levelContainer->visible = false;
     addChildAt(_levelContainer, 0);
-    auto built = std::make_shared<PuffetStage>(Assets::levelObjects);
+    auto built = make ? make() : std::make_shared<PuffetStage>(Assets::levelObjects);
     level = built;
     const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
     if (art) {
@@ -194,7 +190,9 @@ void PuffetCore::initLevel(const std::string& name) {
     levelname = name;
     const zarn::LevelPack* pack = currentGame();
     const std::string key = pack ? packKey(*pack) : std::string();
-    if (pack) SaveKeyScheme::markLevel(key, currentWorld(), currentLevel(), SaveKeyScheme::STARTED);
+    // An attract show is nobody's start of the level.
+    if (pack && !Config::isPlayback)
+        SaveKeyScheme::markLevel(key, currentWorld(), currentLevel(), SaveKeyScheme::STARTED);
     Tracking::display(key + "." + std::to_string(currentWorld()) + "." + std::to_string(currentLevel()) +
                       " - " + name);
     if (currentLevel() > 0)
@@ -359,7 +357,9 @@ void PuffetCore::escapeKey() {
                 pause->showPauseScreen();
         }
     }
-    if (dynamic_cast<menus::WorldAndLevel*>(menu.get())) showMenu("start");
+    if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
+        dynamic_cast<menus::About*>(menu.get()))
+        showMenu("start");
 }
 
 void PuffetCore::enterKey() {
@@ -429,8 +429,11 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
         return std::make_shared<menus::WorldAndLevel>();
     }
     if (name == "level") return std::make_shared<menus::WorldAndLevel>();
-    // The screens still to come (settings, credits, extras, the cutscenes, the editor) lead back to
-    // the title for now.
+    if (name == "settings") return std::make_shared<menus::Options>();
+    if (name == "credits") return std::make_shared<menus::About>();
+    if (name == "extras") return std::make_shared<menus::Extras>();
+    if (name == "end" && Config::demoMode) return std::make_shared<menus::End>();
+    // The screens still to come (the cutscenes, the editor) lead back to the title for now.
     return std::make_shared<menus::Start>();
 }
 
@@ -547,6 +550,7 @@ void PuffetCore::addFade(const std::string& previousLevel) {
 }
 
 void PuffetCore::clearLevel() {
+    _removePlaybackKeys();
     if (level) {
         const auto shown = std::move(level);
         shown->end();
@@ -578,7 +582,58 @@ void PuffetCore::pause_toggle() {
         level->pause();
 }
 
-void PuffetCore::doRandomPlayback() {}
+void PuffetCore::doRandomPlayback() {
+    PuffetPlaybackLibrary::doRandomPlayback(*this);
+}
+
+void PuffetCore::showPlayback(const std::string& name, const std::string& moves, const std::string& times) {
+    Config::isPlayback = true;
+    clearScreen();
+    showOverlay("start");
+    if (!currentGame() && !Config::games.empty()) {
+        setCurrentGame(Config::games.front());
+        setCurrentWorld(0);
+        setCurrentLevel(0);
+    }
+    // The run replays only as recorded: with the level's own character and gameplay stream, which
+    // follow its place in the pack.
+    if (const zarn::LevelPack* pack = currentGame())
+        for (size_t w = 0; w < pack->worlds().size(); ++w) {
+            const auto& levels = pack->worlds()[w].levels;
+            if (const auto found = std::find(levels.begin(), levels.end(), name); found != levels.end()) {
+                setCurrentWorld(int(w));
+                setCurrentLevel(int(found - levels.begin()));
+                break;
+            }
+        }
+    Assets::decodeSpriteSheet();
+    const bool built = _buildStage(name, [this, &moves, &times] {
+        auto show = std::make_shared<PuffetPlayback>(Assets::levelObjects, this);
+        show->setKeys(moves);
+        show->setTimes(times);
+        return show;
+    });
+    if (!built) {
+        Assets::releaseSpriteSheet();
+        Config::isPlayback = false;
+        showMenu("start");
+        return;
+    }
+    _tapStartKeys();
+    initLevel(name);
+    _playbackKeys =
+        _runtime.keyboard.keyDown.add(weak_from_this(), [this](const platform::KeyEvent&) { endPlayback(); });
+}
+
+void PuffetCore::endPlayback() {
+    _removePlaybackKeys();
+    showMenu("start");
+}
+
+void PuffetCore::_removePlaybackKeys() {
+    if (_playbackKeys) _runtime.keyboard.keyDown.remove(_playbackKeys);
+    _playbackKeys = 0;
+}
 
 void PuffetCore::_showPointer(bool shown) {
     _runtime.showPointer(shown);

@@ -2,14 +2,17 @@
 
 #include "media/SoundAsset.h"
 #include "platform/BlurFilter.h"
+#include "platform/Signal.h"
 #include "platform/Sprite.h"
 #include "platform/TaskGroup.h"
 #include "puffet/Timekeeper.h"
 #include "puffet/base/KeyRoutingHost.h"
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/MenuHost.h"
+#include "puffet/base/PlaybackHost.h"
 #include "zarn2D/ZarnGame.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +31,11 @@ class PuffetStage;
 //
 // Construction does only what needs no overridden operation; start() is the second half of start-up,
 // run once the whole object exists, so the controller's overridden forms (PuffetGame, Main) take part.
-class PuffetCore : public zarn::ZarnGame, public MenuHost, public LevelHost, public KeyRoutingHost {
+class PuffetCore : public zarn::ZarnGame,
+                   public MenuHost,
+                   public LevelHost,
+                   public KeyRoutingHost,
+                   public PlaybackHost {
 public:
     // The one controller; set by the constructor, cleared by the destructor.
     static inline PuffetCore* instance = nullptr;
@@ -77,8 +84,8 @@ public:
     // ---- Focus and display ----
     void loseFocus();
     void gainFocus();
-    void goFullScreen();
-    void goWindowed();
+    void goFullScreen() override;
+    void goWindowed() override;
     virtual void initListeners();
 
     // ---- Screens and overlays ----
@@ -86,11 +93,12 @@ public:
     void clearMenu_specific(const std::shared_ptr<zarn::GameScreen>& shown) override;
     void showOverlay(const std::string& name) override;
     void resetMenuMusic();
-    void playMenuMusic();
+    void playMenuMusic() override;
     void addFade(const std::string& previousLevel);
     void clearLevel() override;
     void pause_toggle();
     void log_beginGame() override {}
+    void log_endGame(bool, const std::string&, const std::string&, int, int) override {}
     virtual void log_recordLevel(const LevelRecord&) override {}
 
     // ---- Position (shared by the game base and the screens) ----
@@ -108,6 +116,10 @@ public:
     int musicNum() const override { return _musicNum; }
     void setReturnToScreen(const std::string& screen) override { _returnToScreen = screen; }
     void doRandomPlayback() override;
+    // The attract show: the recorded run of the current pack's level `name` plays itself until a key,
+    // its win or its 20 s are over, and then the title screen opens.
+    void showPlayback(const std::string& name, const std::string& moves, const std::string& times) override;
+    void endPlayback() override;
 
     // ---- What the level stage asks ----
     platform::Sprite& levelContainer() override { return *_levelContainer; }
@@ -146,11 +158,15 @@ protected:
     std::map<std::string, zarn::media::SoundAsset> _worldTracks;
     // Timers of the controller itself (the start-up fallback, the first screen).
     platform::TaskGroup _tasks;
+    // The attract show's key-down listener, while a show runs.
+    platform::ListenerId _playbackKeys = 0;
 
 private:
     void _playWorldMusic(bool enemies, double crossfade);
     // Builds the stage for `name` of the current pack into `level`; false when the pack lacks it.
-    bool _buildStage(const std::string& name);
+    // `make` builds the stage (a plain PuffetStage without it).
+    bool _buildStage(const std::string& name, const std::function<std::shared_ptr<PuffetStage>()>& make = {});
+    void _removePlaybackKeys();
     void _tapStartKeys();
     void _removeBackgroundContainer();
     std::shared_ptr<zarn::GameScreen> _buildMenu(const std::string& name);

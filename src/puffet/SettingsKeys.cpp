@@ -2,9 +2,11 @@
 
 #include "media/Audio.h"
 #include "media/SaveFile.h"
+#include "puffet/Config.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace puffet {
 
@@ -27,6 +29,38 @@ void SettingsKeys::applyStartupVolumes() {
     for (const char* key : {MUSIC_VOL_USER, SOUND_FX_VOL_USER})
         SaveFile::write(key, storedVolume(key));
     initSounds();
+}
+
+bool SettingsKeys::applyTurnSpeed(const std::string& speed) {
+    static const std::pair<const char*, double> SECONDS[] = {
+        {"slow", 0.8}, {"normal", 0.4}, {"fast", 0.2}, {"instant", 0}};
+    for (const auto& [name, seconds] : SECONDS)
+        if (speed == name) {
+            Config::rotationSpeed = seconds;
+            return true;
+        }
+    return false;
+}
+
+bool SettingsKeys::applyScreenShake(const std::string& shake) {
+    struct Shake {
+        const char* name;
+        bool shakes, strongest;
+    };
+    static const Shake SHAKES[] = {{"off", false, false}, {"on", true, false}, {"torvamic", true, true}};
+    for (const Shake& s : SHAKES)
+        if (shake == s.name) {
+            Config::screenShake = s.shakes;
+            Config::torvamicMode = s.strongest;
+            return true;
+        }
+    return false;
+}
+
+bool SettingsKeys::applyControlMode(const std::string& mode) {
+    if (mode != "original" && mode != "screenbuttons") return false;
+    Config::accelerometerIsSelected = mode == "original";
+    return true;
 }
 
 } // namespace puffet

@@ -1,6 +1,7 @@
 #include "puffet/Tracking.h"
 
 #include "platform/Runtime.h"
+#include "puffet/StatsServer.h"
 #include "zarn2D/ZarnGame.h"
 
 #include <string_view>
@@ -33,6 +34,31 @@ void Tracking::_checkSequences() {
             game->currentLevel() == sequence.level)
             setAchievement(sequence.id);
     }
+}
+
+void Tracking::recordLevelToServer(const LevelRecord& record, const std::string& sharedLevelGUID) {
+    platform::HttpClient::Fields fields = {
+        {"file", record.file},
+        {"didComplete", record.completed ? "true" : "false"},
+        {"allKeys", keyLogCheck},
+        {"keyLog", record.keyLog},
+        {"timeLog", record.timeLog},
+        {"time", record.time},
+        {"moves", std::to_string(record.moves)},
+        {"rotations", std::to_string(record.turns)},
+        {"deaths", std::to_string(deathsThisLevel)},
+        {"userID", Achievements::userId},
+        {"userName", Achievements::userName},
+    };
+    if (record.file.find("PuffetMaker") != std::string::npos)
+        fields.emplace_back("puffetMakerGUID", sharedLevelGUID);
+    StatsServer::post(URL_LOG_LEVEL, fields);
+}
+
+void Tracking::recordAchievementToServer(const std::string& file, const std::string& achievementName) {
+    StatsServer::post(
+        URL_LOG_ACHIEVEMENT,
+        {{"file", file}, {"achievementName", achievementName}, {"userID", Achievements::userId}});
 }
 
 void Tracking::display(const std::string& text) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/TextField.h"
+#include "puffet/Achievements.h"
+#include "puffet/base/LevelRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -26,12 +28,16 @@ public:
         int world, level; // from 0
     };
     static constexpr std::array<HiddenSequence, 5> HIDDEN_SEQUENCES = {{
-        {"SEQUENCE_1", "SDWASDWA", 0, 16},
-        {"SEQUENCE_2", "AWDSAWDS", 1, 17},
-        {"SEQUENCE_3", "WSWSWS", 2, 9},
-        {"SEQUENCE_4", "WSWSADAD", 3, 9},
-        {"SEQUENCE_5", "WSADSADW", 4, 4},
+        {Achievements::SEQUENCE_1.id, Achievements::SEQUENCE_1_CODE, 0, 16},
+        {Achievements::SEQUENCE_2.id, Achievements::SEQUENCE_2_CODE, 1, 17},
+        {Achievements::SEQUENCE_3.id, Achievements::SEQUENCE_3_CODE, 2, 9},
+        {Achievements::SEQUENCE_4.id, Achievements::SEQUENCE_4_CODE, 3, 9},
+        {Achievements::SEQUENCE_5.id, Achievements::SEQUENCE_5_CODE, 4, 4},
     }};
+
+    // Paths of the statistics requests under the server's address.
+    static constexpr const char* URL_LOG_LEVEL = "record_level.php";
+    static constexpr const char* URL_LOG_ACHIEVEMENT = "record_achievement.php";
 
     static inline std::shared_ptr<platform::TextField> output_tf; // the debug output, once debug mode is on
     static inline std::string time;                               // clock text of the last recorded level
@@ -45,8 +51,8 @@ public:
     static inline std::string keyLogCheck; // moves as "u", "d", "l", "r", turns as their letter
     static inline std::string timeLog;     // the level clock in ms at each logged action, and a comma
 
-    // Bound by the game: the controller whose current world and level the sequence checks read, and
-    // the achievement recorder. Unbound, no sequence is checked.
+    // Bound by Achievements::bind: the controller whose current world and level the sequence checks
+    // read, and the achievement recorder. Unbound, no sequence is checked.
     static inline const zarn::ZarnGame* game = nullptr;
     static inline std::function<void(const std::string& id)> setAchievement;
 
@@ -59,6 +65,14 @@ public:
     static void display(const std::string& text);
     static void clear();
     static void displayOnly(const std::string& text);
+
+    // Posts a level's record to the statistics server, with the key log's compact form, the deaths
+    // and the player as they are now. A level shared by the online browser ("PuffetMaker_..." file)
+    // also carries `sharedLevelGUID`, the shared level's identifier. The reply is not read.
+    static void recordLevelToServer(const LevelRecord& record, const std::string& sharedLevelGUID = "");
+    // Posts an achievement earned while `file` is the current level. The reply is not read.
+    static void recordAchievementToServer(const std::string& file = "Unknown",
+                                          const std::string& achievementName = "Unknown");
 
 private:
     static void _checkSequences();

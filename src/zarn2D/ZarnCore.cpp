@@ -1,5 +1,6 @@
 #include "zarn2D/ZarnCore.h"
 
+#include "platform/AsciiCase.h"
 #include "zarn2D/ZarnObj.h"
 #include "zarn2D/ZarnSlopeObj.h"
 #include "zarn2D/events/CollisionEvent.h"
@@ -7,7 +8,6 @@
 #include "zarn2D/math/Rounding.h"
 #include "zarn2D/math/Trig.h"
 
-#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -302,10 +302,8 @@ void ZarnCore::calculateVectors(ZarnObj& p, ZarnObj& q, ContactKind kind) {
 
 std::string ZarnCore::refToString(std::string_view className) {
     const size_t dot = className.rfind('.');
-    std::string name(dot == std::string_view::npos ? className : className.substr(dot + 1));
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
+    return platform::asciiLowerCase(
+        std::string(dot == std::string_view::npos ? className : className.substr(dot + 1)));
 }
 
 } // namespace zarn

@@ -1,6 +1,6 @@
 #include "platform/HttpClient.h"
 
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>

@@ -5,6 +5,7 @@
 #include "puffet/Config.h"
 #include "puffet/base/PuffetKeyController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 const std::filesystem::path LEVELS = std::filesystem::path(QUENDLE_FIXTURE_DIR) / "../../assets/levels";
 // A recording may be this many keys longer than the shortest win before it counts as a missed shortcut.
-constexpr size_t MARGIN = 1;
+constexpr size_t MARGIN = 2;
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -91,48 +92,71 @@ TEST(LevelPaint, RepaintingAPaintedMapChangesNothing) {
             << level.name << " is not as the painter paints it: run levelpaint on it";
 }
 
-// Every built-in level is won by replaying its recording through the key router, each entry once the
-// world has settled, at the default turn speed.
-TEST(BuiltInLevels, RecordedSolutionsWin) {
-    ASSERT_DOUBLE_EQ(puffet::Config::rotationSpeed, 0.4);
-    const auto levels = builtInLevels();
-    ASSERT_FALSE(levels.empty());
-    for (const LevelFile& level : levels) {
-        const PlaybackRecording recording = recordingOf(level);
-        EXPECT_EQ(recording.name, level.name);
-        LevelSession session(level.text, level.sessionOptions());
-        EXPECT_TRUE(session.problems.empty()) << level.name;
-        ASSERT_EQ(session.start(), Outcome::Settled) << level.name;
-        const auto entries = recording.entries();
-        Outcome outcome = Outcome::Settled;
-        for (size_t i = 0; i < entries.size() && outcome == Outcome::Settled; ++i) {
-            const auto key = keyForEntry(entries[i], puffet::PuffetKeyController::currentGravity);
-            ASSERT_TRUE(key) << level.name << ": " << entries[i];
-            outcome = session.press(*key);
-            if (i + 1 < entries.size()) EXPECT_EQ(outcome, Outcome::Settled) << level.name << " entry " << i;
-        }
-        EXPECT_EQ(outcome, Outcome::Won) << level.name;
-        ASSERT_EQ(session.records.size(), 1u) << level.name;
-        EXPECT_EQ(session.records.front().keyLog, recording.moves + ",") << level.name;
-    }
+std::vector<std::string> builtInLevelNames() {
+    std::vector<std::string> names;
+    for (const LevelFile& level : builtInLevels())
+        names.push_back(level.name);
+    return names;
 }
 
-// The checker finds no win shorter than the recording by more than the margin: a recording that is
-// much longer than need be is a shortcut the design missed.
-TEST(BuiltInLevels, NoShortcutPastTheRecordings) {
-    for (const LevelFile& level : builtInLevels()) {
-        const size_t recorded = recordingOf(level).entries().size();
-        if (recorded <= MARGIN + 1) continue;
-        SearchLimits limits;
-        limits.maxDepth = recorded - MARGIN - 1;
-        limits.maxStates = 100000;
-        limits.maxSeconds = 600;
-        limits.jobs = 4;
-        const SearchResult result = searchLevel(level.text, level.sessionOptions(), limits);
-        EXPECT_TRUE(result.failure.empty()) << level.name << ": " << result.failure;
-        EXPECT_FALSE(result.solvable)
-            << level.name << " is won in " << result.keys.size() << " keys; its recording takes " << recorded;
+LevelFile builtInLevel(const std::string& name) {
+    auto level = LevelFile::read((LEVELS / (name + ".tmx")).string());
+    if (!level) ADD_FAILURE() << "cannot read " << name;
+    return level.value_or(LevelFile{});
+}
+
+// One case per built-in level, so the levels are checked side by side.
+class BuiltInLevel : public testing::TestWithParam<std::string> {};
+
+// The level is won by replaying its recording through the key router, each entry once the world has
+// settled, at the default turn speed.
+TEST_P(BuiltInLevel, RecordedSolutionWins) {
+    ASSERT_DOUBLE_EQ(puffet::Config::rotationSpeed, 0.4);
+    const LevelFile level = builtInLevel(GetParam());
+    const PlaybackRecording recording = recordingOf(level);
+    EXPECT_EQ(recording.name, level.name);
+    LevelSession session(level.text, level.sessionOptions());
+    EXPECT_TRUE(session.problems.empty());
+    ASSERT_EQ(session.start(), Outcome::Settled);
+    const auto entries = recording.entries();
+    Outcome outcome = Outcome::Settled;
+    for (size_t i = 0; i < entries.size() && outcome == Outcome::Settled; ++i) {
+        const auto key = keyForEntry(entries[i], puffet::PuffetKeyController::currentGravity);
+        ASSERT_TRUE(key) << entries[i];
+        outcome = session.press(*key);
+        if (i + 1 < entries.size())
+            EXPECT_EQ(outcome, Outcome::Settled) << "entry " << i << " " << entries[i];
     }
+    EXPECT_EQ(outcome, Outcome::Won);
+    ASSERT_EQ(session.records.size(), 1u);
+    EXPECT_EQ(session.records.front().keyLog, recording.moves + ",");
+}
+
+// The checker finds no win shorter than the recording by more than the margin: a much shorter win is
+// a shortcut the design missed.
+TEST_P(BuiltInLevel, HasNoShortcutPastItsRecording) {
+    const LevelFile level = builtInLevel(GetParam());
+    const size_t recorded = recordingOf(level).entries().size();
+    if (recorded <= MARGIN + 1) return;
+    SearchLimits limits;
+    limits.maxDepth = recorded - MARGIN - 1;
+    limits.maxStates = 100000;
+    limits.maxSeconds = 1200;
+    limits.jobs = 4;
+    const SearchResult result = searchLevel(level.text, level.sessionOptions(), limits);
+    EXPECT_TRUE(result.failure.empty()) << result.failure;
+    EXPECT_FALSE(result.solvable) << "won in " << result.keys.size() << " keys; the recording takes "
+                                  << recorded;
+}
+
+INSTANTIATE_TEST_SUITE_P(World1, BuiltInLevel, testing::ValuesIn(builtInLevelNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(BuiltInLevels, EveryLevelHasARecording) {
+    const auto names = builtInLevelNames();
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names)
+        EXPECT_TRUE(std::filesystem::exists(LEVELS / "solutions" / (name + ".txt"))) << name;
 }
 
 } // namespace

@@ -71,13 +71,10 @@ template <typename Result> bool collect(std::pair<pid_t, int> child, Result& res
     return ok;
 }
 
-// In a worker process: the state's keys replayed in a fresh world, then each player key tried in a
-// fork of it.
-StepBatch expand(const std::string& mapText, const LevelSession::Options& options,
-                 const std::vector<int>& keys) {
+// In a worker process, a fork of the settled start of the level: the state's keys replayed, then each
+// player key tried in a fork of that.
+StepBatch expand(LevelSession& session, const std::vector<int>& keys) {
     StepBatch batch;
-    LevelSession session(mapText, options);
-    if (session.start() != Outcome::Settled) return batch;
     for (int key : keys)
         if (session.press(key) != Outcome::Settled) return batch;
     batch.replayed = true;
@@ -109,26 +106,19 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
     const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
     SearchResult result;
 
-    uint64_t rootHash = 0;
-    {
-        auto root = spawn([&](int fd) {
-            Step step;
-            try {
-                LevelSession session(mapText, options);
-                step.outcome = int32_t(session.problems.empty() ? session.start() : Outcome::TimedOut);
-                step.hash = session.stateHash();
-            } catch (const std::exception&) {
-                step.outcome = int32_t(Outcome::TimedOut);
-            }
-            writeAll(fd, &step, sizeof step);
-        });
-        Step step;
-        if (!collect(root, step) || step.outcome != int32_t(Outcome::Settled)) {
-            result.failure = "the level does not build and settle";
-            return result;
-        }
-        rootHash = step.hash;
+    // The level is built and played in once; every worker is a fork of this settled start.
+    std::unique_ptr<LevelSession> root;
+    try {
+        root = std::make_unique<LevelSession>(mapText, options);
+    } catch (const std::exception& e) {
+        result.failure = std::string("the level does not build: ") + e.what();
+        return result;
     }
+    if (!root->problems.empty() || root->start() != Outcome::Settled) {
+        result.failure = "the level does not build and settle";
+        return result;
+    }
+    const uint64_t rootHash = root->stateHash();
 
     std::vector<Node> nodes{Node{}};
     std::unordered_map<uint64_t, size_t> seen{{rootHash, 0}};
@@ -158,7 +148,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         for (size_t index : batch) {
             const std::vector<int> keys = nodes[index].keys;
             workers.push_back(spawn([&](int fd) {
-                const StepBatch steps = expand(mapText, options, keys);
+                const StepBatch steps = expand(*root, keys);
                 writeAll(fd, &steps, sizeof steps);
             }));
         }

@@ -32,8 +32,9 @@ struct SearchResult {
 };
 
 // Breadth-first search over the settled states of a level for the shortest sequence of player keys
-// that wins it. Each state is reached by building the level afresh and replaying its keys; its eight
-// successors are then tried in forked copies of that world, so every key costs one press. Searching
+// that wins it. The level is built once; each state is reached by replaying its keys in a forked copy
+// of that start, and its eight successors are tried in forks of that world, so every key costs one
+// press. Searching
 // stops at the first win unless the limits ask to explore everything.
 SearchResult searchLevel(const std::string& mapText, const LevelSession::Options& options,
                          const SearchLimits& limits);

@@ -1,9 +1,11 @@
 #include "FrontendArt.h"
 
 #include "CharacterPainter.h"
+#include "CutsceneArt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace spriteart {
@@ -100,6 +102,41 @@ std::shared_ptr<Canvas> label(const GameFont& font, const std::string& text, dou
 
 Color edgeOf(const std::string& style) {
     return Color::parse(style == "onBlue" ? "#123f73" : "#2b1760");
+}
+
+// Lines of labels stacked and centred: "text" breaks at "|", a line starting with "*" is a heading
+// (headSize px); an empty line is a gap of half a line.
+std::shared_ptr<Canvas> lines(const GameFont& font, const RecipeEntry& recipe) {
+    const double size = recipe.number("size", 26), headSize = recipe.number("headSize", 40);
+    const Color edge = edgeOf(recipe.text("style", "onBlue"));
+    const std::string text = recipe.text("text", "");
+    std::vector<std::shared_ptr<Canvas>> rows;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.empty())
+            rows.push_back(nullptr);
+        else if (line[0] == '*')
+            rows.push_back(label(font, line.substr(1), headSize, edge));
+        else
+            rows.push_back(label(font, line, size, edge));
+        start = end + 1;
+    }
+    const double gap = size * 0.6;
+    int width = 1;
+    double height = 0;
+    for (const auto& row : rows) {
+        width = std::max(width, row ? row->width() : 0);
+        height += row ? row->height() : gap;
+    }
+    auto canvas = std::make_shared<Canvas>(width, int(std::ceil(height)));
+    double y = 0;
+    for (const auto& row : rows) {
+        if (row) canvas->paste(*row, std::floor((width - row->width()) / 2.0), y);
+        y += row ? row->height() : gap;
+    }
+    return canvas;
 }
 
 std::shared_ptr<Canvas> track(const RecipeEntry& recipe) {
@@ -266,25 +303,60 @@ std::shared_ptr<Canvas> panel(const RecipeEntry& recipe) {
     return canvas;
 }
 
-std::shared_ptr<Canvas> hero(const RecipeBook& characters, const std::string& name, double size,
-                             bool waving) {
+// A value of a small name table; throws on a name it lacks.
+template <class T> T named(const std::map<std::string, T>& table, const std::string& name, const char* what) {
+    auto it = table.find(name);
+    if (it == table.end())
+        throw std::runtime_error(std::string("unknown hero ") + what + " \"" + name + "\"");
+    return it->second;
+}
+
+// A character waving or cheering; the cutscenes' heroes may name other eyes, mouth and arms, where they
+// look (lookX -1..1), a tilt (degrees) and sleep letters ("zzz").
+std::shared_ptr<Canvas> hero(const RecipeBook& characters, const RecipeEntry& recipe) {
+    const double size = recipe.number("size", 112);
+    const bool waving = recipe.flag("waving", false);
     auto canvas = std::make_shared<Canvas>(int(size), int(size));
-    cairo_t* cr = canvas->cr();
-    // A margin all round, so feet, ears and waving arms stay inside the picture.
-    cairo_translate(cr, size * 0.07, size * 0.05);
-    cairo_scale(cr, size * 0.86 / 32, size * 0.86 / 32);
+    const CharacterLook look = CharacterLook::from(characters.entry(recipe.text("character", "puffet")));
+    const double scale = size * 0.86 / 32;
     Pose pose;
-    pose.eyes = Eyes::Happy;
-    pose.mouth = Mouth::Open;
-    pose.arms = waving ? Arms::Wave : Arms::Up;
-    pose.lookX = waving ? -0.5 : 0.5;
-    paintCharacter(cr, CharacterLook::from(characters.entry(name)), pose);
+    pose.eyes = named<Eyes>({{"open", Eyes::Open},
+                             {"happy", Eyes::Happy},
+                             {"wide", Eyes::Wide},
+                             {"dizzy", Eyes::Dizzy},
+                             {"sleepy", Eyes::Sleepy},
+                             {"shut", Eyes::Shut}},
+                            recipe.text("eyes", "happy"), "eyes");
+    pose.mouth = named<Mouth>({{"usual", Mouth::Usual},
+                               {"open", Mouth::Open},
+                               {"small", Mouth::Small},
+                               {"flat", Mouth::Flat},
+                               {"yawn", Mouth::Yawn}},
+                              recipe.text("mouth", "open"), "mouth");
+    pose.arms =
+        named<Arms>({{"rest", Arms::Rest}, {"up", Arms::Up}, {"out", Arms::Out}, {"wave", Arms::Wave}},
+                    recipe.text("arms", waving ? "wave" : "up"), "arms");
+    pose.lookX = recipe.number("lookX", waving ? -0.5 : 0.5);
+    pose.angle = recipe.number("tilt", 0) * M_PI / 180;
+    pose.zzz = recipe.number("zzz", 0);
+    auto paint = [&](cairo_t* cr) {
+        // A margin all round, so feet, ears and waving arms stay inside the picture.
+        cairo_translate(cr, size * 0.07, size * 0.05);
+        cairo_scale(cr, scale, scale);
+        paintCharacter(cr, look, pose);
+    };
+    // A pixel-art look keeps its blocks as big, against the character, as they are in play.
+    if (look.pixelate > 1)
+        canvas->drawPixelated(std::max(2, int(std::lround(look.pixelate * scale))), paint);
+    else
+        paint(canvas->cr());
     return canvas;
 }
 
 } // namespace
 
-FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters, const GameFont& font) {
+FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& characters,
+                           const RecipeBook& palette, const GameFont& font) {
     FrameList frames;
     for (const auto& [name, recipe] : frontend.entries()) {
         const std::string kind = recipe.text("kind", "");
@@ -296,6 +368,8 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
         } else if (kind == "label") {
             frames.push_back({name, label(font, recipe.text("text", name), recipe.number("size", 30),
                                           edgeOf(recipe.text("style", "onPurple")))});
+        } else if (kind == "lines") {
+            frames.push_back({name, lines(font, recipe)});
         } else if (kind == "numbers") {
             for (int n = int(recipe.number("from", 1)); n <= int(recipe.number("to", 20)); ++n)
                 frames.push_back({std::to_string(n), label(font, std::to_string(n), recipe.number("size", 32),
@@ -314,8 +388,13 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
             for (size_t i = 0; i < word.size(); ++i)
                 frames.push_back({name + std::to_string(i), titleLetter(font, recipe, word.substr(i, 1))});
         } else if (kind == "hero") {
-            frames.push_back({name, hero(characters, recipe.text("character", "puffet"),
-                                         recipe.number("size", 112), recipe.flag("waving", false))});
+            frames.push_back({name, hero(characters, recipe)});
+        } else if (kind == "caption") {
+            frames.push_back({name, captionPicture(font, recipe)});
+        } else if (kind == "controls") {
+            frames.push_back({name, controlsPicture(font, recipe)});
+        } else if (kind == "prop") {
+            frames.push_back({name, propPicture(recipe, palette)});
         } else {
             throw std::runtime_error("front-end picture " + name + " has an unknown kind \"" + kind + "\"");
         }

@@ -102,44 +102,9 @@ void addExits(FrameList& frames) {
 
 // A bright speckled egg that wobbles and catches the light once a cycle.
 void addEggs(FrameList& frames, const RecipeEntry& c) {
-    Color shell = c.color("shell"), shade = c.color("shade"), spot = c.color("spot"),
-          spot2 = c.color("spot2"), line = c.color("outline");
     for (int i = 1; i <= 32; ++i) {
-        double phase = (i - 1) / 32.0 * 2 * M_PI;
         auto canvas = std::make_shared<Canvas>(32, 32);
-        cairo_t* cr = canvas->cr();
-        cairo_pattern_t* glow = cairo_pattern_create_radial(16, 17, 6, 16, 17, 16);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.6, 0.6);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.5, 0);
-        cairo_set_source(cr, glow);
-        cairo_paint(cr);
-        cairo_pattern_destroy(glow);
-        cairo_save(cr);
-        cairo_translate(cr, 16, 27 + std::sin(phase * 2) * 0.6);
-        cairo_rotate(cr, std::sin(phase) * 0.22);
-        cairo_translate(cr, 0, -11);
-        cairo_move_to(cr, 0, -11); // egg outline: narrower on top
-        cairo_curve_to(cr, 7, -11, 9.5, 2, 9.5, 4);
-        cairo_curve_to(cr, 9.5, 9, 5, 11, 0, 11);
-        cairo_curve_to(cr, -5, 11, -9.5, 9, -9.5, 4);
-        cairo_curve_to(cr, -9.5, 2, -7, -11, 0, -11);
-        cairo_close_path(cr);
-        draw::fillVertical(cr, shell, shade, -8, 11);
-        draw::color(cr, line);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        for (auto [x, y, r, s2] : {std::tuple{-3.5, -3.0, 1.8, false}, std::tuple{3.5, 1.0, 2.2, true},
-                                   std::tuple{-2.0, 5.5, 1.6, true}, std::tuple{4.0, -6.0, 1.3, false}}) {
-            draw::ellipse(cr, x, y, r, r);
-            draw::color(cr, s2 ? spot2 : spot);
-            cairo_fill(cr);
-        }
-        draw::ellipse(cr, -3.5, -6, 2.2, 3.2);
-        draw::color(cr, {1, 1, 1, 0.85});
-        cairo_fill(cr);
-        cairo_restore(cr);
-        double glint = std::max(0.0, std::sin(phase - 0.5)); // once a cycle a twinkle flares
-        if (glint > 0.2) draw::twinkle(cr, 23, 9, 1.5 + 3 * glint, {1, 1, 1, glint});
+        paintEgg(canvas->cr(), c, (i - 1) / 32.0 * 2 * M_PI);
         frames.push_back({"egg_" + twoDigits(i), canvas});
     }
 }
@@ -330,6 +295,43 @@ void addChaser(FrameList& frames, const RecipeEntry& entry) {
 }
 
 } // namespace
+
+void paintEgg(cairo_t* cr, const RecipeEntry& c, double phase) {
+    Color shell = c.color("shell"), shade = c.color("shade"), spot = c.color("spot"),
+          spot2 = c.color("spot2"), line = c.color("outline");
+    cairo_pattern_t* glow = cairo_pattern_create_radial(16, 17, 6, 16, 17, 16);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.6, 0.6);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.5, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cairo_save(cr);
+    cairo_translate(cr, 16, 27 + std::sin(phase * 2) * 0.6);
+    cairo_rotate(cr, std::sin(phase) * 0.22);
+    cairo_translate(cr, 0, -11);
+    cairo_move_to(cr, 0, -11); // egg outline: narrower on top
+    cairo_curve_to(cr, 7, -11, 9.5, 2, 9.5, 4);
+    cairo_curve_to(cr, 9.5, 9, 5, 11, 0, 11);
+    cairo_curve_to(cr, -5, 11, -9.5, 9, -9.5, 4);
+    cairo_curve_to(cr, -9.5, 2, -7, -11, 0, -11);
+    cairo_close_path(cr);
+    draw::fillVertical(cr, shell, shade, -8, 11);
+    draw::color(cr, line);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    for (auto [x, y, r, s2] : {std::tuple{-3.5, -3.0, 1.8, false}, std::tuple{3.5, 1.0, 2.2, true},
+                               std::tuple{-2.0, 5.5, 1.6, true}, std::tuple{4.0, -6.0, 1.3, false}}) {
+        draw::ellipse(cr, x, y, r, r);
+        draw::color(cr, s2 ? spot2 : spot);
+        cairo_fill(cr);
+    }
+    draw::ellipse(cr, -3.5, -6, 2.2, 3.2);
+    draw::color(cr, {1, 1, 1, 0.85});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    double glint = std::max(0.0, std::sin(phase - 0.5)); // once a cycle a twinkle flares
+    if (glint > 0.2) draw::twinkle(cr, 23, 9, 1.5 + 3 * glint, {1, 1, 1, glint});
+}
 
 FrameList objectFrames(const RecipeBook& palette) {
     FrameList frames;

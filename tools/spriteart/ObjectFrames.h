@@ -10,4 +10,7 @@ namespace spriteart {
 // the riser traps and the chaser.
 FrameList objectFrames(const RecipeBook& palette);
 
+// The egg of palette entry `egg` in a 32 x 32 space, at `phase` (radians) of its wobble and glint.
+void paintEgg(cairo_t* cr, const RecipeEntry& egg, double phase);
+
 } // namespace spriteart

@@ -21,8 +21,6 @@ public:
     Color color(const std::string& field) const; // throws when missing
     Color color(const std::string& field, const std::string& fallback) const;
     std::optional<Color> optionalColor(const std::string& field) const;
-    // The whole entry, for pictures whose recipes nest lists and tables.
-    const nlohmann::json& json() const { return *json_; }
 
 private:
     friend class RecipeBook;

@@ -44,8 +44,8 @@ SheetContents drawSheetContents(const std::string& recipeDir, const std::string&
     contents.mainFrames = blockTemplates(blocks, palette);
     append(contents.mainFrames, propPictures(palette, characters));
     append(contents.animFrames, objectFrames(palette));
-    append(contents.mainFrames,
-           frontendPictures(RecipeBook::load(recipeDir + "/frontend.json"), characters, GameFont(fontPath)));
+    append(contents.mainFrames, frontendPictures(RecipeBook::load(recipeDir + "/frontend.json"), characters,
+                                                 palette, GameFont(fontPath)));
     addPartnerAliases(contents);
     return contents;
 }

@@ -14,8 +14,6 @@ namespace tileart {
 
 namespace {
 
-constexpr double TAU = 6.283185307179586;
-
 struct Canvas {
     cairo_t* cr;
     double w, h;

@@ -12,7 +12,6 @@ namespace tileart {
 namespace {
 
 constexpr double T = TILE;
-constexpr double TAU = 6.283185307179586;
 
 // A drawing step with the outline that keeps small things readable on any wall.
 void fillOutlined(cairo_t* cr, const Colour& fill, const Colour& outline, double width = 1.2) {

@@ -13,7 +13,6 @@ namespace tileart {
 namespace {
 
 constexpr double T = TILE;
-constexpr double TAU = 6.283185307179586;
 
 // Calls draw at (x, y) and at the copies one tile away, so a shape crossing a side reappears opposite.
 void wrapped(double x, double y, const std::function<void(double, double)>& draw) {

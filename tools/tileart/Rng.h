@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/SplitMix64.h"
+
 #include <cstdint>
 
 namespace tileart {
 
-// Deterministic cosmetic randomness (splitmix64): the same seed draws the same art on every machine.
+// Deterministic cosmetic randomness: the same seed draws the same art on every machine.
 class Rng {
 public:
     explicit Rng(uint64_t seed) : _state(seed) {}
@@ -14,13 +16,8 @@ public:
                    (b + 7) * 0x165667B19E3779F9ull);
     }
 
-    uint64_t next() {
-        uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double uniform() { return double(next() >> 11) * 0x1.0p-53; } // [0, 1)
+    uint64_t next() { return platform::splitMix64(_state); }
+    double uniform() { return platform::unitFromBits(next()); } // [0, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
     int below(int n) { return int(uniform() * n); }
     bool chance(double p) { return uniform() < p; }

@@ -12,7 +12,6 @@ namespace tileart {
 namespace {
 
 constexpr double T = TILE;
-constexpr double TAU = 6.283185307179586;
 constexpr double BUMP_SPACING = 8; // scallops sit at 4, 12, 20 and 28 on every side
 
 void roundedRect(cairo_t* cr, double x0, double y0, double x1, double y1, double rNW, double rNE, double rSE,
@@ -279,17 +278,19 @@ void paintPipeTile(cairo_t* cr, const TileStyle& s, int code) {
     bool n = code & 1, e = code & 4, so = code & 16, w = code & 64;
     double width = s.number("pipe", 14), half = width / 2, c = T / 2;
     bool round = s.text("bend", "square") == "round";
-    // Shading across the tube: dark rims, a bright line a little above the middle.
-    auto across = [&](double x0, double y0, double x1, double y1) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    // Shading across the tube: dark rims, a bright line a little before the middle.
+    auto shade = [&](cairo_pattern_t* p, double shineAt) {
         s.outline.addStop(p, 0);
         s.dark.addStop(p, 0.12);
         s.base.addStop(p, 0.3);
-        s.light.addStop(p, 0.42);
+        s.light.addStop(p, shineAt);
         s.base.addStop(p, 0.6);
         s.dark.addStop(p, 0.88);
         s.outline.addStop(p, 1);
         return p;
+    };
+    auto across = [&](double x0, double y0, double x1, double y1) {
+        return shade(cairo_pattern_create_linear(x0, y0, x1, y1), 0.42);
     };
     auto straight = [&](bool vertical, double from, double to) {
         cairo_pattern_t* p = vertical ? across(c - half, 0, c + half, 0) : across(0, c - half, 0, c + half);
@@ -317,14 +318,7 @@ void paintPipeTile(cairo_t* cr, const TileStyle& s, int code) {
     if (bend && round) {
         // A quarter ring around the tile corner between the two joined sides.
         double cx = e ? T : 0, cy = n ? 0 : T;
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, c - half, cx, cy, c + half);
-        s.outline.addStop(p, 0);
-        s.dark.addStop(p, 0.12);
-        s.base.addStop(p, 0.3);
-        s.light.addStop(p, 0.45);
-        s.base.addStop(p, 0.6);
-        s.dark.addStop(p, 0.88);
-        s.outline.addStop(p, 1);
+        cairo_pattern_t* p = shade(cairo_pattern_create_radial(cx, cy, c - half, cx, cy, c + half), 0.45);
         cairo_set_source(cr, p);
         cairo_set_line_width(cr, width);
         cairo_new_sub_path(cr);

@@ -9,7 +9,8 @@
 
 namespace tileart {
 
-constexpr int TILE = 32; // pixels per tile side
+constexpr int TILE = 32;                  // pixels per tile side
+constexpr double TAU = 6.283185307179586; // a full turn in radians, for cairo_arc
 
 // What a recipe section says about how to draw, with the colours looked up in the palette. The role
 // colours default from `base`, so a recipe names only what differs.

@@ -56,7 +56,7 @@ void paintMarker(cairo_t* cr, const TileStyle& s, int index) {
         cairo_rectangle(cr, 1, 1, T - 2, T / 2 - 1);
         break;
     default:
-        cairo_arc(cr, T / 2, T / 2, T / 2 - 2, 0, 6.283185307179586);
+        cairo_arc(cr, T / 2, T / 2, T / 2 - 2, 0, TAU);
         break;
     }
     cairo_close_path(cr);

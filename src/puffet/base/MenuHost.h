@@ -8,6 +8,8 @@ class LevelPack;
 
 namespace puffet {
 
+class Timekeeper;
+
 // What the screens ask of the game's central controller: screens by name, the back action, the
 // current pack, world and level, and starting a level. The controller implements it and registers
 // itself as PuffetMenu::core for as long as it lives; without one (tests, tools) screens act on
@@ -21,6 +23,8 @@ public:
     virtual void exitToDesktop() = 0;
     // 1, 2 or 3: which title tune plays, and so which title clip shows.
     virtual int musicNum() const = 0;
+    // The player's input device, which picks the controls picture: "touch", "controller" or "keyboard".
+    virtual std::string defaultInputMode() const { return "keyboard"; }
     // "" in normal play, "editor" or "browser" while those screens' levels are played.
     virtual void setReturnToScreen(const std::string& screen) = 0;
     virtual const zarn::LevelPack* currentGame() const = 0;
@@ -30,6 +34,14 @@ public:
     virtual void setCurrentLevel(int level) = 0;
     virtual void loadLevel(const zarn::LevelPack* pack, int world, int level) = 0;
     virtual void log_beginGame() = 0;
+    // The end of a demo run: whether every level was done, why, the game clock's text, the counts.
+    virtual void log_endGame(bool completed, const std::string& text, const std::string& clockText, int moves,
+                             int turns) = 0;
+    // The game's clocks.
+    virtual Timekeeper& timekeeper() = 0;
+    // The settings screen's display choice: the whole screen, or a window.
+    virtual void goFullScreen() = 0;
+    virtual void goWindowed() = 0;
     // The attract mode: a recorded solution picked by the playback library, shown by the controller.
     virtual void doRandomPlayback() = 0;
 };

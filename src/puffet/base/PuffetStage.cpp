@@ -861,20 +861,24 @@ void PuffetStage::record(bool completed) {
 }
 
 void PuffetStage::playOut(bool win) {
+    _zoomAway([this, win] {
+        if (core->menuIsEditorOrBrowser())
+            puffetMakerRemoveRender();
+        else if (win)
+            core->showOverlay("end");
+        else
+            core->restartLevel();
+    });
+}
+
+void PuffetStage::_zoomAway(std::function<void()> then) {
     platform::Runtime* runtime = platform::Runtime::current();
     if (core && runtime) {
         platform::Sprite& container = core->levelContainer();
         platform::TweenOptions options;
         options.delay = 2;
         options.onUpdate = [this] { followCenter(); };
-        options.onComplete = [this, win] {
-            if (core->menuIsEditorOrBrowser())
-                puffetMakerRemoveRender();
-            else if (win)
-                core->showOverlay("end");
-            else
-                core->restartLevel();
-        };
+        options.onComplete = std::move(then);
         tween({&container}, 0.6,
               {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
                TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),

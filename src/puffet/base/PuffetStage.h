@@ -96,7 +96,7 @@ public:
     void onPlayInComplete();
     void pass() override;
     // The "keyPress" handler: turns the world on W, A, S and D.
-    void respondKeys(zarn::BroadcastEvent& message);
+    virtual void respondKeys(zarn::BroadcastEvent& message);
     // The pause panel's pause and resume; resume also clears a pause for lost focus.
     void pause() override;
     void resume() override;
@@ -115,7 +115,7 @@ public:
 
     void winStage();
     void puffetMakerRemoveRender();
-    void playOut(bool win = false);
+    virtual void playOut(bool win = false);
     void end() override;
     // Camera updates. Only with a controller and a character does the camera move the level.
     void followCenter();
@@ -131,7 +131,7 @@ public:
     // once the level has ended or been won.
     void loadState();
     void loadStateID(const StageState& state);
-    void removeAllChildren();
+    virtual void removeAllChildren();
     void resetDoor();
     // Opens every closed exit.
     void allowDoor();
@@ -141,7 +141,7 @@ public:
     // right) and when a hidden item is picked up.
     void onCollect(zarn::ZarnObj& star);
     void onCollectSpecial(zarn::ZarnObj& trigger);
-    void record(bool completed = true);
+    virtual void record(bool completed = true);
 
     // What the level-start card does when it lets the level run: every key up, gravity S, the
     // character facing down, the stage resumed, the level's clock and counters started afresh.
@@ -155,6 +155,11 @@ public:
         bool isSettings = false; // "puffet.settings.*": no object, maybe a stage flag
     };
     static BlockSpec parseTypeName(const std::string& typeName, int levelIndex);
+
+protected:
+    // The play-out's motion: after 2 s the level container shrinks into the screen centre and fades
+    // over 0.6 s, then `then` runs; the previous level's fade goes with it and empties the stage.
+    void _zoomAway(std::function<void()> then);
 
 private:
     void _turnTo(int key, double seconds);

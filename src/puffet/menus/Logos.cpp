@@ -13,9 +13,7 @@ constexpr int64_t SETTLED_MS = 1100;
 constexpr double SLIDE_SECONDS = 0.6;
 
 std::shared_ptr<platform::Bitmap> logo(const char* key) {
-    auto image = sheetImage(key);
-    auto picture = std::make_shared<platform::Bitmap>(
-        image ? image : std::make_shared<platform::BitmapData>(1, 1), true);
+    auto picture = sheetPicture(key);
     picture->alpha = 0;
     return picture;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FrameClock.h"
+#include "puffet/Timekeeper.h"
 #include "puffet/base/MenuHost.h"
 #include "zarn2D/LevelPack.h"
 
@@ -15,11 +17,13 @@ public:
     std::string returnTo = "browser";
     const zarn::LevelPack* game = nullptr;
     int world = 0, level = 0;
+    std::string inputMode = "keyboard";
 
     void showMenu(const std::string& name) override { calls.push_back("showMenu " + name); }
     void escapeKey() override { calls.push_back("escapeKey"); }
     void exitToDesktop() override { calls.push_back("exitToDesktop"); }
     int musicNum() const override { return music; }
+    std::string defaultInputMode() const override { return inputMode; }
     void setReturnToScreen(const std::string& screen) override { returnTo = screen; }
     const zarn::LevelPack* currentGame() const override { return game; }
     void setCurrentGame(const zarn::LevelPack* pack) override { game = pack; }
@@ -31,4 +35,15 @@ public:
     }
     void log_beginGame() override { calls.push_back("log_beginGame"); }
     void doRandomPlayback() override { calls.push_back("doRandomPlayback"); }
+    void log_endGame(bool completed, const std::string& text, const std::string& clockText, int moves,
+                     int turns) override {
+        calls.push_back("log_endGame " + std::string(completed ? "true" : "false") + " " + text + " " +
+                        clockText + " " + std::to_string(moves) + " " + std::to_string(turns));
+    }
+    puffet::Timekeeper& timekeeper() override { return keeper; }
+    void goFullScreen() override { calls.push_back("goFullScreen"); }
+    void goWindowed() override { calls.push_back("goWindowed"); }
+
+    platform::FrameClock clock; // the game clock the screens read, moved by the test
+    puffet::Timekeeper keeper{clock};
 };

@@ -1,5 +1,11 @@
 #include "FrontEndFixture.h"
+#include "puffet/Config.h"
+#include "puffet/base/LevelHost.h"
+#include "puffet/menus/About.h"
+#include "puffet/menus/End.h"
+#include "puffet/menus/Extras.h"
 #include "puffet/menus/Logos.h"
+#include "puffet/menus/Options.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
 
@@ -11,6 +17,7 @@
 namespace {
 
 using namespace puffet;
+using zarn::media::SaveFile;
 
 class FrontEndScreensTest : public FrontEndTest {
 protected:
@@ -115,6 +122,71 @@ TEST_F(FrontEndScreensTest, OtherStageSize) {
     select->playIn();
     sized.advance(1200);
     ASSERT_TRUE(sized.renderToPNG((folder / "world_select_1024x768.png").string()));
+}
+
+TEST_F(FrontEndScreensTest, Settings) {
+    std::vector<std::string> keys{"back",         "extras",   "music",        "sound",      "screen_shake",
+                                  "turn_speed",   "off",      "on",           "slow",       "normal",
+                                  "fast",         "instant",  "display_mode", "fullscreen", "windowed",
+                                  "control_mode", "original", "buttons"};
+    for (const char* step : {"0", "25", "50", "75", "100"})
+        keys.push_back(std::string(step) + "_percent");
+    expectInAtlas(keys);
+    SaveFile::write("musicVol_user", 0.75);
+    PuffetMenu::animDir = SlideDirection::DOWN;
+    auto screen = build<menus::Options>();
+    show(screen);
+    runtime.advance(1200);
+    write("settings");
+    runtime.stage->removeChild(*screen);
+    screen->clear();
+    Config::accelerometerIsSupported = true;
+    auto tilting = build<menus::Options>();
+    Config::accelerometerIsSupported = false;
+    show(tilting);
+    runtime.advance(1200);
+    write("settings_tilting");
+    Config::rotationSpeed = 0.4;
+}
+
+TEST_F(FrontEndScreensTest, Extras) {
+    expectInAtlas({"skin", "default", "8bit", "robokiwi", "dropbear", "pants", "gold", "clear_data", "clear",
+                   "are_you_sure"});
+    SaveFile::write("HIDDEN_ITEMS_WORLD_1", true);
+    SaveFile::write("HIDDEN_ITEMS_WORLD_3", true);
+    SaveFile::write("HIDDEN_ITEMS_WORLD_5", true);
+    PuffetMenu::animDir = SlideDirection::RIGHT;
+    auto screen = build<menus::Extras>();
+    show(screen);
+    runtime.advance(1200);
+    screen->setSkin(4);
+    write("extras");
+    Config::unlockAll = true;
+    auto all = build<menus::Extras>();
+    Config::unlockAll = false;
+    runtime.stage->removeChild(*screen);
+    show(all);
+    runtime.advance(1200);
+    platform::MouseEvent event{.type = "click"};
+    all->clearButton->dispatchEvent(event);
+    write("extras_all_confirm");
+    LevelHost::playerSpriteNames = {"puffet", "vaviz"};
+}
+
+TEST_F(FrontEndScreensTest, CreditsAndDemoEnd) {
+    expectInAtlas({"credits_text", "end", "restart_demo"});
+    PuffetMenu::animDir = SlideDirection::LEFT;
+    auto credits = build<menus::About>();
+    show(credits);
+    runtime.advance(1200);
+    write("credits");
+    runtime.stage->removeChild(*credits);
+    host.keeper.startGameTimer();
+    host.clock.steps = 60 * 754 + 17;
+    auto end = build<menus::End>();
+    show(end);
+    runtime.advance(1200);
+    write("demo_end");
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A small HTTP (or, given an SSLServer, HTTPS) server on 127.0.0.1 that records what it was sent.
 //   /echo      answers 200 "echo"
 //   /missing   answers 404 "nothing here"
 //   /private   asks for the login "player" / "s3cret" (Basic), then answers 200 "welcome"
 //   /slow      answers only once release() is called (or after ten seconds)
+//   /stats/... (POST) asks for the same login, then answers 200 "OK" and keeps the request in accepted()
 class LoopbackServer {
 public:
     struct Received {
@@ -59,6 +61,18 @@ public:
             _released.wait_for(lock, std::chrono::seconds(10), [this] { return _releasedFlag; });
             response.set_content("late", "text/plain");
         });
+        _server->Post(R"(/stats/.+)",
+                      [this, record](const httplib::Request& request, httplib::Response& response) {
+                          record(request);
+                          if (request.get_header_value("Authorization") != "Basic cGxheWVyOnMzY3JldA==") {
+                              response.status = 401;
+                              response.set_header("WWW-Authenticate", "Basic realm=\"stats\"");
+                              return;
+                          }
+                          std::lock_guard lock(_mutex);
+                          _accepted.push_back(_last);
+                          response.set_content("OK", "text/plain");
+                      });
         port = _server->bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server->listen_after_bind(); });
         // stop() only reaches a server that is already listening.
@@ -85,6 +99,11 @@ public:
         return _last;
     }
 
+    std::vector<Received> accepted() {
+        std::lock_guard lock(_mutex);
+        return _accepted;
+    }
+
     int requestCount() {
         std::lock_guard lock(_mutex);
         return _requests;
@@ -104,5 +123,6 @@ private:
     std::condition_variable _released;
     bool _releasedFlag = false;
     Received _last;
+    std::vector<Received> _accepted;
     int _requests = 0;
 };

@@ -1,0 +1,74 @@
+#include "puffet/cutscenes/IntroScene.h"
+
+#include "puffet/Assets.h"
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace puffet::cutscenes {
+
+namespace {
+
+// A one-frame clip with nothing in it: what a child the file does not hold shows.
+zarn::ui::ClipDocument emptyClip() {
+    zarn::ui::ClipDocument clip;
+    clip.length = clip.loopFrom = 1;
+    return clip;
+}
+
+nlohmann::json readScene(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "IntroScene: " << path << " is not there (content not built?)\n";
+        return nlohmann::json::object();
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json =
+        nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    if (!json.is_object()) {
+        std::cerr << "IntroScene: " << path << " is not an object of clips\n";
+        return nlohmann::json::object();
+    }
+    return json;
+}
+
+} // namespace
+
+std::string IntroScene::filePath() {
+    return (Assets::dataFolder / "clips" / "IntroScene.json").string();
+}
+
+IntroScene::IntroScene() {
+    const nlohmann::json scene = readScene(filePath());
+    for (size_t i = 0; i < CHILD_NAMES.size(); ++i) {
+        const std::string name = CHILD_NAMES[i];
+        zarn::ui::ClipDocument clip = emptyClip();
+        if (auto it = scene.find(name); it != scene.end()) {
+            try {
+                clip = zarn::ui::ClipDocument::parse(it->dump());
+            } catch (const std::exception& e) {
+                std::cerr << "IntroScene: " << name << ": " << e.what() << "\n";
+            }
+        } else if (!scene.empty()) {
+            std::cerr << "IntroScene: no clip " << name << "\n";
+        }
+        auto node = std::make_shared<zarn::ui::SceneClip>(std::move(clip), Assets::spriteSheet.get(),
+                                                          Assets::tm.get());
+        node->name = name;
+        addChild(node);
+        _children[i] = node;
+    }
+    mouseEnabled = false;
+    mouseChildren = false;
+}
+
+std::shared_ptr<zarn::ui::SceneClip> IntroScene::child(const std::string& name) const {
+    for (size_t i = 0; i < CHILD_NAMES.size(); ++i)
+        if (name == CHILD_NAMES[i]) return _children[i];
+    return nullptr;
+}
+
+} // namespace puffet::cutscenes

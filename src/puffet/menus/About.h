@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Timers.h"
+#include "puffet/base/PuffetMenu.h"
+#include "ui/MenuButtonContainer.h"
+
+#include <memory>
+
+namespace puffet::menus {
+
+// The credits: one picture that carries them, on the blue side beside a purple panel, and back.
+class About : public PuffetMenu {
+public:
+    About();
+
+    std::shared_ptr<zarn::ui::MenuButtonContainer> backContainer =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::shared_ptr<platform::Bitmap> creditsPicture;
+    platform::TimerId updateInt = 0;
+
+    void update() override;
+    void _click(platform::MouseEvent& event) override;
+};
+
+} // namespace puffet::menus
