@@ -134,6 +134,7 @@ void PuffetCore::loadLevel(const zarn::LevelPack* pack, int world, int levelInde
         showMenu("logos");
         return;
     }
+    setReturnToScreen(""); // normal play: the panels lead on through the pack
     ZarnGame::loadLevel(pack, world, levelIndex);
 }
 
@@ -454,7 +455,6 @@ void PuffetCore::showMenu(const std::string& name) {
         }
         return;
     }
-    if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();
     if (name == "start") setReturnToScreen("");
     clearMenu_specific(oldMenu);
     if (level) clearLevel();

@@ -27,7 +27,7 @@ void PuffetGame::start() {
 }
 
 void PuffetGame::showMenu(const std::string& name) {
-    if (name == "end") timekeeper().stopGameTimer();
+    if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();
     PuffetCore::showMenu(name);
 }
 

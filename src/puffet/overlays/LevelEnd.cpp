@@ -56,16 +56,15 @@ void LevelEnd::initBG() {
 }
 
 void LevelEnd::_layout() {
-    align(*endSprite, "C", "C", -int(endSprite->width() / 2), -int(endSprite->height() / 2));
-    align(*buttons, "C", "C", -int(nextButton->width() / 2), int(endSprite->height() / 2 + BUTTON_GAP));
+    align(*endSprite, "C", "C");
+    align(*buttons, "C", "C", 0, int(endSprite->height() / 2 + BUTTON_GAP + nextButton->height() / 2));
 }
 
 void LevelEnd::updateText() {
     endText = statisticsText();
     tf_stats->setWidth(endSprite->width());
     tf_stats->text = endText;
-    tf_stats->x = endSprite->x;
-    align(*tf_stats, "", "C", 0, int(TEXT_BELOW_CENTRE - tf_stats->height() / 2));
+    align(*tf_stats, "C", "C", 0, int(TEXT_BELOW_CENTRE));
 }
 
 void LevelEnd::animIn(platform::DisplayObject& object, double delay) {

@@ -85,7 +85,7 @@ void LevelStart::initBG() {
     tf_character->x = 0;
     tf_character->y = characterSprite->y + 1.25 * characterSprite->height();
     align(*loadingScreenContainer, "C", "C");
-    align(*startBtnContainer, "C", "C");
+    align(*startBtnContainer, "C_ABS", "C_ABS");
 }
 
 void LevelStart::showLoadScreen() {

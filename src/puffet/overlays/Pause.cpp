@@ -93,12 +93,9 @@ void Pause::initBG() {
 
 void Pause::_layout() {
     align(*backButtonContainer, "L", "T", int(T / 4), int(T / 4));
-    align(*toolsButtonContainer, "C", "B", -int(toolsButtonContainer->width() / 2),
-          -int(toolsButtonContainer->height() + T / 4));
-    align(*musicButtonContainer, "C", "C", -int(musicButtonContainer->width() / 2),
-          -int(ROW_OFFSET + musicButtonContainer->height() / 2));
-    align(*sfxButtonContainer, "C", "C", -int(sfxButtonContainer->width() / 2),
-          int(ROW_OFFSET - sfxButtonContainer->height() / 2));
+    align(*toolsButtonContainer, "C", "B", 0, -int(T / 4));
+    align(*musicButtonContainer, "C", "C", 0, -int(ROW_OFFSET));
+    align(*sfxButtonContainer, "C", "C", 0, int(ROW_OFFSET));
 }
 
 void Pause::_select(std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons, double value) {

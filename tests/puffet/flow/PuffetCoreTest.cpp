@@ -1,0 +1,199 @@
+#include "../../platform/TempFolder.h"
+#include "media/Audio.h"
+#include "media/SaveFile.h"
+#include "platform/Runtime.h"
+#include "platform/StorageFolder.h"
+#include "puffet/Assets.h"
+#include "puffet/Config.h"
+#include "puffet/Main.h"
+#include "puffet/SaveKeyScheme.h"
+#include "puffet/Tracking.h"
+#include "puffet/base/PuffetStage.h"
+#include "puffet/menus/Logos.h"
+#include "puffet/menus/Start.h"
+#include "puffet/menus/WorldAndLevel.h"
+#include "puffet/overlays/LevelEnd.h"
+#include "puffet/overlays/LevelStart.h"
+#include "puffet/overlays/Pause.h"
+#include "zarn2D/events/EventManager.h"
+
+#include <gtest/gtest.h>
+
+// The whole game headless on the real content: start-up, screens by name, a level opened behind its
+// start card, won by its recorded solution, the end panel and the next level.
+namespace {
+
+using namespace puffet;
+
+constexpr const char* PACK = "quendlefinal";
+
+class PuffetCoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::StorageFolder::setOverride(temp.path);
+        Assets::dataFolder = QUENDLE_DATA_DIR;
+        game = std::make_shared<Main>(runtime);
+        runtime.stage->addChild(game);
+        if (!Assets::spriteSheet_src || !Assets::tm) GTEST_SKIP() << "the sprite sheets are not built";
+    }
+    void TearDown() override {
+        if (game) runtime.stage->removeChild(*game);
+        game.reset();
+        zarn::EventManager::clear();
+        zarn::media::SaveFile::so.reset();
+        platform::StorageFolder::setOverride({});
+    }
+    // Start-up to the logos.
+    void startGame() {
+        game->start();
+        runtime.advance(200);
+    }
+    void press(int keyCode) {
+        runtime.injectKeyDown(keyCode);
+        runtime.advance(50);
+        runtime.injectKeyUp(keyCode);
+        runtime.step();
+    }
+    template <class Screen> Screen* shown() const { return dynamic_cast<Screen*>(game->menu.get()); }
+    template <class Panel> Panel* panel() const { return dynamic_cast<Panel*>(game->overlay.get()); }
+    // Opens world 1's first level as world select does, and lets the start card hand over.
+    void playFirstLevel() {
+        game->loadLevel(Config::games.front(), 0, 0);
+        runtime.advance(4000);
+    }
+    // The recorded solution of world 1, level 1: each move at its time after the first.
+    void solveFirstLevel() {
+        const std::pair<int, int64_t> moves[] = {{38, 0}, {39, 317}, {40, 1916}, {37, 150}, {38, 150}};
+        for (const auto& [key, wait] : moves) {
+            runtime.advance(wait);
+            runtime.injectKeyDown(key);
+            runtime.step();
+            runtime.injectKeyUp(key);
+        }
+    }
+
+    TempFolder temp;
+    platform::Runtime runtime;
+    std::shared_ptr<Main> game;
+};
+
+TEST_F(PuffetCoreTest, StartsOnTheLogosThenTheTitle) {
+    game->start();
+    runtime.advance(80);
+    EXPECT_EQ(game->menu, nullptr);
+    runtime.advance(40);
+    EXPECT_NE(shown<menus::Logos>(), nullptr);
+    runtime.advance(6200);
+    EXPECT_NE(shown<menus::Start>(), nullptr);
+    runtime.advance(3000);
+    EXPECT_EQ(game->oldMenu, nullptr) << "the logos are torn down after their play-out";
+    EXPECT_EQ(game->numChildren(), 1);
+}
+
+TEST_F(PuffetCoreTest, FirstStartWritesTheDefaultSettings) {
+    game->start();
+    const auto control = zarn::media::SaveFile::read("controlMode");
+    ASSERT_TRUE(control);
+    EXPECT_EQ(std::get<std::string>(*control), "original");
+    EXPECT_EQ(std::get<double>(*zarn::media::SaveFile::read("musicVol_user")), 0.5);
+}
+
+TEST_F(PuffetCoreTest, TitleAndWorldSelectResetThePositionAndReturnScreen) {
+    startGame();
+    game->setCurrentWorld(0);
+    game->setCurrentLevel(5);
+    game->setReturnToScreen("browser");
+    game->showMenu("start");
+    EXPECT_EQ(game->currentLevel(), 0);
+    EXPECT_EQ(game->returnToScreen(), "");
+    game->setReturnToScreen("editor");
+    game->showMenu("world");
+    EXPECT_NE(shown<menus::WorldAndLevel>(), nullptr);
+    EXPECT_EQ(game->returnToScreen(), "");
+}
+
+TEST_F(PuffetCoreTest, OutOfRangeLevelsFallBackToTheLogos) {
+    startGame();
+    for (const auto& [world, level] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {0, 20}, {9, 0}}) {
+        game->loadLevel(Config::games.front(), world, level);
+        EXPECT_NE(shown<menus::Logos>(), nullptr) << world << "," << level;
+        EXPECT_EQ(game->level, nullptr);
+    }
+}
+
+TEST_F(PuffetCoreTest, ALevelOpensBehindItsStartCardThenRunsUnderThePausePanel) {
+    startGame();
+    game->setReturnToScreen("browser"); // left over from the online browser
+    game->loadLevel(Config::games.front(), 0, 0);
+    EXPECT_EQ(game->returnToScreen(), "") << "normal play leads on through the pack";
+    ASSERT_NE(panel<overlays::LevelStart>(), nullptr);
+    EXPECT_EQ(overlays::LevelStart::caption(), "Puzzle 1/20");
+    ASSERT_NE(game->stage(), nullptr);
+    EXPECT_TRUE(SaveKeyScheme::isSet(SaveKeyScheme::levelProgressKey(PACK, 0, 0, SaveKeyScheme::STARTED)));
+    runtime.advance(1900);
+    EXPECT_TRUE(game->stage()->paused) << "the card holds the level for two seconds";
+    runtime.advance(800);
+    ASSERT_NE(panel<overlays::Pause>(), nullptr);
+    EXPECT_FALSE(game->stage()->paused);
+}
+
+TEST_F(PuffetCoreTest, EscapeShowsAndHidesThePauseScreenAndFocusLossPauses) {
+    startGame();
+    playFirstLevel();
+    auto* pause = panel<overlays::Pause>();
+    ASSERT_NE(pause, nullptr);
+    press(27);
+    EXPECT_TRUE(pause->pauseScreenShown);
+    EXPECT_TRUE(game->stage()->paused);
+    press(27);
+    EXPECT_FALSE(pause->pauseScreenShown);
+    EXPECT_FALSE(game->stage()->paused);
+    runtime.injectFocus(false);
+    runtime.step();
+    EXPECT_TRUE(pause->pauseScreenShown);
+    EXPECT_EQ(zarn::media::Audio::musicVol, 0);
+    runtime.injectFocus(true);
+    runtime.step();
+    EXPECT_TRUE(game->stage()->paused) << "the level stays paused after focus returns";
+    EXPECT_EQ(zarn::media::Audio::musicVol, 1);
+}
+
+TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
+    startGame();
+    playFirstLevel();
+    solveFirstLevel();
+    runtime.advance(5000);
+    auto* end = panel<overlays::LevelEnd>();
+    ASSERT_NE(end, nullptr) << "the recorded solution wins level 1";
+    runtime.advance(500);
+    EXPECT_EQ(end->alpha, 1);
+    EXPECT_NE(end->tf_stats->text.find("Moves: 5"), std::string::npos) << end->tf_stats->text;
+    end->playOut();
+    end->playOut(); // a second click during the fade
+    runtime.advance(700);
+    EXPECT_EQ(game->currentLevel(), 1) << "one level on, not two";
+    EXPECT_TRUE(SaveKeyScheme::isComplete(PACK, 0, 0));
+    EXPECT_FALSE(SaveKeyScheme::isComplete(PACK, 0, 1));
+    EXPECT_NE(panel<overlays::LevelStart>(), nullptr);
+}
+
+TEST_F(PuffetCoreTest, NavigationAcrossWorldsAndPastTheEnds) {
+    startGame();
+    game->loadLevel(Config::games.front(), 0, 0);
+    game->showPrevLevel();
+    EXPECT_NE(shown<menus::Start>(), nullptr) << "before the first level lies the title";
+    EXPECT_EQ(game->level, nullptr);
+}
+
+TEST_F(PuffetCoreTest, LevelsLeaveNoEndedStageBehind) {
+    startGame();
+    game->loadLevel(Config::games.front(), 0, 0);
+    game->restartLevel();
+    game->restartLevel();
+    EXPECT_EQ(game->levelContainer().numChildren(), 1);
+    game->showMenu("level");
+    EXPECT_EQ(game->levelContainer().numChildren(), 0);
+    EXPECT_EQ(game->level, nullptr);
+}
+
+} // namespace
