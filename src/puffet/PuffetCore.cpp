@@ -13,6 +13,9 @@
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenu.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/cutscenes/Ending.h"
+#include "puffet/cutscenes/EndingSecret.h"
+#include "puffet/cutscenes/Intro.h"
 #include "puffet/menus/Logos.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
@@ -428,7 +431,11 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
         return std::make_shared<menus::WorldAndLevel>();
     }
     if (name == "level") return std::make_shared<menus::WorldAndLevel>();
-    // The screens still to come (settings, credits, extras, the cutscenes, the editor) lead back to
+    if (name == "intro") return std::make_shared<cutscenes::Intro>();
+    if (name == "ending") return std::make_shared<cutscenes::Ending>();
+    if (name == "endingsecret" || (name == "end" && !Config::demoMode))
+        return std::make_shared<cutscenes::EndingSecret>();
+    // The screens still to come (settings, credits, extras, the demo's end, the editor) lead back to
     // the title for now.
     return std::make_shared<menus::Start>();
 }
@@ -438,17 +445,6 @@ void PuffetCore::showMenu(const std::string& name) {
         _runtime.timers.clear(title->startAttractModeInt);
     if (Config::demoMode && (name == "world" || name == "level")) {
         loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
-        return;
-    }
-    // No first-play cutscene yet: from the title it leads to world select, from world select into the
-    // first level, which is where the cutscene would lead.
-    if (name == "intro") {
-        if (dynamic_cast<menus::WorldAndLevel*>(menu.get())) {
-            setReturnToScreen("");
-            loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
-        } else {
-            showMenu("world");
-        }
         return;
     }
     if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();
