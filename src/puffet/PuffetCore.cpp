@@ -15,6 +15,9 @@
 #include "puffet/base/PuffetPlayback.h"
 #include "puffet/base/PuffetPlaybackLibrary.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/cutscenes/Ending.h"
+#include "puffet/cutscenes/EndingSecret.h"
+#include "puffet/cutscenes/Intro.h"
 #include "puffet/menus/About.h"
 #include "puffet/menus/End.h"
 #include "puffet/menus/Extras.h"
@@ -433,7 +436,10 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
     if (name == "credits") return std::make_shared<menus::About>();
     if (name == "extras") return std::make_shared<menus::Extras>();
     if (name == "end" && Config::demoMode) return std::make_shared<menus::End>();
-    // The screens still to come (the cutscenes, the editor) lead back to the title for now.
+    if (name == "intro") return std::make_shared<cutscenes::Intro>();
+    if (name == "ending") return std::make_shared<cutscenes::Ending>();
+    if (name == "endingsecret" || name == "end") return std::make_shared<cutscenes::EndingSecret>();
+    // The screens still to come (the editor and the level browsers) lead back to the title for now.
     return std::make_shared<menus::Start>();
 }
 
@@ -444,17 +450,7 @@ void PuffetCore::showMenu(const std::string& name) {
         loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
         return;
     }
-    // No first-play cutscene yet: from the title it leads to world select, from world select into the
-    // first level, which is where the cutscene would lead.
-    if (name == "intro") {
-        if (dynamic_cast<menus::WorldAndLevel*>(menu.get())) {
-            setReturnToScreen("");
-            loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
-        } else {
-            showMenu("world");
-        }
-        return;
-    }
+    if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();
     if (name == "start") setReturnToScreen("");
     clearMenu_specific(oldMenu);
     if (level) clearLevel();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real game in a real window: logos, title, world select, level 1 won by key presses, the end
-# panel, level 2; then a second run whose world select shows level 1 complete. Every screen is written
+# The real game in a real window: logos, title, the intro, level 1 won by key presses, the end
+# panel, level 2; then a second run whose title leads to world select, level 2 open. Every screen is written
 # as a PNG to the output folder, and the save store and a few pixels of each screen are checked.
 # Usage: quendle_e2e.sh <game binary> <output folder>
 set -euo pipefail
@@ -104,12 +104,11 @@ for _ in $(seq 40); do
 done
 python3 "$here/pixel.py" "$out/1-logos.ppm" 640 360 "$BLUE" && { echo "the logos showed no logo"; exit 1; }
 wait_for 2-title 540 415 9E7FD7 30        # the title's Play button, the cursor on it
-key space
-wait_for 3-world 1000 650 "$PURPLE" 10   # world and level select's purple half
-sleep 2.5                                 # keys count only once the screen has slid in
-shot 3-world
-key Right; sleep 0.3; key Right; sleep 0.3 # the cursor from Back over the world to level 1
-key space
+key space                                 # a first run: the intro before level 1
+wait_for 3-intro 450 175 FFF8E6,F2EBDA 10 # its first caption board
+sleep 1.5                                 # keys count once the cutscene has faded in
+shot 3-intro
+for step in 2 3 4 5 6 7; do key space; sleep 0.5; shot "3-intro-$step"; done # the story, the controls, then level 1
 wait_for 4-start-card 100 700 000000 10  # the start card over the hidden level
 wait_for_change 5-level1 100 700 4-start-card 15 # the level's world behind it
 sleep 2                                   # the play-in ends; keys count from then on

@@ -23,8 +23,6 @@ public:
     virtual void exitToDesktop() = 0;
     // 1, 2 or 3: which title tune plays, and so which title clip shows.
     virtual int musicNum() const = 0;
-    // The player's input device, which picks the controls picture: "touch", "controller" or "keyboard".
-    virtual std::string defaultInputMode() const { return "keyboard"; }
     // "" in normal play, "editor" or "browser" while those screens' levels are played.
     virtual void setReturnToScreen(const std::string& screen) = 0;
     virtual const zarn::LevelPack* currentGame() const = 0;

@@ -1,6 +1,7 @@
 #include "puffet/cutscenes/Intro.h"
 
 #include "puffet/Config.h"
+#include "puffet/PuffetCore.h"
 #include "puffet/base/PuffetMenuButton.h"
 
 namespace puffet::cutscenes {
@@ -39,7 +40,7 @@ std::vector<Cutscene::Fade> Intro::_fades(int step) const {
         return {{"intro_6", 0}, {"intro_8", 1, 0.6, true}};
     case 6:
         // The controls picture stands still.
-        return {{"intro_8", 0}, {controlsPicture(core ? core->defaultInputMode() : ""), 1, 0.6}};
+        return {{"intro_8", 0}, {controlsPicture(PuffetCore::defaultInputMode), 1, 0.6}};
     case LAST_STEP:
         return {{"touchscreen", 0}, {"gamepad", 0}, {"keyboard", 0}};
     default:

@@ -17,13 +17,11 @@ public:
     std::string returnTo = "browser";
     const zarn::LevelPack* game = nullptr;
     int world = 0, level = 0;
-    std::string inputMode = "keyboard";
 
     void showMenu(const std::string& name) override { calls.push_back("showMenu " + name); }
     void escapeKey() override { calls.push_back("escapeKey"); }
     void exitToDesktop() override { calls.push_back("exitToDesktop"); }
     int musicNum() const override { return music; }
-    std::string defaultInputMode() const override { return inputMode; }
     void setReturnToScreen(const std::string& screen) override { returnTo = screen; }
     const zarn::LevelPack* currentGame() const override { return game; }
     void setCurrentGame(const zarn::LevelPack* pack) override { game = pack; }

@@ -1,5 +1,6 @@
 #include "../menus/FrontEndFixture.h"
 #include "puffet/Config.h"
+#include "puffet/PuffetCore.h"
 #include "puffet/base/PuffetMenuButton.h"
 #include "puffet/cutscenes/Ending.h"
 #include "puffet/cutscenes/EndingSecret.h"
@@ -23,9 +24,11 @@ protected:
         FrontEndTest::SetUp();
         _savedGames = Config::games;
         Config::games = {&levelpacks::QuendleFinal::pack()};
+        _savedInputMode = PuffetCore::defaultInputMode;
     }
     void TearDown() override {
         Config::games = _savedGames;
+        PuffetCore::defaultInputMode = _savedInputMode;
         FrontEndTest::TearDown();
     }
 
@@ -72,6 +75,7 @@ protected:
 
 private:
     std::vector<const zarn::LevelPack*> _savedGames;
+    std::string _savedInputMode;
 };
 
 TEST_F(CutsceneTest, BuiltHiddenThenStepOneFadesInAfterThePlayIn) {
@@ -140,7 +144,7 @@ TEST_F(CutsceneTest, IntroShowsTheControlsOfTheInputModeStandingStill) {
     };
     for (const Case& c : {Case{"touch", "touchscreen"}, Case{"controller", "gamepad"},
                           Case{"keyboard", "keyboard"}, Case{"", "keyboard"}}) {
-        host.inputMode = c.mode;
+        PuffetCore::defaultInputMode = c.mode;
         auto screen = std::make_shared<Intro>();
         show(screen);
         for (int step = 2; step <= 6; ++step)
@@ -293,7 +297,7 @@ protected:
 
 TEST_F(CutsceneRenderTest, EachStepOfEachCutscene) {
     for (const char* mode : {"keyboard", "controller", "touch"}) {
-        host.inputMode = mode;
+        PuffetCore::defaultInputMode = mode;
         auto intro = build<Intro>();
         expectArt(*intro);
         show(intro);
