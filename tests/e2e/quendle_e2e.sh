@@ -143,7 +143,11 @@ key space
 wait_for 10-world-again 1000 650 "$PURPLE" 10
 sleep 2.5
 shot 10-world-again
-python3 "$here/pixel.py" "$out/10-world-again.ppm" 920 150 --differs "$out/3-world.ppm" ||
-  { echo "level 2 is not shown open after level 1 was won"; exit 1; }
+python3 "$here/pixel.py" "$out/10-world-again.ppm" 840 150 F4CD72 ||
+  { echo "level 1 is not shown complete (gold) after it was won"; exit 1; }
+python3 "$here/pixel.py" "$out/10-world-again.ppm" 920 150 75B3E8 ||
+  { echo "level 2 is not shown open (blue) after level 1 was won"; exit 1; }
+python3 "$here/pixel.py" "$out/10-world-again.ppm" 1000 150 BABEC9 ||
+  { echo "level 3 is not shown locked (grey)"; exit 1; }
 stop_game
 echo "e2e: all screens reached; screenshots in $out"
