@@ -9,7 +9,6 @@
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/events/EventManager.h"
 
-#include <cmath>
 
 namespace puffet {
 
@@ -216,16 +215,7 @@ void PuffetEnemy::updatePos() {
 void PuffetEnemy::updateFace() {
     const auto picture = characterSprite(*this);
     if (!picture || picture->action() == "die") return;
-    const double vx = vecX(), vy = vecY();
-    if (std::fabs(vx) + std::fabs(vy) > 0) {
-        picture->setAction("move");
-        if (std::fabs(vx) >= std::fabs(vy))
-            picture->setDir(vx > 0 ? "Right" : "Left");
-        else
-            picture->setDir(vy > 0 ? "Down" : "Up");
-        return;
-    }
-    updateFace_standing();
+    if (!picture->showMotion(vecX(), vecY())) updateFace_standing();
 }
 
 void PuffetEnemy::updateFace_standing() {

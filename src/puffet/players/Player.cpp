@@ -279,16 +279,7 @@ void Player::updateFace_posSprite() {
 void Player::updateFace() {
     const auto picture = playerSprite();
     if (!picture || picture->action() == "die") return;
-    const double vx = vecX(), vy = vecY();
-    if (std::fabs(vx) + std::fabs(vy) > 0) {
-        picture->setAction("move");
-        if (std::fabs(vx) >= std::fabs(vy))
-            picture->setDir(vx > 0 ? "Right" : "Left");
-        else
-            picture->setDir(vy > 0 ? "Down" : "Up");
-        return;
-    }
-    updateFace_standing();
+    if (!picture->showMotion(vecX(), vecY())) updateFace_standing();
 }
 
 void Player::checkStars() {

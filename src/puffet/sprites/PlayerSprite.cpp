@@ -181,4 +181,14 @@ void PlayerSprite::update() {
     }
 }
 
+bool PlayerSprite::showMotion(double vx, double vy) {
+    if (std::fabs(vx) + std::fabs(vy) <= 0) return false;
+    setAction("move");
+    if (std::fabs(vx) >= std::fabs(vy))
+        setDir(vx > 0 ? "Right" : "Left");
+    else
+        setDir(vy > 0 ? "Down" : "Up");
+    return true;
+}
+
 } // namespace puffet::sprites

@@ -28,6 +28,8 @@ public:
     const std::string& dir() const { return _dir; }
     // "stand", "move", "land", "crouch", "die", "respawn", "start", "win", "spinning", "idlea" ...
     void setAction(const std::string& value);
+    // A body moving at (vx, vy) px/frame shows the move pose, facing its larger axis; false when still.
+    bool showMotion(double vx, double vy);
     const std::string& action() const { return _action; }
     // "W", "A", "S" or "D".
     void setGravity(const std::string& value);
