@@ -419,6 +419,12 @@ void PuffetCore::initListeners() {
 
 // ---- Screens and overlays ------------------------------------------------------------------------
 
+std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters() const {
+    auto* pause = dynamic_cast<overlays::Pause*>(overlay.get());
+    if (!pause) return {};
+    return {pause->hasEgg1, pause->hasEgg2, pause->hasEgg3};
+}
+
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
     if (name == "logos") return std::make_shared<menus::Logos>();
     if (name == "start") {

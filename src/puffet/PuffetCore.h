@@ -130,6 +130,7 @@ public:
     Timekeeper& timekeeper() override { return *_timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
     bool menuIsEditorOrBrowser() const override { return false; }
+    std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override;
     void setAchievement(const std::string&) override {}
     void uploadScore(uint32_t) override {}
     void editorLevelWon() override {}

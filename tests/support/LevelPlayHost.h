@@ -14,6 +14,7 @@
 #include "zarn2D/TmxProfile.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -89,6 +90,7 @@ public:
         return platform::BitmapData::loadPNG(_imageFolder + "/" + member + ".png");
     }
     bool menuIsEditorOrBrowser() const override { return false; }
+    std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override { return eggs; }
     void log_recordLevel(const puffet::LevelRecord& record) override { records.push_back(record); }
     void setAchievement(const std::string& id) override { achievements.push_back(id); }
     void uploadScore(uint32_t ms) override { uploads.push_back(ms); }
@@ -127,6 +129,7 @@ public:
     int levelIndex = 0;
     std::string returnTo;
     std::map<std::string, std::shared_ptr<platform::BitmapData>> images; // before the folder's
+    std::array<std::shared_ptr<platform::DisplayObject>, 3> eggs;        // the pause panel's counters
 
     std::vector<puffet::LevelRecord> records;
     std::vector<std::string> achievements;

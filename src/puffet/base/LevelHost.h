@@ -9,6 +9,7 @@
 
 namespace platform {
 class BitmapData;
+class DisplayObject;
 class Sprite;
 } // namespace platform
 
@@ -44,6 +45,8 @@ public:
     virtual std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const = 0;
     // The current menu is the level editor or the online browser.
     virtual bool menuIsEditorOrBrowser() const = 0;
+    // The pause overlay's egg counters, egg 1 first; all null while no pause overlay is shown.
+    virtual std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const { return {}; }
 
     virtual void log_recordLevel(const LevelRecord& record) = 0;
     virtual void setAchievement(const std::string& id) = 0;

@@ -36,6 +36,8 @@ using zarn::ZarnObj;
 namespace {
 
 constexpr int KEY_W = 87, KEY_A = 65, KEY_S = 83, KEY_D = 68;
+// The pause panel's egg counters lose their tint towards this colour at amount 0: their own colours.
+constexpr uint32_t EGG_TINT = 0x3E8FAB;
 
 // Replaces the first occurrence of `from`, if any.
 bool replaceFirst(std::string& text, std::string_view from, std::string_view to) {
@@ -649,6 +651,30 @@ void PuffetStage::onCollect(ZarnObj& star) {
                TweenProperty::number("y", dot->y, trayY)},
               std::move(gather));
     }
+    if (core) _lightEggCounters(puzzles::Star::starsCollected);
+}
+
+void PuffetStage::_lightEggCounters(int collected) {
+    const auto counters = core->eggCounters();
+    if (collected < 1 || collected > int(counters.size()) || !counters[0]) return;
+    // Every tween here runs beside the others on the same counter and beside the panel's own tint.
+    const auto beside = [](double delay) {
+        platform::TweenOptions options;
+        options.delay = delay;
+        options.overwrite = platform::Overwrite::None;
+        return options;
+    };
+    const auto& lit = counters[size_t(collected - 1)];
+    tween(lit, 0.6,
+          {TweenProperty::number("alpha", lit->alpha, 1),
+           TweenProperty::tint(lit->colorTransform, EGG_TINT, 0)},
+          beside(0.6));
+    if (collected < int(counters.size())) return;
+    // All found: the counters leave one by one, the last lit first.
+    constexpr std::array<double, 3> FADE_DELAYS = {2, 1.8, 1.6};
+    for (size_t i = 0; i < counters.size(); ++i)
+        tween(counters[i], 0.6, {TweenProperty::number("alpha", counters[i]->alpha, 0)},
+              beside(FADE_DELAYS[i]));
 }
 
 void PuffetStage::onCollectSpecial(ZarnObj& trigger) {

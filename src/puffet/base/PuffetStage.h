@@ -169,6 +169,8 @@ private:
     void _flyDot(double fromX, double fromY, double toX, double toY, double delay);
     // A dot of the pick-up bursts at (x, y) on top of the whole display, kept with the overlays.
     std::shared_ptr<platform::Shape> _addDot(double x, double y, double radius);
+    // Lights the pause panel's counter of the egg just collected; the third sends all three away.
+    void _lightEggCounters(int collected);
 
     std::set<PauseReason> _pauseReasons;
     bool _ended = false;

@@ -25,6 +25,10 @@ constexpr double VOLUME_ROW_X = 192, VOLUME_STEP_X = 80;
 constexpr double SKIP_X = 224;
 constexpr double ROW_OFFSET = 48;
 constexpr double DIM_ALPHA = 0.6;
+constexpr double EGG_ALPHA = 0.8, EGG_TINT_SECONDS = 0.6;
+// How far each counter's right edge stands from the screen's, in tiles, egg 1 first; further in where
+// the pause button takes the corner.
+constexpr std::array<double, 3> EGG_RIGHT = {0.25, 1.5, 2.75}, EGG_RIGHT_BESIDE_PAUSE = {3.25, 4.5, 5.75};
 constexpr const char* ICONS[] = {"0_percent", "25_percent", "50_percent", "75_percent", "100_percent"};
 
 std::shared_ptr<platform::Bitmap> picture(const std::string& key) {
@@ -44,6 +48,7 @@ void takeOff(platform::Sprite& panel, platform::DisplayObject& child) {
 } // namespace
 
 Pause::Pause() {
+    _prepareEggCounters();
     initAndAddTo(*backButton, ButtonColour::PURPLE, *backButtonContainer,
                  Config::demoMode ? "restart" : "back");
     _buildVolumeRow(*musicButtonContainer, "music", musicButtons, "setMusic");
@@ -67,6 +72,22 @@ Pause::Pause() {
     musicVol(Audio::musicVol_user);
     sfxVol(Audio::soundFxVol_user);
     PuffetCore::initSounds();
+    for (const auto& egg : {hasEgg1, hasEgg2, hasEgg3})
+        addChild(egg);
+}
+
+void Pause::_prepareEggCounters() {
+    const PuffetCore* core = PuffetCore::instance;
+    const uint32_t tint = core && core->currentLevel() % 2 != 0 ? EGG_TINT_ODD : EGG_TINT_EVEN;
+    platform::Runtime* runtime = platform::Runtime::current();
+    for (const auto& egg : {hasEgg1, hasEgg2, hasEgg3}) {
+        egg->alpha = EGG_ALPHA;
+        egg->gotoAndStop(0, "spin");
+        if (runtime)
+            runtime->tweens.to(egg, EGG_TINT_SECONDS,
+                               {platform::TweenProperty::tint(egg->colorTransform, tint, 1)},
+                               {.group = &tasks});
+    }
 }
 
 void Pause::_buildVolumeRow(zarn::ui::MenuButtonContainer& row, const char* label,
@@ -96,6 +117,10 @@ void Pause::_layout() {
     align(*toolsButtonContainer, "C", "B", 0, -int(T / 4));
     align(*musicButtonContainer, "C", "C", 0, -int(ROW_OFFSET));
     align(*sfxButtonContainer, "C", "C", 0, int(ROW_OFFSET));
+    const auto& right = Config::accelerometerIsSupported ? EGG_RIGHT_BESIDE_PAUSE : EGG_RIGHT;
+    const std::array eggs = {hasEgg1, hasEgg2, hasEgg3};
+    for (size_t i = 0; i < eggs.size(); ++i)
+        align(*eggs[i], "R", "T", -int(right[i] * T), int(T / 4));
 }
 
 void Pause::_select(std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons, double value) {

@@ -5,6 +5,7 @@
 #include "puffet/base/PuffetMenu.h"
 #include "puffet/base/PuffetMenuButton.h"
 #include "puffet/base/PuffetVolumeButton.h"
+#include "puffet/puzzles/StarSprite.h"
 #include "ui/MenuButtonContainer.h"
 
 #include <array>
@@ -16,12 +17,19 @@ namespace puffet::overlays {
 
 // The panel over a level in play. Hidden, it takes no keys and the level runs; shown (Escape, Enter,
 // lost focus), it dims the level and offers the way back, the music and sound volumes, a restart and,
-// while the level may be skipped, a skip with the skips left.
+// while the level may be skipped, a skip with the skips left. Above it all, the level's three eggs
+// are counted at the top right: tinted until the stage lights each as it is collected.
 class Pause : public PuffetMenu {
 public:
     Pause();
 
     static constexpr std::array<double, 5> VOLUME_STEPS = {0, 0.25, 0.5, 0.75, 1};
+    // The counters' tint: one colour for the first character's levels (even), one for the second's.
+    static constexpr uint32_t EGG_TINT_EVEN = 0x3E8FAB, EGG_TINT_ODD = 0x6C63AC;
+
+    std::shared_ptr<puzzles::StarSprite> hasEgg1 = std::make_shared<puzzles::StarSprite>(),
+                                         hasEgg2 = std::make_shared<puzzles::StarSprite>(),
+                                         hasEgg3 = std::make_shared<puzzles::StarSprite>();
 
     std::shared_ptr<PuffetMenuButton> backButton = std::make_shared<PuffetMenuButton>("quit");
     std::shared_ptr<PuffetMenuButton> reloadButton = std::make_shared<PuffetMenuButton>("restart");
@@ -53,6 +61,7 @@ private:
                          std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons,
                          const std::string& action);
     static void _select(std::array<std::shared_ptr<PuffetVolumeButton>, 5>& buttons, double value);
+    void _prepareEggCounters();
     void _layout();
 };
 

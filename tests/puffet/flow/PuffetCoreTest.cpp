@@ -137,6 +137,33 @@ TEST_F(PuffetCoreTest, ALevelOpensBehindItsStartCardThenRunsUnderThePausePanel) 
     EXPECT_FALSE(game->stage()->paused);
 }
 
+TEST_F(PuffetCoreTest, ThePausePanelHandsTheStageItsTintedEggCountersTopRight) {
+    startGame();
+    game->loadLevel(Config::games.front(), 0, 0);
+    EXPECT_EQ(game->eggCounters()[0], nullptr) << "no counters behind the start card";
+    runtime.advance(4000);
+    auto* pause = panel<overlays::Pause>();
+    ASSERT_NE(pause, nullptr);
+    const auto counters = game->eggCounters();
+    EXPECT_EQ(counters[0], pause->hasEgg1);
+    EXPECT_EQ(counters[1], pause->hasEgg2);
+    EXPECT_EQ(counters[2], pause->hasEgg3);
+    const double right = runtime.stageWidth();
+    const double edges[] = {right - 8, right - 48, right - 88};
+    for (size_t i = 0; i < counters.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(counters[i]->parent, pause);
+        EXPECT_EQ(pause->getChildIndex(*counters[i]), pause->numChildren() - 3 + int(i)) << "on top";
+        EXPECT_DOUBLE_EQ(counters[i]->alpha, 0.8);
+        EXPECT_EQ(counters[i]->colorTransform,
+                  platform::ColorTransform::tint(overlays::Pause::EGG_TINT_EVEN, 1))
+            << "the first character's levels tint them in its colour";
+        EXPECT_DOUBLE_EQ(counters[i]->y, 8);
+        EXPECT_DOUBLE_EQ(counters[i]->x + counters[i]->width(), edges[i]);
+    }
+    EXPECT_FALSE(pause->hasEgg1->playing);
+}
+
 TEST_F(PuffetCoreTest, EscapeShowsAndHidesThePauseScreenAndFocusLossPauses) {
     startGame();
     playFirstLevel();
