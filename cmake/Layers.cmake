@@ -55,3 +55,20 @@ function(quendle_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# quendle_copy_data(TARGET name DEST folder FILES file...): copies source files as they stand into
+# the data folder the game loads from, as a target that game_data waits for.
+function(quendle_copy_data)
+  cmake_parse_arguments(C "" "TARGET;DEST" "FILES" ${ARGN})
+  file(MAKE_DIRECTORY "${C_DEST}")
+  set(copies "")
+  foreach(source ${C_FILES})
+    get_filename_component(name "${source}" NAME)
+    add_custom_command(OUTPUT "${C_DEST}/${name}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${C_DEST}/${name}"
+      DEPENDS "${source}" VERBATIM)
+    list(APPEND copies "${C_DEST}/${name}")
+  endforeach()
+  add_custom_target(${C_TARGET} DEPENDS ${copies})
+  add_dependencies(game_data ${C_TARGET})
+endfunction()

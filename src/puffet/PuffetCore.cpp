@@ -15,6 +15,7 @@
 #include "puffet/base/PuffetPlayback.h"
 #include "puffet/base/PuffetPlaybackLibrary.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/base/ScreenSheet.h"
 #include "puffet/cutscenes/Ending.h"
 #include "puffet/cutscenes/EndingSecret.h"
 #include "puffet/cutscenes/Intro.h"
@@ -29,7 +30,6 @@
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
 #include "ui/Menu.h"
-#include "ui/MenuButton.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
 #include "zarn2D/ZarnCore.h"
@@ -58,18 +58,6 @@ std::string storedText(const std::string& key) {
 
 std::string packKey(const zarn::LevelPack& pack) {
     return zarn::ZarnCore::refToString(pack.className());
-}
-
-// Hands the decoded main sheet to the buttons for the time of a screen's build.
-void decodeSheetForScreens() {
-    Assets::decodeSpriteSheet();
-    zarn::ui::MenuButton::spriteSheet = Assets::spriteSheet;
-    zarn::ui::MenuButton::tileMap = Assets::tm;
-}
-
-void releaseSheetForScreens() {
-    Assets::releaseSpriteSheet();
-    zarn::ui::MenuButton::spriteSheet.reset();
 }
 
 } // namespace
@@ -462,7 +450,7 @@ void PuffetCore::showMenu(const std::string& name) {
     if (level) clearLevel();
     if (overlay) clearOverlay();
     _removeBackgroundContainer();
-    decodeSheetForScreens();
+    lendSheetToScreens();
     if (menu) {
         oldMenu = std::move(menu);
         std::weak_ptr<PuffetCore> weak = std::static_pointer_cast<PuffetCore>(shared_from_this());
@@ -473,7 +461,7 @@ void PuffetCore::showMenu(const std::string& name) {
     }
     menu = _buildMenu(name);
     addChildAt(menu, 0);
-    releaseSheetForScreens();
+    returnSheetFromScreens();
     playMenuMusic();
     if (auto* screen = dynamic_cast<PuffetMenu*>(menu.get())) screen->playIn();
     _showPointer(true);
@@ -495,10 +483,10 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildOverlay(const std::string& n
 void PuffetCore::showOverlay(const std::string& name) {
     if (overlay) clearOverlay();
     if (name == "end" && level) level->pause();
-    decodeSheetForScreens();
+    lendSheetToScreens();
     overlay = _buildOverlay(name);
     if (overlay) addChild(overlay);
-    releaseSheetForScreens();
+    returnSheetFromScreens();
     if (name == "end") playCurrentWorldMusic_stripped();
     if (overlay) {
         overlay->alpha = 0;

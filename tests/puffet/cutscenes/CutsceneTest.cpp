@@ -1,5 +1,6 @@
 #include "../menus/FrontEndFixture.h"
 #include "puffet/Config.h"
+#include "puffet/base/ScreenSheet.h"
 #include "puffet/PuffetCore.h"
 #include "puffet/base/PuffetMenuButton.h"
 #include "puffet/cutscenes/Ending.h"
@@ -268,15 +269,7 @@ protected:
             GTEST_SKIP() << "the sprite sheets are not built (game_data)";
         std::filesystem::create_directories(folder);
     }
-    template <class Screen> std::shared_ptr<Screen> build() {
-        Assets::decodeSpriteSheet();
-        zarn::ui::MenuButton::spriteSheet = Assets::spriteSheet;
-        zarn::ui::MenuButton::tileMap = Assets::tm;
-        auto screen = std::make_shared<Screen>();
-        Assets::releaseSpriteSheet();
-        zarn::ui::MenuButton::spriteSheet.reset();
-        return screen;
-    }
+    template <class Screen> std::shared_ptr<Screen> build() { return buildScreen<Screen>(); }
     // Every picture a clip names is on the sheet; a missing one would show the sheet's corner tile.
     void expectArt(const Cutscene& screen) {
         const auto& names = IntroScene::CHILD_NAMES;

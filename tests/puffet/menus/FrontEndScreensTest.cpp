@@ -1,5 +1,6 @@
 #include "FrontEndFixture.h"
 #include "puffet/Config.h"
+#include "puffet/base/ScreenSheet.h"
 #include "puffet/base/LevelHost.h"
 #include "puffet/menus/About.h"
 #include "puffet/menus/End.h"
@@ -30,16 +31,7 @@ protected:
         std::filesystem::create_directories(folder);
     }
 
-    // Built as the controller builds a screen: with the main sheet decoded only meanwhile.
-    template <class Screen> std::shared_ptr<Screen> build() {
-        Assets::decodeSpriteSheet();
-        zarn::ui::MenuButton::spriteSheet = Assets::spriteSheet;
-        zarn::ui::MenuButton::tileMap = Assets::tm;
-        auto screen = std::make_shared<Screen>();
-        Assets::releaseSpriteSheet();
-        zarn::ui::MenuButton::spriteSheet.reset();
-        return screen;
-    }
+    template <class Screen> std::shared_ptr<Screen> build() { return buildScreen<Screen>(); }
     void write(const std::string& name) {
         ASSERT_TRUE(runtime.renderToPNG((folder / (name + ".png")).string()));
     }
