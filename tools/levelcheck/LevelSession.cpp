@@ -137,7 +137,10 @@ std::string LevelSession::describeState() const {
                            stage->dynamicArray.end();
         const bool star = dynamic_cast<puffet::puzzles::Star*>(body.get()) != nullptr;
         const auto* enemy = dynamic_cast<const puffet::PuffetEnemy*>(body.get());
-        if (!moves && !star && !enemy) continue;
+        // Doors and breakable blocks stand still but can leave the level.
+        const bool leaves =
+            body->className == "puffet.puzzles.Door" || body->className == "puffet.puzzles.Breakable";
+        if (!moves && !star && !enemy && !leaves) continue;
         std::string text = body->className.substr(body->className.rfind('.') + 1);
         // A taken star is far outside the level at a random place: only that it is gone counts.
         if (body->isDead)
@@ -146,6 +149,7 @@ std::string LevelSession::describeState() const {
             text +=
                 " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
         if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
+        if (!body->collidable) text += " open"; // a gravity-switched block under another gravity
         bodies.push_back(text);
     }
     std::sort(bodies.begin(), bodies.end());
