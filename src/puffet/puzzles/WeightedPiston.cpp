@@ -98,11 +98,9 @@ platform::Rectangle WeightedPiston::targetRect(int keyCode) {
 
 void WeightedPiston::respondString(int keyCode) {
     const platform::Rectangle target = targetRect(keyCode);
-    if (target == rect()) return;
-    onUpdate();
-    platform::Runtime* runtime = platform::Runtime::current();
     PuffetStage* stage = PuffetStage::instance;
-    if (!runtime || !stage || stage->ended()) return;
+    if (target == rect() || !platform::Runtime::current() || !stage || stage->ended()) return;
+    onUpdate();
     using platform::TweenProperty;
     platform::TweenOptions options;
     options.onUpdate = [this] { onUpdate(); };
