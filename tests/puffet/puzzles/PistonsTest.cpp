@@ -196,6 +196,22 @@ TEST(WeightedPistonTest, HoldsAcrossItsAxisAndReturnsWhenPulledBack) {
     EXPECT_EQ(piston->rect(), (Rectangle{4 * T, 2 * T, T, T})) << "back to rest";
 }
 
+// The character stops the growth like any solid body; once it has gone, a later check grows further
+// from where the piston stands.
+TEST(WeightedPistonTest, TheCharacterStopsItUntilItMovesAway) {
+    testing::WalledLevel level(8, 5);
+    auto piston = level.addAs<puzzles::WeightedPiston>("puffet.puzzles.WeightedPistonRight", 1, 2);
+    auto player = level.add("puffet.players.Player", 6, 2);
+    level.start();
+    PuffetKeyController::currentGravity = KEY_D;
+    level.steps(60);
+    ASSERT_EQ(player->x(), 6 * T);
+    EXPECT_EQ(piston->rect(), (Rectangle{T, 2 * T, 5 * T, T}));
+    player->setY(T);
+    level.steps(60);
+    EXPECT_EQ(piston->rect(), (Rectangle{T, 2 * T, 6 * T, T}));
+}
+
 TEST(WeightedPistonTest, AtAnOpenEdgeItGrowsTwentyTilesAndStops) {
     testing::LevelFixture level;
     auto piston = as<puzzles::WeightedPiston>(level.add("puffet.puzzles.WeightedPistonRight", 0, 0));
