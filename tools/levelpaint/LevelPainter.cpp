@@ -109,7 +109,7 @@ struct Sheets {
     }
     // One look of one of the items, picked by the noise.
     uint32_t item(const Items& items, unsigned noise) {
-        const uint32_t first = add(items.tileset, SCATTER_COLUMNS, SCATTER_ROWS); // named already
+        const uint32_t first = add(items.tileset, SCATTER_COLUMNS, SCATTER_ROWS); // found, or named now
         const int column = items.columns[noise % items.columns.size()];
         const int row = int((noise >> 8) % SCATTER_ROWS);
         return first + uint32_t(row * SCATTER_COLUMNS + column);
@@ -136,7 +136,7 @@ std::vector<uint32_t> blobLayer(const std::vector<bool>& mask, int width, int he
 }
 
 // What lies in the ground: roots under the floors' surface, stones in deeper earth, now and then a
-// fossil in the deepest. No two stones touch.
+// fossil in the deepest. A stone never lies right beside or under another find.
 std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<int>& depth, const Family& family,
                                   Sheets& sheets) {
     std::vector<uint32_t> layer(grid.size(), 0);

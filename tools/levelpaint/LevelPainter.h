@@ -40,8 +40,10 @@ int groundTile(int code, unsigned variant);
 
 // Rewrites a Tiled map: its objects are kept as they are (ids renumbered from 1), its tilesets and
 // tile layers are replaced by the family's, painted from the walls ("puffet.blocks.Wall" objects)
-// and the open cells beside them. Decorations keep off the cells that objects occupy and off the
-// exit's approach. The same objects always give the same art.
+// and the open cells beside them, in the layers "Ground", "Buried", "Shade 1" to "Shade 3" (each
+// a step deeper), "Floor" and "Ceiling". The map's edge is the ground's edge. Decorations keep off
+// the cells that objects occupy and off the exit's approach. The same objects always give the same
+// art.
 // Throws std::runtime_error for text that is not a map.
 std::string paintMap(const std::string& mapText, const Family& family);
 
