@@ -106,6 +106,13 @@ void fillAndStroke(cairo_t* cr, const Color& fill, const Color& line, double lin
     cairo_stroke(cr);
 }
 
+void fillAndDash(cairo_t* cr, const Color& fill, const Color& line, double lineWidth, double on, double off) {
+    const double dash[] = {on, off};
+    cairo_set_dash(cr, dash, 2, 0);
+    fillAndStroke(cr, fill, line, lineWidth);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 void fillVertical(cairo_t* cr, const Color& top, const Color& bottom, double y0, double y1) {
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(gradient, 0, top.r, top.g, top.b, top.a);

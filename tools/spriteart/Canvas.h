@@ -55,6 +55,8 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
 // Fills the current path, then outlines it; keeps nothing of the path.
 void fillAndStroke(cairo_t* cr, const Color& fill, const Color& line, double lineWidth);
+// The same with a dashed outline: `on` px drawn, `off` px left, in turn; leaves no dash set.
+void fillAndDash(cairo_t* cr, const Color& fill, const Color& line, double lineWidth, double on, double off);
 // A vertical gradient fill of the current path from `top` at y0 to `bottom` at y1.
 void fillVertical(cairo_t* cr, const Color& top, const Color& bottom, double y0, double y1);
 // A chunky arrow pointing up, centred at cx, cy, `size` px tall; turn it with cairo first for others.

@@ -40,14 +40,7 @@ std::shared_ptr<Canvas> switchPicture(const RecipeEntry& colours, Side dir, bool
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     draw::roundedRect(cr, 2, 2, 28, 28, 6);
-    draw::color(cr, frame.withAlpha(0.35));
-    cairo_fill_preserve(cr);
-    double dash[] = {5, 3};
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_width(cr, 2);
-    draw::color(cr, frame.darker(0.3));
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    draw::fillAndDash(cr, frame.withAlpha(0.35), frame.darker(0.3), 2, 5, 3);
     if (on) {
         cairo_pattern_t* glow = cairo_pattern_create_radial(16, 16, 3, 16, 16, 15);
         cairo_pattern_add_color_stop_rgba(glow, 0, lamp.r, lamp.g, lamp.b, 0.9);
@@ -210,14 +203,7 @@ std::shared_ptr<Canvas> gravityBlockPicture(const RecipeEntry& colours, Side dir
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     } else {
-        draw::color(cr, fill.withAlpha(0.18));
-        cairo_fill_preserve(cr);
-        double dash[] = {3, 3};
-        cairo_set_dash(cr, dash, 2, 0);
-        cairo_set_line_width(cr, 1.6);
-        draw::color(cr, dark.withAlpha(0.9));
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        draw::fillAndDash(cr, fill.withAlpha(0.18), dark.withAlpha(0.9), 1.6, 3, 3);
     }
     Color ink = solid ? dark : dark.withAlpha(0.6);
     cairo_save(cr);
