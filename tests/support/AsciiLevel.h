@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ struct AsciiLevel {
     template <class T = zarn::ZarnObj> T* first(const std::string& className) {
         const auto found = all<T>(className);
         return found.empty() ? nullptr : found.front();
+    }
+    // The first body of a class, kept alive after it leaves the level.
+    template <class T = zarn::ZarnObj> std::shared_ptr<T> hold(const std::string& className) {
+        const T* first = this->first<T>(className);
+        for (const auto& body : host.stage->objArray)
+            if (body.get() == first) return std::dynamic_pointer_cast<T>(body);
+        return nullptr;
     }
 
     // What the character's hard landing sends.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixtureFile.h"
 #include "platform/Runtime.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/LevelObjectRegistry.h"
@@ -9,10 +10,8 @@
 #include "zarn2D/events/EventManager.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,10 +37,7 @@ public:
 
     // tests/fixtures/levels/<name>.tmx
     void load(const std::string& name) {
-        std::ifstream file(std::string(QUENDLE_FIXTURE_DIR) + "/levels/" + name + ".tmx");
-        std::stringstream text;
-        text << file.rdbuf();
-        problems = stage->loadTMX(zarn::TmxProfile::parse(text.str()));
+        problems = stage->loadTMX(zarn::TmxProfile::parse(readFixtureFile("levels/" + name + ".tmx")));
     }
     // A body by type name at (x, y) tiles; the level's bounds cover every body added.
     std::shared_ptr<zarn::ZarnObj> add(const std::string& typeName, int x, int y, int w = 1, int h = 1) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextFile.h"
 #include "platform/BitmapData.h"
 #include "platform/Runtime.h"
 #include "platform/Sprite.h"
@@ -15,11 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,13 +173,4 @@ inline std::string levelMapText(int tilesWide, int tilesHigh, const std::vector<
         xml += "<object type='" + o.type + "' x='" + number(o.x * 32) + "' y='" + number(o.y * 32) +
                "' width='" + number(o.w * 32) + "' height='" + number(o.h * 32) + "'/>";
     return xml + "</objectgroup></map>";
-}
-
-// The text of a file.
-inline std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("missing file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

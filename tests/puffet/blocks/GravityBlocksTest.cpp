@@ -1,9 +1,7 @@
 #include "support/LevelFixture.h"
 #include "support/LevelPlayHost.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace puffet {
 namespace {
@@ -59,10 +57,7 @@ TEST(GravityBlocksTest, BlocksStackAfterEachTurn) {
 TEST(GravityBlocksTest, BlocksStackAfterTurnsOfTheLevelContainer) {
     platform::Runtime runtime;
     LevelPlayHost host(runtime, "");
-    std::ifstream file(std::string(QUENDLE_FIXTURE_DIR) + "/levels/stacking.tmx");
-    std::stringstream map;
-    map << file.rdbuf();
-    host.play(map.str(), "stacking");
+    host.play(readFixtureFile("levels/stacking.tmx"), "stacking");
     host.stage->resume(PuffetStage::PauseReason::Start); // the start card waits for a character otherwise
     runtime.advance(3000);
     EXPECT_TRUE(sameGrid(testing::LevelFixture::gridOf(*host.stage), AT_START));
