@@ -124,7 +124,7 @@ TEST_P(BuiltInLevel, RecordedSolutionWins) {
     const PuffetPlaybackRecording recording = recordingOf(level);
     EXPECT_EQ(recording.name, level.name);
     LevelSession session(level.text, level.sessionOptions());
-    EXPECT_TRUE(session.problems.empty());
+    EXPECT_TRUE(session.host.problems.empty());
     ASSERT_EQ(session.start(), Outcome::Settled);
     const auto entries = PuffetPlaybackRecording::split(recording.moves);
     Outcome outcome = Outcome::Settled;
@@ -137,8 +137,8 @@ TEST_P(BuiltInLevel, RecordedSolutionWins) {
         }
     }
     EXPECT_EQ(outcome, Outcome::Won);
-    ASSERT_EQ(session.records.size(), 1u);
-    EXPECT_EQ(session.records.front().keyLog, recording.moves + ",");
+    ASSERT_EQ(session.host.records.size(), 1u);
+    EXPECT_EQ(session.host.records.front().keyLog, recording.moves + ",");
 }
 
 // The checker finds no win shorter than the recording by more than the margin: a much shorter win is

@@ -98,12 +98,12 @@ bool renderPreview(const LevelFile& level, const std::string& pngPath) {
     puffet::Assets::releaseSpriteSheet();
     if (session.start() == Outcome::TimedOut) return false;
     // The picture shows the whole map, without the camera's placement or the container's scale.
-    platform::Sprite& map = *session.stage->display;
+    platform::Sprite& map = *session.host.stage->display;
     if (map.parent) map.parent->removeChild(map);
     map.x = map.y = map.rotation = 0;
     map.scaleX = map.scaleY = 1;
     const auto frame =
-        platform::renderToBitmap(*session.stage->display, level.width * 32, level.height * 32, SKY);
+        platform::renderToBitmap(*session.host.stage->display, level.width * 32, level.height * 32, SKY);
     return frame && frame->savePNG(pngPath);
 }
 

@@ -187,7 +187,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         result.failure = std::string("the level does not build: ") + e.what();
         return result;
     }
-    if (!root->problems.empty() || root->start() != Outcome::Settled) {
+    if (!root->host.problems.empty() || root->start() != Outcome::Settled) {
         result.failure = "the level does not build and settle";
         return result;
     }

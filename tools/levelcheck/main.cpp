@@ -90,7 +90,7 @@ int trace(const Arguments& arguments) {
     const auto level = readLevel(arguments.maps.front(), arguments);
     if (!level) return usage();
     levelcheck::LevelSession session(level->text, level->sessionOptions());
-    for (const auto& problem : session.problems)
+    for (const auto& problem : session.host.problems)
         std::cout << "problem: " << problem << "\n";
     std::cout << "start: " << outcomeName(session.start()) << "  " << session.describeState() << "\n";
     std::string rest = arguments.trace;
