@@ -75,6 +75,20 @@ TEST(LevelCheck, WrittenRecordingsReadBackAsTheShowReadsThem) {
     EXPECT_EQ(read->times, recording.times);
 }
 
+TEST(LevelCheck, TheTableCallsALevelUnsolvableOnlyWhenEveryStateWasSeen) {
+    LevelFile level;
+    level.name = "world1_level04";
+    SearchResult result;
+    result.complete = true;
+    EXPECT_NE(reportRow(level, result).find(" NO "), std::string::npos);
+    result.complete = false;
+    EXPECT_EQ(reportRow(level, result).find(" NO "), std::string::npos);
+    EXPECT_NE(reportRow(level, result).find(" limit "), std::string::npos);
+    result.solvable = true;
+    result.keys = {UP, KEY_A};
+    EXPECT_NE(reportRow(level, result).find(" yes "), std::string::npos);
+}
+
 TEST(LevelPaint, GroundTilesAnswerTheirNeighbours) {
     // One wall cell alone; a row of three; the centre of a three-by-three block.
     EXPECT_EQ(levelpaint::neighbourCode({true}, 1, 1, 0, 0), 255); // beyond the map is ground
