@@ -20,6 +20,8 @@ struct Step {
 };
 
 constexpr size_t MAX_KEYS = 8;
+// Batches of states being expanded at once: the one the search waits for and those after it.
+constexpr int BATCHES_AHEAD = 4;
 
 struct StepBatch {
     bool replayed = false; // the state's keys played back to a settled world
@@ -224,7 +226,8 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         for (size_t index : batch)
             workers.start(index, nodes[index].keys);
         // The states that the next batches will take, while this one is played out.
-        for (auto ahead = queue.begin(); ahead != queue.end() && int(workers.running()) < 2 * jobs; ++ahead)
+        for (auto ahead = queue.begin();
+             ahead != queue.end() && int(workers.running()) < BATCHES_AHEAD * jobs; ++ahead)
             if (!beyondDepth(*ahead)) workers.start(*ahead, nodes[*ahead].keys);
         for (size_t index : batch) {
             const StepBatch steps = workers.finish(index, nodes[index].keys);
