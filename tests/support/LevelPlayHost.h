@@ -1,16 +1,26 @@
 #pragma once
 
+#include "TextFile.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/HeadlessLevelHost.h"
 #include "puffet/base/PuffetKeyController.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
+
+// Steps the clock until the condition holds, at most `limitMs`; false when it never did.
+inline bool stepUntil(platform::Runtime& runtime, const std::function<bool()>& condition,
+                      int64_t limitMs = 5000) {
+    const int64_t end = runtime.now() + limitMs;
+    while (!condition()) {
+        if (runtime.now() >= end) return false;
+        runtime.step();
+    }
+    return true;
+}
 
 // The headless host of level-play tests and benchmarks.
 using LevelPlayHost = puffet::HeadlessLevelHost;
@@ -46,13 +56,4 @@ inline std::string levelMapText(int tilesWide, int tilesHigh, const std::vector<
         xml += "<object type='" + o.type + "' x='" + number(o.x * 32) + "' y='" + number(o.y * 32) +
                "' width='" + number(o.w * 32) + "' height='" + number(o.h * 32) + "'/>";
     return xml + "</objectgroup></map>";
-}
-
-// The text of a file.
-inline std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("missing file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
