@@ -320,8 +320,11 @@ TEST(PuffetPlaybackRecording, ReadsTheCheckersTextAndRefusesWhatCannotBePlayed) 
     const std::pair<const char*, int> keys[] = {{"LEFT", 37}, {"UP", 38}, {"RIGHT", 39}, {"DOWN", 40},
                                                 {"A", 65},    {"D", 68},  {"S", 83},     {"W", 87},
                                                 {"up", 0},    {"", 0}};
-    for (const auto& [entry, code] : keys)
+    for (const auto& [entry, code] : keys) {
         EXPECT_EQ(PuffetPlaybackRecording::keyCode(entry), code) << entry;
+        if (code != 0) EXPECT_EQ(PuffetPlaybackRecording::entry(code), entry);
+    }
+    EXPECT_EQ(PuffetPlaybackRecording::entry(32), "");
 }
 
 } // namespace
