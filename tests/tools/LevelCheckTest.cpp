@@ -1,15 +1,22 @@
+#include "levelcheck/Ablation.h"
+#include "levelcheck/IdeaCheck.h"
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/LevelSearch.h"
 #include "levelcheck/PlaybackRecording.h"
 #include "levelpaint/LevelPainter.h"
 #include "puffet/Config.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "zarn2D/TmxProfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <tuple>
 
 namespace levelcheck {
 namespace {
@@ -160,6 +167,138 @@ TEST(BuiltInLevels, EveryLevelHasARecording) {
     for (const auto& name : names)
         EXPECT_TRUE(std::filesystem::exists(LEVELS / "solutions" / (name + ".txt"))) << name;
 }
+
+TEST(Ablation, SpecsReadBackAsWritten) {
+    for (const char* spec : {"turns", "solid:puffet.blocks.SpikesUp", "remove:puffet.puzzles.Star"}) {
+        const auto ablation = Ablation::parse(spec);
+        ASSERT_TRUE(ablation) << spec;
+        EXPECT_EQ(ablation->spec(), spec);
+    }
+    EXPECT_EQ(Ablation::parse("solid:puffet.blocks.SpikesUp")->type, "puffet.blocks.SpikesUp");
+    for (const char* spec :
+         {"", "turn", "turns:x", "solid:", "remove:", "wall:puffet.blocks.Wall", "solid:a b"})
+        EXPECT_FALSE(Ablation::parse(spec)) << '"' << spec << '"';
+}
+
+TEST(Ablation, RewritesOnlyTheObjectsOfTheExactType) {
+    const std::string map = "<map width='4' height='3' tilewidth='32' tileheight='32'><objectgroup>"
+                            "<object type='puffet.blocks.SpikesUp' x='32' y='64' width='64' height='32'>"
+                            "<properties><property name='speed' value='2'/></properties></object>"
+                            "<object type='puffet.blocks.SpikesUpper' x='0' y='0' width='32' height='32'/>"
+                            "<object type='puffet.puzzles.Star' x='96' y='0' width='32' height='32'/>"
+                            "<object type='puffet.puzzles.Star' x='64' y='0' width='32' height='32'/>"
+                            "<object type='puffet.players.Player' x='0' y='64' width='32' height='32'/>"
+                            "</objectgroup></map>";
+    const auto ablations = {*Ablation::parse("solid:puffet.blocks.SpikesUp"),
+                            *Ablation::parse("remove:puffet.puzzles.Star"), *Ablation::parse("turns")};
+    const zarn::TmxProfile ablated = zarn::TmxProfile::parse(Ablation::applyToMap(map, ablations));
+    ASSERT_EQ(ablated.objectGroups.size(), 1u);
+    const auto& objects = ablated.objectGroups.front().objects;
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].type, "puffet.blocks.Wall");
+    EXPECT_EQ(std::make_tuple(objects[0].x, objects[0].y, objects[0].width, objects[0].height),
+              std::make_tuple(32.0, 64.0, 64.0, 32.0));
+    EXPECT_TRUE(objects[0].properties.empty()) << "a wall takes no settings";
+    EXPECT_EQ(objects[1].type, "puffet.blocks.SpikesUpper");
+    EXPECT_EQ(objects[2].type, "puffet.players.Player");
+}
+
+TEST(Ablation, TurnsLeaveTheSearchOnlyTheArrows) {
+    EXPECT_EQ(Ablation::searchKeys({}), PLAYER_KEYS);
+    EXPECT_EQ(Ablation::searchKeys({*Ablation::parse("turns")}), (std::vector<int>{LEFT, UP, RIGHT, DOWN}));
+    EXPECT_EQ(Ablation::searchKeys({*Ablation::parse("remove:puffet.puzzles.Star")}), PLAYER_KEYS);
+}
+
+TEST(IdeaCheck, LinesAreNumberedPastCommentsAndBlanks) {
+    const auto lines = IdeaCheck::checkLines("# header\n\nworld1_level04 turns unsolvable\n  # indented\n"
+                                             "world1_level13 solid:puffet.blocks.SpikesUp shorter\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::make_pair(3, std::string("world1_level04 turns unsolvable")));
+    EXPECT_EQ(lines[1].first, 5);
+    const IdeaCheck check = IdeaCheck::parse(lines[1].first, lines[1].second);
+    EXPECT_EQ(check.line, 5);
+    EXPECT_EQ(check.level, "world1_level13");
+    EXPECT_EQ(check.ablation.spec(), "solid:puffet.blocks.SpikesUp");
+    EXPECT_EQ(check.expect, IdeaCheck::Expect::Shorter);
+}
+
+TEST(IdeaCheck, MalformedLinesAreRefusedWithTheirNumber) {
+    for (const char* text : {"world1_level04 turns", "world1_level04 turns unsolvable extra",
+                             "world1_level04 sideways unsolvable", "world1_level04 turns easier",
+                             "../world1_level04 turns unsolvable"}) {
+        try {
+            IdeaCheck::parse(7, text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("line 7: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(IdeaCheck, ProvesNothingFromAnUnknownLevelOrACutShortSearch) {
+    const IdeaCheck missing = IdeaCheck::parse(3, "world9_level99 turns unsolvable");
+    EXPECT_EQ(missing.run(LEVELS.string(), SearchLimits{}).rfind("line 3 ", 0), 0u);
+    // A search that stops at its state bound before seeing every state has not shown the level
+    // unwinnable, nor failed to find a shorter win.
+    SearchLimits tight;
+    tight.maxStates = 2;
+    for (const char* text :
+         {"world1_level04 turns unsolvable", "world1_level04 remove:puffet.blocks.FourDir shorter"}) {
+        const std::string verdict = IdeaCheck::parse(4, text).run(LEVELS.string(), tight);
+        EXPECT_NE(verdict.find("inconclusive"), std::string::npos) << text << ": " << verdict;
+    }
+}
+
+// One case per line of the levels' ideas file: taking the idea out of its level has the effect the
+// line expects. A line that does not read fails as its own case.
+struct IdeaLine {
+    int number;
+    std::string text;
+    std::string caseName; // the level and the spec; the line number too where that is not enough
+};
+
+void PrintTo(const IdeaLine& line, std::ostream* out) {
+    *out << "line " << line.number << ": " << line.text;
+}
+
+std::vector<IdeaLine> ideaLines() {
+    std::vector<IdeaLine> lines;
+    std::set<std::string> used;
+    for (const auto& [number, text] : IdeaCheck::checkLines(readText(LEVELS / "ideas.txt"))) {
+        std::string name;
+        try {
+            const IdeaCheck check = IdeaCheck::parse(number, text);
+            name = check.level + "_" + check.ablation.spec();
+        } catch (const std::invalid_argument&) {
+            name = "malformed";
+        }
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        if (!used.insert(name).second) name += "_line" + std::to_string(number);
+        lines.push_back({number, text, name});
+    }
+    return lines;
+}
+
+class LevelIdea : public testing::TestWithParam<IdeaLine> {};
+
+TEST_P(LevelIdea, Holds) {
+    IdeaCheck check;
+    try {
+        check = IdeaCheck::parse(GetParam().number, GetParam().text);
+    } catch (const std::invalid_argument& e) {
+        FAIL() << "ideas.txt " << e.what();
+    }
+    SearchLimits limits;
+    limits.maxStates = 100000;
+    limits.maxSeconds = 1200;
+    limits.jobs = 4;
+    const std::string verdict = check.run(LEVELS.string(), limits);
+    EXPECT_EQ(verdict, "") << "ideas.txt " << verdict;
+}
+
+INSTANTIATE_TEST_SUITE_P(World1, LevelIdea, testing::ValuesIn(ideaLines()),
+                         [](const testing::TestParamInfo<IdeaLine>& info) { return info.param.caseName; });
 
 } // namespace
 } // namespace levelcheck

@@ -13,15 +13,13 @@
 
 namespace levelcheck {
 
-std::optional<LevelFile> LevelFile::read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
+namespace {
+
+std::optional<LevelFile> levelFromText(const std::string& path, std::string text) {
     LevelFile level;
     level.path = path;
     level.name = std::filesystem::path(path).stem().string();
-    level.text = text.str();
+    level.text = std::move(text);
     std::smatch match;
     if (std::regex_match(level.name, match, std::regex(R"(world\d+_level(\d+))")))
         level.index = std::max(0, std::stoi(match[1]) - 1);
@@ -35,6 +33,21 @@ std::optional<LevelFile> LevelFile::read(const std::string& path) {
         return std::nullopt;
     }
     return level;
+}
+
+} // namespace
+
+std::optional<LevelFile> LevelFile::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return levelFromText(path, text.str());
+}
+
+LevelFile LevelFile::ablated(const std::vector<Ablation>& ablations) const {
+    // The map read once already, so its rewritten form reads too.
+    return levelFromText(path, Ablation::applyToMap(text, ablations)).value();
 }
 
 LevelSession::Options LevelFile::sessionOptions() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "levelcheck/Ablation.h"
 #include "levelcheck/LevelSearch.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
 
@@ -16,6 +17,8 @@ struct LevelFile {
     int width = 0, height = 0, objects = 0;
 
     static std::optional<LevelFile> read(const std::string& path);
+    // The level with the ablations applied to its map (its object count is the ablated map's).
+    LevelFile ablated(const std::vector<Ablation>& ablations) const;
     // How a session plays this level: its name and index, no art.
     LevelSession::Options sessionOptions() const;
 };

@@ -19,9 +19,11 @@ struct Step {
     uint64_t hash = 0;
 };
 
+constexpr size_t MAX_KEYS = 8;
+
 struct StepBatch {
     bool replayed = false; // the state's keys played back to a settled world
-    Step steps[8];
+    Step steps[MAX_KEYS];
 };
 
 bool writeAll(int fd, const void* data, size_t size) {
@@ -72,21 +74,21 @@ template <typename Result> bool collect(std::pair<pid_t, int> child, Result& res
 }
 
 // In a worker process, a fork of the settled start of the level: the state's keys replayed, then each
-// player key tried in a fork of that.
-StepBatch expand(LevelSession& session, const std::vector<int>& keys) {
+// of the search's keys tried in a fork of that.
+StepBatch expand(LevelSession& session, const std::vector<int>& keys, const std::vector<int>& tried) {
     StepBatch batch;
     for (int key : keys)
         if (session.press(key) != Outcome::Settled) return batch;
     batch.replayed = true;
-    std::pair<pid_t, int> children[8];
-    for (size_t k = 0; k < PLAYER_KEYS.size(); ++k)
+    std::pair<pid_t, int> children[MAX_KEYS];
+    for (size_t k = 0; k < tried.size(); ++k)
         children[k] = spawn([&](int fd) {
             Step step;
-            step.outcome = int32_t(session.press(PLAYER_KEYS[k]));
+            step.outcome = int32_t(session.press(tried[k]));
             step.hash = session.stateHash();
             writeAll(fd, &step, sizeof step);
         });
-    for (size_t k = 0; k < PLAYER_KEYS.size(); ++k)
+    for (size_t k = 0; k < tried.size(); ++k)
         collect(children[k], batch.steps[k]);
     return batch;
 }
@@ -105,6 +107,10 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
     const auto started = Clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
     SearchResult result;
+    if (limits.keys.empty() || limits.keys.size() > MAX_KEYS) {
+        result.failure = "the search needs one to eight keys";
+        return result;
+    }
 
     // The level is built and played in once; every worker is a fork of this settled start.
     std::unique_ptr<LevelSession> root;
@@ -128,7 +134,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
     while (!queue.empty()) {
         if (result.solvable && !limits.exploreAll) break;
         if (nodes.size() >= limits.maxStates || elapsed() > limits.maxSeconds) {
-            cutShort = true;
+            cutShort = result.limitReached = true;
             break;
         }
         // Up to `jobs` states expanded side by side; they all come from the front of the queue, so the
@@ -148,7 +154,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         for (size_t index : batch) {
             const std::vector<int> keys = nodes[index].keys;
             workers.push_back(spawn([&](int fd) {
-                const StepBatch steps = expand(*root, keys);
+                const StepBatch steps = expand(*root, keys, limits.keys);
                 writeAll(fd, &steps, sizeof steps);
             }));
         }
@@ -156,7 +162,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
             StepBatch steps;
             if (!collect(workers[b], steps) || !steps.replayed) continue;
             const size_t index = batch[b];
-            for (size_t k = 0; k < PLAYER_KEYS.size(); ++k) {
+            for (size_t k = 0; k < limits.keys.size(); ++k) {
                 const Step& step = steps.steps[k];
                 const auto outcome = Outcome(step.outcome);
                 if (outcome == Outcome::Won) {
@@ -164,7 +170,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
                     if (!result.solvable) {
                         result.solvable = true;
                         result.keys = nodes[index].keys;
-                        result.keys.push_back(PLAYER_KEYS[k]);
+                        result.keys.push_back(limits.keys[k]);
                     }
                     continue;
                 }
@@ -174,7 +180,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
                 if (inserted) {
                     Node child;
                     child.keys = nodes[index].keys;
-                    child.keys.push_back(PLAYER_KEYS[k]);
+                    child.keys.push_back(limits.keys[k]);
                     nodes.push_back(std::move(child));
                     queue.push_back(found->second);
                 }

@@ -16,6 +16,8 @@ struct SearchLimits {
     bool exploreAll = false;
     // Keys in a sequence at most: deeper states are not expanded (0 for no bound).
     size_t maxDepth = 0;
+    // The keys the search presses in every state (at most eight), in the order it tries them.
+    std::vector<int> keys = PLAYER_KEYS;
 };
 
 struct SearchResult {
@@ -26,7 +28,8 @@ struct SearchResult {
     // States from which no sequence leads to the win: the player must restart. Counted only when the
     // search saw every state (complete).
     size_t deadEnds = 0;
-    bool complete = false; // every reachable state was explored within the limits
+    bool complete = false;     // every reachable state was explored within the limits
+    bool limitReached = false; // the state or time bound stopped the search (the depth bound does not)
     double seconds = 0;
     std::string failure; // why the level could not be searched at all ("" when it could)
 };

@@ -2,7 +2,7 @@
 // level stage, prints a table, and optionally writes each solution as a playback recording.
 //
 //   levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] [--keys] [--dead-ends]
-//              map.tmx...
+//              [--ignore SPEC]... map.tmx...
 //   levelcheck --trace "RIGHT,A,UP" map.tmx
 //   levelcheck --preview out.png map.tmx
 //
@@ -10,7 +10,9 @@
 // is worked on; --preview draws the level with its art after the play-in. --dead-ends explores every state
 // past the first win, which counts the states from which the level can no longer be won. Levels are checked N
 // at a time (--levels, default 5), each searching with --jobs worlds side by side (default 3), every world in
-// a process of its own. Exit status 1 when a level is unsolvable.
+// a process of its own. --ignore takes an idea out of every level: "turns" (A, D, W and S are never pressed),
+// "solid:TYPE" (each object of that type becomes a wall) or "remove:TYPE" (those objects are left out); it
+// may be given more than once. Exit status 1 when a level is unsolvable.
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/PlaybackRecording.h"
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,12 +35,20 @@ struct Arguments {
     bool showKeys = false;
     std::string trace;
     std::string preview;
+    std::vector<levelcheck::Ablation> ablations;
     std::vector<std::string> maps;
 };
 
+// The map at the path, with the ideas the command line takes out of it.
+std::optional<levelcheck::LevelFile> readLevel(const std::string& path, const Arguments& arguments) {
+    const auto level = levelcheck::LevelFile::read(path);
+    if (!level) return std::nullopt;
+    return level->ablated(arguments.ablations);
+}
+
 int usage() {
     std::cerr << "usage: levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] "
-                 "[--keys] [--dead-ends] map.tmx...\n";
+                 "[--keys] [--dead-ends] [--ignore turns|solid:TYPE|remove:TYPE]... map.tmx...\n";
     return 2;
 }
 
@@ -76,7 +87,7 @@ const char* outcomeName(levelcheck::Outcome outcome) {
 }
 
 int trace(const Arguments& arguments) {
-    const auto level = levelcheck::LevelFile::read(arguments.maps.front());
+    const auto level = readLevel(arguments.maps.front(), arguments);
     if (!level) return usage();
     levelcheck::LevelSession session(level->text, level->sessionOptions());
     for (const auto& problem : session.problems)
@@ -116,7 +127,11 @@ int main(int argc, char** argv) {
             arguments.trace = argv[++i];
         else if (arg == "--preview" && hasValue)
             arguments.preview = argv[++i];
-        else if (arg == "--dead-ends")
+        else if (arg == "--ignore" && hasValue) {
+            const auto ablation = levelcheck::Ablation::parse(argv[++i]);
+            if (!ablation) return usage();
+            arguments.ablations.push_back(*ablation);
+        } else if (arg == "--dead-ends")
             arguments.limits.exploreAll = true;
         else if (arg == "--keys")
             arguments.showKeys = true;
@@ -125,16 +140,19 @@ int main(int argc, char** argv) {
         else
             arguments.maps.push_back(arg);
     }
-    if (arguments.maps.empty()) return usage();
+    // A solution of an ablated level is no recording of the level.
+    if (arguments.maps.empty() || (!arguments.ablations.empty() && !arguments.solutions.empty()))
+        return usage();
+    arguments.limits.keys = levelcheck::Ablation::searchKeys(arguments.ablations);
 
     std::vector<levelcheck::LevelFile> levels;
     if (!arguments.trace.empty()) return trace(arguments);
     if (!arguments.preview.empty()) {
-        const auto level = levelcheck::LevelFile::read(arguments.maps.front());
+        const auto level = readLevel(arguments.maps.front(), arguments);
         return level && levelcheck::renderPreview(*level, arguments.preview) ? 0 : 1;
     }
     for (const auto& path : arguments.maps) {
-        auto level = levelcheck::LevelFile::read(path);
+        auto level = readLevel(path, arguments);
         if (!level) {
             std::cerr << "levelcheck: cannot read " << path << "\n";
             return 2;
