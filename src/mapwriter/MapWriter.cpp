@@ -141,21 +141,19 @@ std::string MapWriter::stageClassSource() {
 #include "@BASE_HEADER@"
 #include "platform/Bitmap.h"
 #include "platform/BitmapData.h"
+#include "platform/WholeFile.h"
 #include "zarn2D/ObjectRegistry.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
 #include "zarn2D/rendering/Render.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 class @CLASS@ : public @BASE@ {
 	static std::string _embed(const char* file) {
-		std::ifstream in(std::filesystem::path(__FILE__).parent_path() / file, std::ios::binary);
-		return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+		return platform::WholeFile::read(std::filesystem::path(__FILE__).parent_path() / file).value_or("");
 	}
 
 public:

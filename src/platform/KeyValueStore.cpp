@@ -1,6 +1,7 @@
 #include "platform/KeyValueStore.h"
 
 #include "platform/DurableFile.h"
+#include "platform/WholeFile.h"
 
 #include <SDL.h>
 #include <cinttypes>
@@ -53,20 +54,6 @@ std::filesystem::path storeFile(const std::string& name, const std::filesystem::
     return folder.empty() ? std::filesystem::path() : folder / (name + ".store");
 }
 
-enum class ReadResult { Missing, Read, Unreadable };
-
-ReadResult readWhole(const std::filesystem::path& path, std::string& contents) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-    char buffer[16384];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? ReadResult::Unreadable : ReadResult::Read;
-}
-
 // The body of a well-formed file, or nullopt.
 std::optional<std::string_view> checkedBody(std::string_view contents) {
     const size_t lineEnd = contents.find('\n');
@@ -112,12 +99,12 @@ KeyValueStore::KeyValueStore(const std::string& name, const std::filesystem::pat
 void KeyValueStore::_load() {
     if (filePath.empty()) return;
     std::string contents;
-    switch (readWhole(filePath, contents)) {
-    case ReadResult::Missing:
+    switch (WholeFile::read(filePath, contents)) {
+    case WholeFile::Status::Missing:
         return;
-    case ReadResult::Unreadable:
+    case WholeFile::Status::Unreadable:
         return _keepAside("unreadable");
-    case ReadResult::Read:
+    case WholeFile::Status::Read:
         break;
     }
     const std::optional<std::string_view> body = checkedBody(contents);

@@ -1,12 +1,11 @@
 #include "puffet/Assets.h"
 
 #include "platform/Fonts.h"
+#include "platform/WholeFile.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "zarn2D/rendering/Render.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace puffet {
 
@@ -136,13 +135,12 @@ std::shared_ptr<const std::vector<uint8_t>> Assets::_embedded(const std::string&
         std::cerr << "Assets: no member \"" << member << "\"; sheets exist for tile size 32 only\n";
         return nullptr;
     }
-    std::ifstream in(dataFolder / found->second, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = platform::WholeFile::read(dataFolder / found->second);
+    if (!bytes) {
         missingContent.push_back(found->second);
         return nullptr;
     }
-    return std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
+    return std::make_shared<const std::vector<uint8_t>>(bytes->begin(), bytes->end());
 }
 
 std::shared_ptr<zarn::rendering::TextureMap> Assets::_atlas(const std::string& member) {

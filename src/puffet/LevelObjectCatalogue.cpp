@@ -1,6 +1,7 @@
 #include "puffet/LevelObjectCatalogue.h"
 
 #include "puffet/blocks/Chandelier.h"
+#include "puffet/blocks/ColourClear.h"
 #include "puffet/blocks/Draggable.h"
 #include "puffet/blocks/FourDir.h"
 #include "puffet/blocks/FourDirInvincible.h"
@@ -34,12 +35,52 @@
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
+#include "puffet/puzzles/Breakable.h"
+#include "puffet/puzzles/Button.h"
+#include "puffet/puzzles/ButtonDown.h"
+#include "puffet/puzzles/ButtonLeft.h"
+#include "puffet/puzzles/ButtonRight.h"
+#include "puffet/puzzles/ButtonUp.h"
+#include "puffet/puzzles/Door.h"
 #include "puffet/puzzles/Exit.h"
+#include "puffet/puzzles/InvisOnDown.h"
+#include "puffet/puzzles/InvisOnLeft.h"
+#include "puffet/puzzles/InvisOnRight.h"
+#include "puffet/puzzles/InvisOnUp.h"
+#include "puffet/puzzles/Key.h"
 #include "puffet/puzzles/NoBlockField.h"
 #include "puffet/puzzles/PairBlock.h"
+#include "puffet/puzzles/Piston.h"
+#include "puffet/puzzles/PistonDown.h"
+#include "puffet/puzzles/PistonDownReversed.h"
+#include "puffet/puzzles/PistonLeft.h"
+#include "puffet/puzzles/PistonLeftReversed.h"
+#include "puffet/puzzles/PistonRight.h"
+#include "puffet/puzzles/PistonRightReversed.h"
+#include "puffet/puzzles/PistonUp.h"
+#include "puffet/puzzles/PistonUpReversed.h"
 #include "puffet/puzzles/PuffetOnly.h"
 #include "puffet/puzzles/Star.h"
+#include "puffet/puzzles/Switch.h"
+#include "puffet/puzzles/SwitchDown.h"
+#include "puffet/puzzles/SwitchDownAlt.h"
+#include "puffet/puzzles/SwitchLeft.h"
+#include "puffet/puzzles/SwitchLeftAlt.h"
+#include "puffet/puzzles/SwitchRight.h"
+#include "puffet/puzzles/SwitchRightAlt.h"
+#include "puffet/puzzles/SwitchUp.h"
+#include "puffet/puzzles/SwitchUpAlt.h"
 #include "puffet/puzzles/VavizOnly.h"
+#include "puffet/puzzles/VisOnDown.h"
+#include "puffet/puzzles/VisOnLeft.h"
+#include "puffet/puzzles/VisOnRight.h"
+#include "puffet/puzzles/VisOnUp.h"
+#include "puffet/puzzles/WeightedPiston.h"
+#include "puffet/triggers/AchievementTrigger1.h"
+#include "puffet/triggers/AchievementTrigger2.h"
+#include "puffet/triggers/AchievementTrigger3.h"
+#include "puffet/triggers/AchievementTrigger4.h"
+#include "puffet/triggers/AchievementTrigger5.h"
 
 #include <memory>
 
@@ -57,6 +98,14 @@ template <class T> Constructor plain() {
 template <class T> Constructor withDirection() {
     return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
         if (argument.form == BlockArgument::Form::Direction) return std::make_shared<T>(argument.direction);
+        return std::make_shared<T>();
+    };
+}
+
+// A class built with a colour letter; without one, its own default.
+template <class T> Constructor withLetter() {
+    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+        if (argument.form == BlockArgument::Form::Letter) return std::make_shared<T>(argument.letter);
         return std::make_shared<T>();
     };
 }
@@ -108,6 +157,47 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.puzzles.VavizOnly", plain<puzzles::VavizOnly>()},
         {"puffet.puzzles.Exit", withDirection<puzzles::Exit>()},
         {"puffet.puzzles.Star", plain<puzzles::Star>()},
+        {"puffet.blocks.ColourClear", withLetter<blocks::ColourClear>()},
+        {"puffet.puzzles.Key", withLetter<puzzles::Key>()},
+        {"puffet.puzzles.Door", withLetter<puzzles::Door>()},
+        {"puffet.puzzles.Breakable", plain<puzzles::Breakable>()},
+        {"puffet.puzzles.VisOnUp", plain<puzzles::VisOnUp>()},
+        {"puffet.puzzles.VisOnDown", plain<puzzles::VisOnDown>()},
+        {"puffet.puzzles.VisOnLeft", plain<puzzles::VisOnLeft>()},
+        {"puffet.puzzles.VisOnRight", plain<puzzles::VisOnRight>()},
+        {"puffet.puzzles.InvisOnUp", plain<puzzles::InvisOnUp>()},
+        {"puffet.puzzles.InvisOnDown", plain<puzzles::InvisOnDown>()},
+        {"puffet.puzzles.InvisOnLeft", plain<puzzles::InvisOnLeft>()},
+        {"puffet.puzzles.InvisOnRight", plain<puzzles::InvisOnRight>()},
+        {"puffet.puzzles.Switch", plain<puzzles::Switch>()},
+        {"puffet.puzzles.SwitchUp", plain<puzzles::SwitchUp>()},
+        {"puffet.puzzles.SwitchDown", plain<puzzles::SwitchDown>()},
+        {"puffet.puzzles.SwitchLeft", plain<puzzles::SwitchLeft>()},
+        {"puffet.puzzles.SwitchRight", plain<puzzles::SwitchRight>()},
+        {"puffet.puzzles.SwitchUpAlt", plain<puzzles::SwitchUpAlt>()},
+        {"puffet.puzzles.SwitchDownAlt", plain<puzzles::SwitchDownAlt>()},
+        {"puffet.puzzles.SwitchLeftAlt", plain<puzzles::SwitchLeftAlt>()},
+        {"puffet.puzzles.SwitchRightAlt", plain<puzzles::SwitchRightAlt>()},
+        {"puffet.puzzles.Button", plain<puzzles::Button>()},
+        {"puffet.puzzles.ButtonUp", plain<puzzles::ButtonUp>()},
+        {"puffet.puzzles.ButtonDown", plain<puzzles::ButtonDown>()},
+        {"puffet.puzzles.ButtonLeft", plain<puzzles::ButtonLeft>()},
+        {"puffet.puzzles.ButtonRight", plain<puzzles::ButtonRight>()},
+        {"puffet.puzzles.Piston", plain<puzzles::Piston>()},
+        {"puffet.puzzles.PistonUp", plain<puzzles::PistonUp>()},
+        {"puffet.puzzles.PistonDown", plain<puzzles::PistonDown>()},
+        {"puffet.puzzles.PistonLeft", plain<puzzles::PistonLeft>()},
+        {"puffet.puzzles.PistonRight", plain<puzzles::PistonRight>()},
+        {"puffet.puzzles.PistonUpReversed", plain<puzzles::PistonUpReversed>()},
+        {"puffet.puzzles.PistonDownReversed", plain<puzzles::PistonDownReversed>()},
+        {"puffet.puzzles.PistonLeftReversed", plain<puzzles::PistonLeftReversed>()},
+        {"puffet.puzzles.PistonRightReversed", plain<puzzles::PistonRightReversed>()},
+        {"puffet.puzzles.WeightedPiston", withDirection<puzzles::WeightedPiston>()},
+        {"puffet.triggers.AchievementTrigger1", plain<triggers::AchievementTrigger1>()},
+        {"puffet.triggers.AchievementTrigger2", plain<triggers::AchievementTrigger2>()},
+        {"puffet.triggers.AchievementTrigger3", plain<triggers::AchievementTrigger3>()},
+        {"puffet.triggers.AchievementTrigger4", plain<triggers::AchievementTrigger4>()},
+        {"puffet.triggers.AchievementTrigger5", plain<triggers::AchievementTrigger5>()},
         {"puffet.players.Puffet", plain<players::Puffet>()},
         {"puffet.players.Vaviz", plain<players::Vaviz>()},
     };

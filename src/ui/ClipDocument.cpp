@@ -1,10 +1,10 @@
 #include "ui/ClipDocument.h"
 
+#include "platform/WholeFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 namespace zarn::ui {
@@ -79,11 +79,9 @@ ClipDocument ClipDocument::parse(const std::string& text) {
 }
 
 std::optional<ClipDocument> ClipDocument::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    const std::optional<std::string> text = platform::WholeFile::read(path);
+    if (!text) return std::nullopt;
+    return parse(*text);
 }
 
 } // namespace zarn::ui

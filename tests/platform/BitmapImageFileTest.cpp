@@ -1,20 +1,19 @@
 #include "platform/BitmapData.h"
 #include "platform/BitmapTestImages.h"
+#include "support/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stb/stb_image_write.h>
 
 using namespace platform;
 
 namespace {
 std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = readTextFile(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::string tempPath(const std::string& name) {

@@ -1,25 +1,18 @@
 #include "platform/KeyValueStore.h"
 
 #include "TempFolder.h"
+#include "support/TextFile.h"
 
 #include <cinttypes>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sstream>
 
 using platform::KeyValueStore;
 using Value = KeyValueStore::Value;
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
 
 void writeFile(const std::filesystem::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
@@ -171,7 +164,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
         KeyValueStore store = open();
         ASSERT_TRUE(store.set("quendlefinal.0.0.complete", true));
         ASSERT_TRUE(store.set("musicVol_user", 0.5));
-        valid = readFile(store.filePath);
+        valid = readTextFile(store.filePath);
     }
     const size_t headerEnd = valid.find('\n');
     std::string flipped = valid;
@@ -203,7 +196,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
         EXPECT_TRUE(store.keys().empty());
         const std::vector<std::filesystem::path> aside = asideCopies(folder.path);
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readFile(aside[0]), contents);
+        EXPECT_EQ(readTextFile(aside[0]), contents);
         EXPECT_FALSE(std::filesystem::exists(file));
 
         ASSERT_TRUE(store.set("fresh", true));
@@ -229,6 +222,6 @@ TEST_F(KeyValueStoreTest, EachDamagedFileKeepsItsOwnCopy) {
     open();
     const std::vector<std::filesystem::path> aside = asideCopies(temp.path);
     ASSERT_EQ(aside.size(), 2u);
-    EXPECT_EQ(readFile(aside[0]), "first");
-    EXPECT_EQ(readFile(aside[1]), "second");
+    EXPECT_EQ(readTextFile(aside[0]), "first");
+    EXPECT_EQ(readTextFile(aside[1]), "second");
 }

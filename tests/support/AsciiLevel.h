@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,18 +54,19 @@ struct AsciiLevel {
         const auto found = all<T>(className);
         return found.empty() ? nullptr : found.front();
     }
+    // The first body of a class, kept alive after it leaves the level.
+    template <class T = zarn::ZarnObj> std::shared_ptr<T> hold(const std::string& className) {
+        const T* first = this->first<T>(className);
+        for (const auto& body : host.stage->objArray)
+            if (body.get() == first) return std::dynamic_pointer_cast<T>(body);
+        return nullptr;
+    }
 
     // What the character's hard landing sends.
     static void playerHit() { zarn::EventManager::broadcast(nullptr, "playerhit"); }
 
-    // Steps until the condition holds, at most `limitMs`; false when it never did.
     bool stepUntil(const std::function<bool()>& condition, int64_t limitMs = 5000) {
-        const int64_t end = runtime.now() + limitMs;
-        while (!condition()) {
-            if (runtime.now() >= end) return false;
-            runtime.step();
-        }
-        return true;
+        return ::stepUntil(runtime, condition, limitMs);
     }
 
     platform::Runtime runtime;

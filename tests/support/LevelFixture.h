@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixtureFile.h"
 #include "platform/Runtime.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/LevelObjectRegistry.h"
@@ -8,11 +9,11 @@
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,7 @@ public:
 
     // tests/fixtures/levels/<name>.tmx
     void load(const std::string& name) {
-        std::ifstream file(std::string(QUENDLE_FIXTURE_DIR) + "/levels/" + name + ".tmx");
-        std::stringstream text;
-        text << file.rdbuf();
-        problems = stage->loadTMX(zarn::TmxProfile::parse(text.str()));
+        problems = stage->loadTMX(zarn::TmxProfile::parse(readFixtureFile("levels/" + name + ".tmx")));
     }
     // A body by type name at (x, y) tiles; the level's bounds cover every body added.
     std::shared_ptr<zarn::ZarnObj> add(const std::string& typeName, int x, int y, int w = 1, int h = 1) {
@@ -125,5 +123,16 @@ public:
     std::unique_ptr<PuffetStage> stage;
     std::vector<std::string> problems;
 };
+
+// Grids of letters compared; a failure prints both side by side, the one got first.
+inline ::testing::AssertionResult sameGrid(const std::vector<std::string>& actual,
+                                           const std::vector<std::string>& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "got, expected:\n";
+    for (size_t row = 0; row < std::max(actual.size(), expected.size()); ++row)
+        failure << (row < actual.size() ? actual[row] : "") << "   "
+                << (row < expected.size() ? expected[row] : "") << "\n";
+    return failure;
+}
 
 } // namespace puffet::testing

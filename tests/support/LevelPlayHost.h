@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextFile.h"
 #include "platform/BitmapData.h"
 #include "platform/Runtime.h"
 #include "platform/Sprite.h"
@@ -15,13 +16,22 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+// Steps the clock until the condition holds, at most `limitMs`; false when it never did.
+inline bool stepUntil(platform::Runtime& runtime, const std::function<bool()>& condition,
+                      int64_t limitMs = 5000) {
+    const int64_t end = runtime.now() + limitMs;
+    while (!condition()) {
+        if (runtime.now() >= end) return false;
+        runtime.step();
+    }
+    return true;
+}
 
 // A headless stand-in for the central controller, for level-play tests and benchmarks: one level in a
 // level container on the runtime's stage, keys from the runtime's keyboard routed through the real key
@@ -175,13 +185,4 @@ inline std::string levelMapText(int tilesWide, int tilesHigh, const std::vector<
         xml += "<object type='" + o.type + "' x='" + number(o.x * 32) + "' y='" + number(o.y * 32) +
                "' width='" + number(o.w * 32) + "' height='" + number(o.h * 32) + "'/>";
     return xml + "</objectgroup></map>";
-}
-
-// The text of a file.
-inline std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("missing file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }

@@ -1,16 +1,15 @@
 // The built level art: every tileset the level packs name, at its size, with no blank tile; the wall
 // auto-painter's sheet joining up; the world backgrounds; and the sample maps painting completely.
 #include "platform/BitmapData.h"
+#include "support/TextFile.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/rendering/AutoPainter.h"
 #include "zarn2D/rendering/Render.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,13 +157,6 @@ uint32_t alphaAt(const BitmapData& image, int x, int y) {
     return image.getPixel32(x, y) >> 24;
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 TEST(TilesetContent, EveryTilesetOfThePacksIsBuiltAtItsSize) {
@@ -256,7 +248,7 @@ TEST(TilesetContent, SampleMapsPaintCompletely) {
     for (const auto& [world, allowed] : families) {
         const std::string path =
             std::string(QUENDLE_FIXTURE_DIR) + "/art/world" + std::to_string(world) + "_sample.tmx";
-        const zarn::TmxProfile map = zarn::TmxProfile::parse(readText(path));
+        const zarn::TmxProfile map = zarn::TmxProfile::parse(readTextFile(path));
         ASSERT_FALSE(map.tilesets.empty()) << path;
         uint32_t next = 1;
         for (const auto& tileset : map.tilesets) {

@@ -6,7 +6,11 @@
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/players/Player.h"
+#include "puffet/puzzles/Button.h"
+#include "puffet/puzzles/Piston.h"
 #include "puffet/puzzles/Star.h"
+#include "puffet/puzzles/Switch.h"
+#include "puffet/puzzles/WeightedPiston.h"
 #include "zarn2D/TmxProfile.h"
 
 #include <algorithm>
@@ -30,6 +34,38 @@ uint64_t textHash(const std::string& text) {
         hash *= 0x100000001B3ull;
     }
     return hash;
+}
+
+// Timers that wait for ever in a settled level: the check of a weighted piston that has nowhere to
+// go, and the re-check of a pressed button that something still holds down.
+size_t idleTimers(const puffet::PuffetStage& stage) {
+    size_t idle = 0;
+    for (const auto& body : stage.objArray) {
+        if (auto* piston = dynamic_cast<puffet::puzzles::WeightedPiston*>(body.get()))
+            idle += piston->checkInt && !piston->isTweening &&
+                    piston->targetRect(piston->laserDir) == piston->rect();
+        if (auto* button = dynamic_cast<puffet::puzzles::Button*>(body.get()))
+            idle += button->switchInt && stage.rectFilter(stage.objArray, button->rect()).size() > 1;
+    }
+    return idle;
+}
+
+// Switches and buttons by their state, pistons by their rectangle; "" for any other body.
+std::string controlState(const zarn::ZarnObj& body) {
+    const std::string name = body.className.substr(body.className.rfind('.') + 1);
+    const auto* button = dynamic_cast<const puffet::puzzles::Button*>(&body);
+    if (button || dynamic_cast<const puffet::puzzles::Switch*>(&body)) {
+        const auto& control = static_cast<const puffet::PuffetBlock&>(body);
+        return name + " " + std::to_string(std::lround(body.x())) + "," +
+               std::to_string(std::lround(body.y())) + (control.switchState() ? " on" : " off") +
+               (button && !button->_switchable ? " held" : "");
+    }
+    if (!dynamic_cast<const puffet::puzzles::Piston*>(&body) &&
+        !dynamic_cast<const puffet::puzzles::WeightedPiston*>(&body))
+        return "";
+    const auto& r = body.rect();
+    return name + " " + std::to_string(std::lround(r.x)) + "," + std::to_string(std::lround(r.y)) + " " +
+           std::to_string(std::lround(r.width)) + "x" + std::to_string(std::lround(r.height));
 }
 
 } // namespace
@@ -113,7 +149,7 @@ bool LevelSession::_characterDying() const {
 bool LevelSession::_quiet() const {
     if (stage->paused || puffet::PuffetStage::_pistonsMoving) return false;
     // Key releases, the exit's opening, gravity taps, turns and fades are all timers or tweens.
-    if (runtime.timers.size() > 0 || runtime.tweens.size() > 0) return false;
+    if (runtime.timers.size() > idleTimers(*stage) || runtime.tweens.size() > 0) return false;
     for (const auto& body : stage->dynamicArray)
         if (!body->isDead && (body->vecX() != 0 || body->vecY() != 0 || !body->atRest)) return false;
     return true;
@@ -137,7 +173,11 @@ std::string LevelSession::describeState() const {
                            stage->dynamicArray.end();
         const bool star = dynamic_cast<puffet::puzzles::Star*>(body.get()) != nullptr;
         const auto* enemy = dynamic_cast<const puffet::PuffetEnemy*>(body.get());
-        if (!moves && !star && !enemy) continue;
+        if (std::string control = controlState(*body); !control.empty()) bodies.push_back(std::move(control));
+        // Doors and breakable blocks stand still but can leave the level.
+        const bool leaves =
+            body->className == "puffet.puzzles.Door" || body->className == "puffet.puzzles.Breakable";
+        if (!moves && !star && !enemy && !leaves) continue;
         std::string text = body->className.substr(body->className.rfind('.') + 1);
         // A taken star is far outside the level at a random place: only that it is gone counts.
         if (body->isDead)
@@ -146,6 +186,7 @@ std::string LevelSession::describeState() const {
             text +=
                 " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
         if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
+        if (!body->collidable) text += " open"; // a gravity-switched block under another gravity
         bodies.push_back(text);
     }
     std::sort(bodies.begin(), bodies.end());

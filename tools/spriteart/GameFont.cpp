@@ -1,16 +1,16 @@
 #include "GameFont.h"
 
+#include "platform/WholeFile.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
-#include <fstream>
-#include <iterator>
 #include <stb_truetype.h>
 #include <stdexcept>
 
 namespace spriteart {
 
 GameFont::GameFont(const std::string& path) : info_(new stbtt_fontinfo) {
-    std::ifstream in(path, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = platform::WholeFile::read(path).value_or("");
+    data_.assign(bytes.begin(), bytes.end());
     if (data_.empty() || !stbtt_InitFont(info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
         delete info_;
         throw std::runtime_error("cannot read the font " + path);

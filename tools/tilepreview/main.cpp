@@ -2,13 +2,12 @@
 // taking each tileset from DATADIR/tilesets/<name>_32.png, over the middle of
 // DATADIR/backgrounds/<BACKGROUND>.png, and writes the picture. Fails when any cell cannot be drawn.
 #include "platform/BitmapData.h"
+#include "platform/WholeFile.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/rendering/Render.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 using platform::BitmapData;
 using zarn::rendering::Render;
@@ -16,11 +15,9 @@ using zarn::rendering::Render;
 namespace {
 
 std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = platform::WholeFile::read(path);
+    if (!text) throw std::runtime_error("cannot read " + path);
+    return std::move(*text);
 }
 
 } // namespace

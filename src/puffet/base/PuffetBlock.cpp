@@ -91,12 +91,15 @@ void PuffetBlock::updatePos() {
         if (vecY() != 0) zarn::ZarnObj::setVecY(vecY() * blockAcc);
     }
     zarn::ZarnObj::updatePos();
-    if (Config::drawBounds) {
-        display->graphics.clear();
-        display->graphics.beginFill(0xFF0000, 0.3);
-        display->graphics.drawRect(0, 0, rect().width, rect().height);
-        display->graphics.endFill();
-    }
+    _drawBoundsBox();
+}
+
+void PuffetBlock::_drawBoundsBox() {
+    if (!Config::drawBounds) return;
+    display->graphics.clear();
+    display->graphics.beginFill(0xFF0000, 0.3);
+    display->graphics.drawRect(0, 0, rect().width, rect().height);
+    display->graphics.endFill();
 }
 
 void PuffetBlock::onCol(zarn::BroadcastEvent&) {

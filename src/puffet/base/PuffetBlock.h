@@ -93,6 +93,8 @@ protected:
     bool _portalAtCentre() const;
     // Caps the cross axis at 0 and stops it, so a slide started across it goes nowhere.
     void _keepToAxis(bool vertical);
+    // The translucent red box of the rectangle, while Config::drawBounds is on.
+    void _drawBoundsBox();
 };
 
 } // namespace puffet

@@ -1,15 +1,14 @@
 #include "puffet/base/PuffetPlaybackLibrary.h"
 
 #include "platform/Random.h"
+#include "platform/WholeFile.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/base/PlaybackHost.h"
 #include "zarn2D/LevelPack.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace puffet {
 
@@ -19,13 +18,6 @@ bool packHolds(const zarn::LevelPack& pack, const std::string& level) {
     for (const zarn::WorldRecord& world : pack.worlds())
         if (std::find(world.levels.begin(), world.levels.end(), level) != world.levels.end()) return true;
     return false;
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -38,7 +30,7 @@ void PuffetPlaybackLibrary::load(const std::filesystem::path& folder, const zarn
         if (entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
-        auto recording = PuffetPlaybackRecording::parse(readText(path));
+        auto recording = PuffetPlaybackRecording::parse(platform::WholeFile::read(path).value_or(""));
         if (!recording) {
             std::cerr << "playback: " << path.string() << " is not a recording; left out\n";
             continue;

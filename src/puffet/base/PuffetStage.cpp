@@ -10,6 +10,7 @@
 #include "puffet/Timekeeper.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "puffet/blocks/ColourClear.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/NoBlockField.h"
 #include "puffet/puzzles/Star.h"
@@ -180,6 +181,7 @@ PuffetStage::PuffetStage(const LevelObjectRegistry& registry)
     zarn::rendering::Render::defaultTileSize = _tileWidth;
     zarn::rendering::Render::defaultTilesetWidth = 8;
     puzzles::Star::starsCollected = puzzles::Star::starsInLevel = 0;
+    blocks::ColourClear::colorClearsInLevel = 0;
     platform::Random::gameplay().seed(levelSeed(core ? core->currentLevelName() : std::string()));
     PuffetKeyController::currentGravity = Config::gameKey_S;
     if (core) core->levelContainer().rotation = 0;
@@ -443,6 +445,12 @@ void PuffetStage::pass() {
     else
         followCenter();
     ZarnStage::pass();
+    // Colour blocks at rest meet the resting blocks beside them.
+    const zarn::BodyList movers = dynamicArray;
+    for (const auto& body : movers)
+        if (auto* colour = dynamic_cast<blocks::ColourClear*>(body.get());
+            colour && !colour->isDead && colour->vecX() == 0 && colour->vecY() == 0)
+            colour->affectCheckExpanded();
 }
 
 void PuffetStage::respondKeys(zarn::BroadcastEvent& message) {

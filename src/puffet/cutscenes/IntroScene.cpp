@@ -1,11 +1,10 @@
 #include "puffet/cutscenes/IntroScene.h"
 
+#include "platform/WholeFile.h"
 #include "puffet/Assets.h"
 
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace puffet::cutscenes {
 
@@ -19,15 +18,12 @@ zarn::ui::ClipDocument emptyClip() {
 }
 
 nlohmann::json readScene(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = platform::WholeFile::read(path);
+    if (!text) {
         std::cerr << "IntroScene: " << path << " is not there (content not built?)\n";
         return nlohmann::json::object();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json =
-        nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (!json.is_object()) {
         std::cerr << "IntroScene: " << path << " is not an object of clips\n";
         return nlohmann::json::object();

@@ -1,13 +1,12 @@
 #include "puffet/levelpacks/QuendleFinal.h"
 
+#include "platform/WholeFile.h"
 #include "puffet/Config.h"
 #include "zarn2D/LevelDataError.h"
 #include "zarn2D/TmxProfile.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace puffet::levelpacks {
 
@@ -197,15 +196,6 @@ NameSet allMusic() {
     return names;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -247,7 +237,7 @@ std::string QuendleFinal::_levelMapPath(std::string_view levelName) const {
 
 std::optional<std::string> QuendleFinal::document(std::string_view memberName) const {
     if (!levelMapMembers.contains(memberName)) return std::nullopt;
-    return readFile(_levelMapPath(memberName));
+    return platform::WholeFile::read(_levelMapPath(memberName));
 }
 
 std::shared_ptr<platform::BitmapData> QuendleFinal::image(std::string_view memberName) const {

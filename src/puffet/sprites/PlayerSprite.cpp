@@ -155,20 +155,9 @@ void PlayerSprite::stop() {
     if (auto* player = dynamic_cast<players::Player*>(owner)) player->resetCountdownToIdle();
 }
 
-void PlayerSprite::nextFrame() {
-    if (!currentSequence) return;
-    currentSequence->nextFrame();
-    if (currentSequence->currentFrame == 0) {
-        if (onComplete == STOP) {
-            if (playing) stop();
-        } else if (onComplete == defaultSequence) {
-            playDefaultSequence();
-            if (_action != "spinning") setAction("stand");
-        } else {
-            playSequence(onComplete);
-        }
-    }
-    if (playing) update();
+void PlayerSprite::_returnToDefault() {
+    playDefaultSequence();
+    if (_action != "spinning") setAction("stand");
 }
 
 void PlayerSprite::update() {

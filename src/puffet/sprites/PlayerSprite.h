@@ -41,10 +41,13 @@ public:
     void setSequenceAfterUpdate();
     void playDefaultSequence() override;
     void stop() override;
-    void nextFrame() override;
     void update() override;
     // Keeps only the frames whose key begins with the sprite name.
     void loadTextureMap(const platform::BitmapData& sheet, const zarn::rendering::TextureMap& atlas) override;
+
+protected:
+    // Back at the default sequence the character stands again, unless it spins.
+    void _returnToDefault() override;
 
 private:
     std::string _action = "stand";

@@ -36,7 +36,7 @@ void AnimatedBitmap::nextFrame() {
         if (onComplete == STOP) {
             if (playing) stop();
         } else if (onComplete == defaultSequence) {
-            playDefaultSequence();
+            _returnToDefault();
         } else {
             playSequence(onComplete);
         }

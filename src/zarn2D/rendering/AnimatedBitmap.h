@@ -60,6 +60,10 @@ public:
     // Stops and releases every image; the object shows nothing and is not used afterwards.
     virtual void dispose();
 
+protected:
+    // At the wrap of a sequence that returns to the default one: plays the default sequence.
+    virtual void _returnToDefault() { playDefaultSequence(); }
+
 private:
     void _goto(double frame, const std::string& sequenceName);
 

@@ -1,9 +1,7 @@
 #include "support/LevelFixture.h"
 #include "support/LevelPlayHost.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace puffet {
 namespace {
@@ -11,14 +9,7 @@ namespace {
 using Grid = std::vector<std::string>;
 constexpr int W = 87, A = 65, S = 83, D = 68;
 
-::testing::AssertionResult sameGrid(const Grid& actual, const Grid& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << "got, expected:\n";
-    for (size_t row = 0; row < std::max(actual.size(), expected.size()); ++row)
-        failure << (row < actual.size() ? actual[row] : "") << "   "
-                << (row < expected.size() ? expected[row] : "") << "\n";
-    return failure;
-}
+using testing::sameGrid;
 
 struct Turn {
     int key;
@@ -59,10 +50,7 @@ TEST(GravityBlocksTest, BlocksStackAfterEachTurn) {
 TEST(GravityBlocksTest, BlocksStackAfterTurnsOfTheLevelContainer) {
     platform::Runtime runtime;
     LevelPlayHost host(runtime, "");
-    std::ifstream file(std::string(QUENDLE_FIXTURE_DIR) + "/levels/stacking.tmx");
-    std::stringstream map;
-    map << file.rdbuf();
-    host.play(map.str(), "stacking");
+    host.play(readFixtureFile("levels/stacking.tmx"), "stacking");
     host.stage->resume(PuffetStage::PauseReason::Start); // the start card waits for a character otherwise
     runtime.advance(3000);
     EXPECT_TRUE(sameGrid(testing::LevelFixture::gridOf(*host.stage), AT_START));

@@ -1,0 +1,35 @@
+#include "levelcheck/LevelSession.h"
+#include "support/AsciiMap.h"
+
+#include <gtest/gtest.h>
+
+namespace levelcheck {
+namespace {
+
+// A weighted piston and a button held down by a block: both keep a timer for ever, and the level
+// still settles; their states are part of the level's state.
+TEST(LevelSessionControls, WeightedPistonsAndHeldButtonsSettle) {
+    const std::string map = asciiMap({"########", "#P.....#", "#...B..#", "#.w....#", "#...b..#", "########"},
+                                     {{'#', "puffet.blocks.Wall"},
+                                      {'P', "puffet.players.Player"},
+                                      {'B', "puffet.blocks.FourDir"},
+                                      {'w', "puffet.puzzles.WeightedPistonDown"},
+                                      {'b', "puffet.puzzles.ButtonDown"}});
+    LevelSession::Options options;
+    options.levelName = "controls";
+    LevelSession session(map, options);
+    ASSERT_TRUE(session.problems.empty());
+    ASSERT_EQ(session.start(), Outcome::Settled);
+    const std::string down = session.describeState();
+    EXPECT_NE(down.find("WeightedPiston 64,96 32x64"), std::string::npos) << down;
+    EXPECT_NE(down.find("ButtonDown 128,128 on held"), std::string::npos) << down;
+
+    ASSERT_EQ(session.press(KEY_W), Outcome::Settled);
+    const std::string up = session.describeState();
+    EXPECT_NE(up.find("WeightedPiston 64,96 32x32"), std::string::npos) << up;
+    EXPECT_NE(up.find("ButtonDown 128,128 on;"), std::string::npos) << up;
+    EXPECT_NE(session.stateHash(), 0u);
+}
+
+} // namespace
+} // namespace levelcheck
