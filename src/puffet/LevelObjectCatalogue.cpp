@@ -85,6 +85,11 @@
 #include "puffet/puzzles/VisOnRight.h"
 #include "puffet/puzzles/VisOnUp.h"
 #include "puffet/puzzles/WeightedPiston.h"
+#include "puffet/triggers/AchievementTrigger1.h"
+#include "puffet/triggers/AchievementTrigger2.h"
+#include "puffet/triggers/AchievementTrigger3.h"
+#include "puffet/triggers/AchievementTrigger4.h"
+#include "puffet/triggers/AchievementTrigger5.h"
 
 #include <memory>
 
@@ -215,6 +220,11 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.puzzles.ConveyorDown", plain<puzzles::ConveyorDown>()},
         {"puffet.puzzles.ConveyorLeft", plain<puzzles::ConveyorLeft>()},
         {"puffet.puzzles.ConveyorRight", plain<puzzles::ConveyorRight>()},
+        {"puffet.triggers.AchievementTrigger1", plain<triggers::AchievementTrigger1>()},
+        {"puffet.triggers.AchievementTrigger2", plain<triggers::AchievementTrigger2>()},
+        {"puffet.triggers.AchievementTrigger3", plain<triggers::AchievementTrigger3>()},
+        {"puffet.triggers.AchievementTrigger4", plain<triggers::AchievementTrigger4>()},
+        {"puffet.triggers.AchievementTrigger5", plain<triggers::AchievementTrigger5>()},
         {"puffet.players.Puffet", plain<players::Puffet>()},
         {"puffet.players.Vaviz", plain<players::Vaviz>()},
     };

@@ -16,10 +16,22 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Steps the clock until the condition holds, at most `limitMs`; false when it never did.
+inline bool stepUntil(platform::Runtime& runtime, const std::function<bool()>& condition,
+                      int64_t limitMs = 5000) {
+    const int64_t end = runtime.now() + limitMs;
+    while (!condition()) {
+        if (runtime.now() >= end) return false;
+        runtime.step();
+    }
+    return true;
+}
 
 // A headless stand-in for the central controller, for level-play tests and benchmarks: one level in a
 // level container on the runtime's stage, keys from the runtime's keyboard routed through the real key

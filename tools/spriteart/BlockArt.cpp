@@ -182,14 +182,9 @@ void paintField(cairo_t* cr, const Piece& p, const Spec& s) {
     draw::roundedRect(cr, p.x + 1.5, p.y + 1.5, p.w() - 3, p.h() - 3, 5);
     draw::color(cr, s.fill.withAlpha(0.5));
     cairo_fill_preserve(cr);
-    if (s.entry.flag("dashed", false)) {
-        double dash[] = {4, 3};
-        cairo_set_dash(cr, dash, 2, 0);
-    }
     cairo_set_line_width(cr, 2);
     draw::color(cr, s.outline);
     cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
     std::string glyph = s.entry.text("glyph", "none");
     forEachTile(p, [&](double cx, double cy) {
         if (glyph == "nectar") { // a glowing golden drop: the power-up
@@ -206,6 +201,63 @@ void paintField(cairo_t* cr, const Piece& p, const Spec& s) {
             paintGlyph(cr, glyph, cx, cy, 16, s.outline, s.dir);
         }
     });
+}
+
+// A see-through curtain of light that only the character slips through. Everything inside repeats
+// every tile, so the cut cells of a field of any size join into one sheet.
+void paintMembrane(cairo_t* cr, const Piece& p, const Spec& s) {
+    const Color glow = s.entry.color("glow", "#f6ffd8");
+    const double inset = 2, radius = 8, band = 9;
+    const double x = p.x + inset, y = p.y + inset, w = p.w() - 2 * inset, h = p.h() - 2 * inset;
+    cairo_save(cr);
+    draw::roundedRect(cr, x, y, w, h, radius);
+    cairo_clip(cr);
+    draw::roundedRect(cr, x, y, w, h, radius);
+    draw::color(cr, s.fill.withAlpha(0.3));
+    cairo_fill(cr);
+    // The film thickens towards its rim, like a soap bubble.
+    const struct {
+        double x0, y0, x1, y1;
+    } rims[] = {
+        {x, 0, x + band, 0}, {x + w, 0, x + w - band, 0}, {0, y, 0, y + band}, {0, y + h, 0, y + h - band}};
+    for (const auto& rim : rims) {
+        cairo_pattern_t* fade = cairo_pattern_create_linear(rim.x0, rim.y0, rim.x1, rim.y1);
+        cairo_pattern_add_color_stop_rgba(fade, 0, glow.r, glow.g, glow.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(fade, 1, glow.r, glow.g, glow.b, 0);
+        cairo_set_source(cr, fade);
+        cairo_paint(cr);
+        cairo_pattern_destroy(fade);
+    }
+    // Hanging strands that sway once a tile, and a diagonal shimmer: a curtain, not a wall.
+    for (double sx = p.x + 4; sx < p.x + p.w(); sx += 8) {
+        cairo_move_to(cr, sx, p.y);
+        for (double d = 0; d <= p.h(); d += 2)
+            cairo_line_to(cr, sx + 1.6 * std::sin(d * 2 * M_PI / T + std::fmod(sx, T)), p.y + d);
+    }
+    cairo_set_line_width(cr, 1.1);
+    draw::color(cr, glow.withAlpha(0.4));
+    cairo_stroke(cr);
+    for (double d = -p.h(); d < p.w(); d += T / 2) {
+        cairo_move_to(cr, p.x + d, p.y + p.h());
+        cairo_line_to(cr, p.x + d + p.h(), p.y);
+    }
+    cairo_set_line_width(cr, 3);
+    draw::color(cr, glow.withAlpha(0.16));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // A broken dark rim says "passable" (its dash period divides a tile, so repeated cells keep the
+    // rhythm); a light line inside it keeps the shape on dark skies.
+    const double dash[] = {6, 2};
+    cairo_set_dash(cr, dash, 2, 0);
+    draw::roundedRect(cr, x, y, w, h, radius);
+    cairo_set_line_width(cr, 2.4);
+    draw::color(cr, s.outline.withAlpha(0.9));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    draw::roundedRect(cr, x + 1.8, y + 1.8, w - 3.6, h - 3.6, radius - 1.8);
+    cairo_set_line_width(cr, 1.2);
+    draw::color(cr, glow.withAlpha(0.9));
+    cairo_stroke(cr);
 }
 
 void paintSpikesBlock(cairo_t* cr, const Piece& p, const Spec& s) {
@@ -455,6 +507,8 @@ std::shared_ptr<Canvas> drawTemplate(const Spec& s) {
             paintBlock(cr, p, s);
         else if (kind == "field")
             paintField(cr, p, s);
+        else if (kind == "membrane")
+            paintMembrane(cr, p, s);
         else if (kind == "spikes")
             paintSpikesBlock(cr, p, s);
         else if (kind == "door")

@@ -60,8 +60,6 @@ void glyphPath(cairo_t* cr, const std::string& glyph, double cx, double cy, doub
             }
         }
         cairo_restore(cr);
-    } else if (glyph == "puff") { // a little character face: only the heroes pass
-        draw::ellipse(cr, cx, cy + size * 0.05, size * 0.45, size * 0.4);
     } else if (glyph == "nectar") {
         cairo_move_to(cr, cx, cy - size / 2);
         cairo_curve_to(cr, cx + size * 0.1, cy - size * 0.2, cx + size * 0.4, cy, cx + size * 0.4,
@@ -91,13 +89,6 @@ void paintGlyph(cairo_t* cr, const std::string& glyph, double cx, double cy, dou
     glyphPath(cr, glyph, cx, cy, size, towards);
     draw::color(cr, ink);
     cairo_fill(cr);
-    if (glyph == "puff") { // eyes on the face
-        for (int side : {-1, 1}) {
-            draw::ellipse(cr, cx + side * size * 0.16, cy - size * 0.02, size * 0.09, size * 0.12);
-            draw::color(cr, {1, 1, 1, 0.95});
-            cairo_fill(cr);
-        }
-    }
     if (glyph == "nectar") {
         draw::ellipse(cr, cx - size * 0.15, cy + size * 0.05, size * 0.1, size * 0.15);
         draw::color(cr, {1, 1, 1, 0.8});

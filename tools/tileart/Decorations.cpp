@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace tileart {
 
@@ -137,6 +138,79 @@ void crack(cairo_t* cr, S s, Rng& rng) {
             cairo_line_to(cr, x + rng.range(-6, 6), y + rng.range(1, 4));
             cairo_move_to(cr, x, y);
         }
+    }
+    cairo_stroke(cr);
+}
+
+// A stone buried in earth: an uneven outline, shaded below, a glint above.
+void rock(cairo_t* cr, S s, Rng& rng) {
+    const double cx = 16 + rng.range(-5, 5), cy = 16 + rng.range(-5, 5), r = rng.range(4.5, 8.5);
+    const int corners = 6 + rng.below(3);
+    const double turn = rng.range(0, TAU);
+    std::vector<double> reach(static_cast<size_t>(corners));
+    for (double& k : reach)
+        k = r * rng.range(0.78, 1.1);
+    const auto outline = [&] {
+        cairo_new_path(cr);
+        for (int k = 0; k < corners; ++k) {
+            const double a = turn + k * TAU / corners;
+            cairo_line_to(cr, cx + reach[size_t(k)] * std::cos(a),
+                          cy + reach[size_t(k)] * 0.78 * std::sin(a));
+        }
+        cairo_close_path(cr);
+    };
+    outline();
+    fillOutlined(cr, s.base, s.outline, 1.1);
+    cairo_save(cr);
+    outline();
+    cairo_clip(cr);
+    ellipse(cr, cx + r * 0.45, cy + r * 0.6, r, r * 0.62);
+    s.dark.withAlpha(0.7).use(cr);
+    cairo_fill(cr);
+    ellipse(cr, cx - r * 0.35, cy - r * 0.32, r * 0.38, r * 0.22);
+    s.light.use(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// Roots reaching down from the tile's top, each with a side shoot.
+void root(cairo_t* cr, S s, Rng& rng) {
+    const int strands = 1 + rng.below(3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < strands; ++i) {
+        const double x = strands == 1 ? rng.range(10, 22) : 6 + i * (20.0 / (strands - 1)) + rng.range(-2, 2);
+        const double len = rng.range(12, 28), bend = rng.range(-6, 6), shoot = rng.range(0.35, 0.6);
+        const double sx = x + bend * shoot * 0.8, sy = len * shoot, side = rng.chance(0.5) ? 1 : -1;
+        for (int pass = 0; pass < 2; ++pass) {
+            (pass == 0 ? s.outline : s.accent).use(cr);
+            cairo_set_line_width(cr, pass == 0 ? 3.4 : 1.8);
+            cairo_move_to(cr, x, 0);
+            cairo_curve_to(cr, x - bend * 0.3, len * 0.35, x + bend, len * 0.6, x + bend * 0.7, len);
+            cairo_move_to(cr, sx, sy);
+            cairo_curve_to(cr, sx + side * 3, sy + 2, sx + side * 5, sy + 5, sx + side * 6, sy + 9);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// A shell turned to stone, a rare find deep in the ground.
+void fossil(cairo_t* cr, S s, Rng& rng) {
+    const double cx = 16 + rng.range(-4, 4), cy = 16 + rng.range(-4, 4), r = rng.range(5.5, 8);
+    const double turn = rng.range(0, TAU), hand = rng.chance(0.5) ? 1 : -1;
+    circle(cr, cx, cy, r);
+    fillOutlined(cr, s.accent2, s.outline, 1.1);
+    s.outline.withAlpha(0.8).use(cr);
+    cairo_set_line_width(cr, 0.9);
+    for (double t = 0; t <= 3 * TAU; t += 0.2) { // the spiral, winding in
+        const double rr = r * (1 - t / (3.4 * TAU)), a = turn + hand * t;
+        cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_stroke(cr);
+    for (int k = 0; k < 9; ++k) { // ribs on the outer whorl
+        const double a = turn + k * TAU / 9;
+        cairo_move_to(cr, cx + r * 0.72 * std::cos(a), cy + r * 0.72 * std::sin(a));
+        cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_stroke(cr);
 }
@@ -616,7 +690,8 @@ const std::map<std::string, Painter>& painters() {
         {"torch", torch},       {"crater", crater}, {"shard", shard},         {"dish", dish},
         {"antenna", antenna},   {"panel", panel},   {"spore", spore},         {"eye", eye},
         {"sucker", sucker},     {"branch", branch}, {"knot", knot},           {"screen", screen},
-        {"wire", wire},         {"cloud", cloud},
+        {"wire", wire},         {"cloud", cloud},   {"rock", rock},           {"root", root},
+        {"fossil", fossil},
     };
     return table;
 }
