@@ -253,7 +253,10 @@ struct PickHost : PlaybackHost {
 class PlaybackLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::path(QUENDLE_TEST_BINARY_DIR) / "playback_library";
+        // One folder per case: ctest runs the cases side by side.
+        folder = std::filesystem::path(QUENDLE_TEST_BINARY_DIR) /
+                 ("playback_library_" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
