@@ -32,6 +32,7 @@
 #include "puffet/enemies/Lr.h"
 #include "puffet/enemies/MovePlayer.h"
 #include "puffet/enemies/MovePlayerReversed.h"
+#include "puffet/enemies/Squisher.h"
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
@@ -147,6 +148,7 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.Lr", plain<enemies::Lr>()},
         {"puffet.enemies.MovePlayer", plain<enemies::MovePlayer>()},
         {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
+        {"puffet.enemies.Squisher", plain<enemies::Squisher>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
