@@ -24,6 +24,7 @@
 #include "puffet/blocks/UdSpikey.h"
 #include "puffet/blocks/VavizInCage.h"
 #include "puffet/blocks/Wall.h"
+#include "puffet/enemies/Chaser.h"
 #include "puffet/enemies/Clockwise.h"
 #include "puffet/enemies/CounterClockwise.h"
 #include "puffet/enemies/FigureEight.h"
@@ -149,6 +150,7 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.MovePlayer", plain<enemies::MovePlayer>()},
         {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
         {"puffet.enemies.Squisher", plain<enemies::Squisher>()},
+        {"puffet.enemies.Chaser", withDirection<enemies::Chaser>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
