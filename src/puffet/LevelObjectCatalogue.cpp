@@ -33,6 +33,7 @@
 #include "puffet/enemies/Lr.h"
 #include "puffet/enemies/MovePlayer.h"
 #include "puffet/enemies/MovePlayerReversed.h"
+#include "puffet/enemies/Puncher.h"
 #include "puffet/enemies/Squisher.h"
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
@@ -151,6 +152,7 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
         {"puffet.enemies.Squisher", plain<enemies::Squisher>()},
         {"puffet.enemies.Chaser", withDirection<enemies::Chaser>()},
+        {"puffet.enemies.Puncher", plain<enemies::Puncher>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
