@@ -17,7 +17,10 @@
 #include "puffet/blocks/OneWayRight.h"
 #include "puffet/blocks/OneWayUp.h"
 #include "puffet/blocks/Puck.h"
+#include "puffet/blocks/RotatorHorz.h"
+#include "puffet/blocks/RotatorVert.h"
 #include "puffet/blocks/Spikes.h"
+#include "puffet/blocks/Swinger.h"
 #include "puffet/blocks/Ud.h"
 #include "puffet/blocks/UdReversed.h"
 #include "puffet/blocks/UdReversedSpikey.h"
@@ -158,6 +161,9 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
         {"puffet.blocks.OneWayRight", plain<blocks::OneWayRight>()},
         {"puffet.blocks.Spikes", withDirection<blocks::Spikes>()},
+        {"puffet.blocks.Swinger", plain<blocks::Swinger>()},
+        {"puffet.blocks.RotatorHorz", plain<blocks::RotatorHorz>()},
+        {"puffet.blocks.RotatorVert", plain<blocks::RotatorVert>()},
         {"puffet.puzzles.NoBlockField", plain<puzzles::NoBlockField>()},
         {"puffet.puzzles.PuffetOnly", plain<puzzles::PuffetOnly>()},
         {"puffet.puzzles.VavizOnly", plain<puzzles::VavizOnly>()},

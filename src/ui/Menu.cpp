@@ -25,6 +25,17 @@ void disposeLooks(MenuButton& button) {
     }
 }
 
+// Where an anchor code puts an object of `size` along one axis of an area from `start` over `span`;
+// none for a code that names no anchor.
+std::optional<double> anchored(const std::string& code, const char* first, const char* last, double start,
+                               double span, double size, int offset) {
+    if (code == first) return start + offset;
+    if (code == "C") return start + (span - size) / 2 + offset;
+    if (code == "C_ABS") return start + span / 2 + offset;
+    if (code == last) return start + span - size + offset;
+    return std::nullopt;
+}
+
 } // namespace
 
 Menu::Menu() = default;
@@ -243,24 +254,15 @@ void Menu::align(platform::DisplayObject& object, const std::string& horizontal,
                  int dx, int dy) {
     if (!_onStage()) return;
     const platform::Runtime& runtime = _runtime();
-    const double W = runtime.stageWidth(), H = runtime.stageHeight();
+    _alignIn(object, {0, 0, double(runtime.stageWidth()), double(runtime.stageHeight())}, horizontal,
+             vertical, dx, dy);
+}
+
+void Menu::_alignIn(platform::DisplayObject& object, const platform::Rectangle& area,
+                    const std::string& horizontal, const std::string& vertical, int dx, int dy) {
     const double w = object.width(), h = object.height();
-    if (horizontal == "L")
-        object.x = dx;
-    else if (horizontal == "C")
-        object.x = (W - w) / 2 + dx;
-    else if (horizontal == "C_ABS")
-        object.x = W / 2 + dx;
-    else if (horizontal == "R")
-        object.x = W - w + dx;
-    if (vertical == "T")
-        object.y = dy;
-    else if (vertical == "C")
-        object.y = (H - h) / 2 + dy;
-    else if (vertical == "C_ABS")
-        object.y = H / 2 + dy;
-    else if (vertical == "B")
-        object.y = H - h + dy;
+    if (const auto x = anchored(horizontal, "L", "R", area.x, area.width, w, dx)) object.x = *x;
+    if (const auto y = anchored(vertical, "T", "B", area.y, area.height, h, dy)) object.y = *y;
 }
 
 } // namespace zarn::ui

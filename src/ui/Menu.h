@@ -2,6 +2,7 @@
 
 #include "platform/MouseEvent.h"
 #include "platform/Point.h"
+#include "platform/Rectangle.h"
 #include "platform/Shape.h"
 #include "platform/TaskGroup.h"
 #include "zarn2D/GameScreen.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,9 @@ protected:
     void _fade(double from, double to, std::function<void()> done);
     bool _onStage() const;
     static platform::Runtime& _runtime();
+    // align's placement within `area` (stage coordinates).
+    static void _alignIn(platform::DisplayObject& object, const platform::Rectangle& area,
+                         const std::string& horizontal, const std::string& vertical, int dx, int dy);
 
 private:
     bool _initialised = false;

@@ -65,14 +65,8 @@ struct AsciiLevel {
     // What the character's hard landing sends.
     static void playerHit() { zarn::EventManager::broadcast(nullptr, "playerhit"); }
 
-    // Steps until the condition holds, at most `limitMs`; false when it never did.
     bool stepUntil(const std::function<bool()>& condition, int64_t limitMs = 5000) {
-        const int64_t end = runtime.now() + limitMs;
-        while (!condition()) {
-            if (runtime.now() >= end) return false;
-            runtime.step();
-        }
-        return true;
+        return ::stepUntil(runtime, condition, limitMs);
     }
 
     platform::Runtime runtime;

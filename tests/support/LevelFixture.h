@@ -9,7 +9,9 @@
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,5 +123,16 @@ public:
     std::unique_ptr<PuffetStage> stage;
     std::vector<std::string> problems;
 };
+
+// Grids of letters compared; a failure prints both side by side, the one got first.
+inline ::testing::AssertionResult sameGrid(const std::vector<std::string>& actual,
+                                           const std::vector<std::string>& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "got, expected:\n";
+    for (size_t row = 0; row < std::max(actual.size(), expected.size()); ++row)
+        failure << (row < actual.size() ? actual[row] : "") << "   "
+                << (row < expected.size() ? expected[row] : "") << "\n";
+    return failure;
+}
 
 } // namespace puffet::testing

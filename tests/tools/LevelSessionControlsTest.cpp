@@ -18,7 +18,7 @@ TEST(LevelSessionControls, WeightedPistonsAndHeldButtonsSettle) {
     LevelSession::Options options;
     options.levelName = "controls";
     LevelSession session(map, options);
-    ASSERT_TRUE(session.problems.empty());
+    ASSERT_TRUE(session.host.problems.empty());
     ASSERT_EQ(session.start(), Outcome::Settled);
     const std::string down = session.describeState();
     EXPECT_NE(down.find("WeightedPiston 64,96 32x64"), std::string::npos) << down;

@@ -106,6 +106,22 @@ void fillAndStroke(cairo_t* cr, const Color& fill, const Color& line, double lin
     cairo_stroke(cr);
 }
 
+void fillAndDash(cairo_t* cr, const Color& fill, const Color& line, double lineWidth, double on, double off) {
+    const double dash[] = {on, off};
+    cairo_set_dash(cr, dash, 2, 0);
+    fillAndStroke(cr, fill, line, lineWidth);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void strokeOverHalo(cairo_t* cr, const Color& halo, double haloWidth, const Color& line, double lineWidth) {
+    color(cr, halo);
+    cairo_set_line_width(cr, haloWidth);
+    cairo_stroke_preserve(cr);
+    color(cr, line);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+}
+
 void fillVertical(cairo_t* cr, const Color& top, const Color& bottom, double y0, double y1) {
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(gradient, 0, top.r, top.g, top.b, top.a);
@@ -113,6 +129,15 @@ void fillVertical(cairo_t* cr, const Color& top, const Color& bottom, double y0,
     cairo_set_source(cr, gradient);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(gradient);
+}
+
+void glow(cairo_t* cr, double cx, double cy, double inner, double outer, const Color& c, double alpha) {
+    cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
 }
 
 void arrowUp(cairo_t* cr, double cx, double cy, double size) {

@@ -55,8 +55,14 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
 // Fills the current path, then outlines it; keeps nothing of the path.
 void fillAndStroke(cairo_t* cr, const Color& fill, const Color& line, double lineWidth);
+// The same with a dashed outline: `on` px drawn, `off` px left, in turn; leaves no dash set.
+void fillAndDash(cairo_t* cr, const Color& fill, const Color& line, double lineWidth, double on, double off);
+// Outlines the current path with a line over a wider halo; keeps nothing of the path.
+void strokeOverHalo(cairo_t* cr, const Color& halo, double haloWidth, const Color& line, double lineWidth);
 // A vertical gradient fill of the current path from `top` at y0 to `bottom` at y1.
 void fillVertical(cairo_t* cr, const Color& top, const Color& bottom, double y0, double y1);
+// Paints a round glow of `c` about cx, cy: `alpha` out to the inner radius, fading to nothing at the outer.
+void glow(cairo_t* cr, double cx, double cy, double inner, double outer, const Color& c, double alpha);
 // A chunky arrow pointing up, centred at cx, cy, `size` px tall; turn it with cairo first for others.
 void arrowUp(cairo_t* cr, double cx, double cy, double size);
 // A four-point twinkle used for sparkles.

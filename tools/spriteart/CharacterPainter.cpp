@@ -375,12 +375,7 @@ void paintEffects(cairo_t* cr, const Pose& pose, double cx, double cy) {
             cairo_move_to(cr, sx, sy);
             cairo_line_to(cr, sx + dx * len, sy + dy * len);
         }
-        cairo_set_line_width(cr, 2.4);
-        draw::color(cr, {0.1, 0.1, 0.2, 0.35});
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 1.3);
-        draw::color(cr, {1, 1, 1, 0.95});
-        cairo_stroke(cr);
+        draw::strokeOverHalo(cr, {0.1, 0.1, 0.2, 0.35}, 2.4, {1, 1, 1, 0.95}, 1.3);
     }
     for (int i = 0; i < pose.sparkles; ++i) {
         double t = pose.sparkleTurn + i * 2 * M_PI / pose.sparkles;
@@ -405,12 +400,7 @@ void paintEffects(cairo_t* cr, const Pose& pose, double cx, double cy) {
             cairo_line_to(cr, x - s / 2, y + s / 2);
             cairo_line_to(cr, x + s / 2, y + s / 2);
         }
-        cairo_set_line_width(cr, 2.6);
-        draw::color(cr, {0.1, 0.1, 0.3, 0.6});
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 1.3);
-        draw::color(cr, {1, 1, 1, 1});
-        cairo_stroke(cr);
+        draw::strokeOverHalo(cr, {0.1, 0.1, 0.3, 0.6}, 2.6, {1, 1, 1, 1}, 1.3);
     }
 }
 

@@ -23,6 +23,45 @@ const Color WORLD_GROUNDS[] = {Color::parse("#5f8a4c"), Color::parse("#86a9c8"),
 constexpr int PAGE_WIDTH = 1400, LABEL = 12, GAP = 6;
 constexpr size_t MAX_PER_PAGE = 160;
 
+// The sheet's picture, for the caller to destroy; throws when it cannot be read.
+cairo_surface_t* readSheet(const std::string& sheetPng) {
+    cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
+    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot read " + sheetPng);
+    return sheet;
+}
+
+// The atlas's regions in the order it lists them.
+std::vector<Region> readRegions(const std::string& atlasXml) {
+    pugi::xml_document doc;
+    if (!doc.load_file(atlasXml.c_str())) throw std::runtime_error("cannot read " + atlasXml);
+    std::vector<Region> regions;
+    for (pugi::xml_node sub : doc.document_element().children("SubTexture"))
+        regions.push_back({sub.attribute("name").value(), sub.attribute("x").as_int(),
+                           sub.attribute("y").as_int(), sub.attribute("width").as_int(),
+                           sub.attribute("height").as_int()});
+    return regions;
+}
+
+// The region of the sheet drawn with its top-left at x, y, `zoom` times its size in hard pixels.
+void paintRegion(cairo_t* cr, cairo_surface_t* sheet, const Region& r, double x, double y, double zoom) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, zoom, zoom);
+    cairo_rectangle(cr, 0, 0, r.w, r.h);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, sheet, -r.x, -r.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void writePng(const Canvas& page, const std::string& path) {
+    cairo_surface_flush(page.surface());
+    if (cairo_surface_write_to_png(page.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path);
+}
+
 std::string groupOf(const std::string& name) {
     size_t cut = name.find_first_of("_/");
     return cut == std::string::npos ? "single" : name.substr(0, cut);
@@ -64,15 +103,7 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
         cairo_rectangle(cr, c.x, c.y, c.w, c.h - LABEL);
         draw::color(cr, WORLD_GROUNDS[(i / 4) % 5]);
         cairo_fill(cr);
-        cairo_save(cr);
-        cairo_translate(cr, c.x + (c.w - r.w * zoom) / 2, c.y);
-        cairo_scale(cr, zoom, zoom);
-        cairo_rectangle(cr, 0, 0, r.w, r.h);
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, sheet, -r.x, -r.y);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        paintRegion(cr, sheet, r, c.x + (c.w - r.w * zoom) / 2, c.y, zoom);
         size_t cut = r.name.find_first_of("_/");
         std::string label =
             grouping == Grouping::ByPrefix && cut != std::string::npos ? r.name.substr(cut + 1) : r.name;
@@ -80,20 +111,7 @@ void writePage(cairo_surface_t* sheet, const std::vector<Region>& regions, const
         draw::color(cr, {0.1, 0.1, 0.1, 1});
         cairo_show_text(cr, label.c_str());
     }
-    cairo_surface_flush(page.surface());
-    if (cairo_surface_write_to_png(page.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::map<std::string, Region> readRegions(const std::string& atlasXml) {
-    pugi::xml_document doc;
-    if (!doc.load_file(atlasXml.c_str())) throw std::runtime_error("cannot read " + atlasXml);
-    std::map<std::string, Region> regions;
-    for (pugi::xml_node sub : doc.document_element().children("SubTexture"))
-        regions[sub.attribute("name").value()] = {
-            sub.attribute("name").value(), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
-            sub.attribute("width").as_int(), sub.attribute("height").as_int()};
-    return regions;
+    writePng(page, path);
 }
 
 } // namespace
@@ -103,7 +121,9 @@ bool writeCharacterShowcase(const std::string& sheetPng, const std::string& atla
     const std::vector<std::string> poses{"downStandS", "leftStandS", "upStandS", "rightStandA", "right1",
                                          "right2S",    "downHit1",   "downWin2", "downWin6",    "start6",
                                          "die1",       "die2",       "idlea4",   "idlec5"};
-    std::map<std::string, Region> regions = readRegions(atlasXml);
+    std::map<std::string, Region> regions;
+    for (Region& r : readRegions(atlasXml))
+        regions[r.name] = std::move(r);
     std::vector<std::string> rows;
     for (const auto& [name, r] : regions)
         if (name.size() > 11 && name.compare(name.size() - 11, 11, "_downStandS") == 0 &&
@@ -115,9 +135,7 @@ bool writeCharacterShowcase(const std::string& sheetPng, const std::string& atla
     cairo_t* cr = page.cr();
     draw::color(cr, Color::parse("#ededed"));
     cairo_paint(cr);
-    cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
-    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot read " + sheetPng);
+    cairo_surface_t* sheet = readSheet(sheetPng);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 11);
     for (size_t c = 0; c < poses.size(); ++c) {
@@ -136,36 +154,19 @@ bool writeCharacterShowcase(const std::string& sheetPng, const std::string& atla
         for (size_t c = 0; c < poses.size(); ++c) {
             auto found = regions.find(rows[row] + "_" + poses[c]);
             if (found == regions.end()) continue;
-            const Region& r = found->second;
-            cairo_save(cr);
-            cairo_translate(cr, labelWidth + c * cell + 4, y + 2);
-            cairo_scale(cr, zoom, zoom);
-            cairo_rectangle(cr, 0, 0, r.w, r.h);
-            cairo_clip(cr);
-            cairo_set_source_surface(cr, sheet, -r.x, -r.y);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_paint(cr);
-            cairo_restore(cr);
+            paintRegion(cr, sheet, found->second, labelWidth + c * cell + 4, y + 2, zoom);
         }
     }
     cairo_surface_destroy(sheet);
-    cairo_surface_flush(page.surface());
-    if (cairo_surface_write_to_png(page.surface(), outPng.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + outPng);
+    writePng(page, outPng);
     return true;
 }
 
 int writeContactSheets(const std::string& sheetPng, const std::string& atlasXml, const std::string& outDir,
                        const std::string& stem, Grouping grouping) {
-    cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
-    if (cairo_surface_status(sheet) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot read " + sheetPng);
-    pugi::xml_document doc;
-    if (!doc.load_file(atlasXml.c_str())) throw std::runtime_error("cannot read " + atlasXml);
+    cairo_surface_t* sheet = readSheet(sheetPng);
     std::map<std::string, std::vector<Region>> groups;
-    for (pugi::xml_node sub : doc.document_element().children("SubTexture")) {
-        Region r{sub.attribute("name").value(), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
-                 sub.attribute("width").as_int(), sub.attribute("height").as_int()};
+    for (const Region& r : readRegions(atlasXml)) {
         std::string group = grouping == Grouping::ByPrefix ? groupOf(r.name)
                             : r.w == 128 && r.h == 128     ? "templates"
                             : std::max(r.w, r.h) > 64      ? "bars"

@@ -40,22 +40,8 @@ std::shared_ptr<Canvas> switchPicture(const RecipeEntry& colours, Side dir, bool
     auto canvas = std::make_shared<Canvas>(32, 32);
     cairo_t* cr = canvas->cr();
     draw::roundedRect(cr, 2, 2, 28, 28, 6);
-    draw::color(cr, frame.withAlpha(0.35));
-    cairo_fill_preserve(cr);
-    double dash[] = {5, 3};
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_width(cr, 2);
-    draw::color(cr, frame.darker(0.3));
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    if (on) {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(16, 16, 3, 16, 16, 15);
-        cairo_pattern_add_color_stop_rgba(glow, 0, lamp.r, lamp.g, lamp.b, 0.9);
-        cairo_pattern_add_color_stop_rgba(glow, 1, lamp.r, lamp.g, lamp.b, 0);
-        cairo_set_source(cr, glow);
-        cairo_paint(cr);
-        cairo_pattern_destroy(glow);
-    }
+    draw::fillAndDash(cr, frame.withAlpha(0.35), frame.darker(0.3), 2, 5, 3);
+    if (on) draw::glow(cr, 16, 16, 3, 15, lamp, 0.9);
     draw::ellipse(cr, 16, 16, 10, 10);
     draw::fillAndStroke(cr, on ? lamp : lamp.darker(0.45), frame.darker(0.5), 1.6);
     cairo_save(cr);
@@ -71,14 +57,7 @@ std::shared_ptr<Canvas> buttonPicture(const RecipeEntry& colours, Side dir, bool
     Color cap = colours.color("cap"), lit = colours.color("lit"), plate = colours.color("plate");
     Color line = plate.darker(0.6);
     auto up = [&](cairo_t* cr) { // drawn pointing up: plate on the floor, cap above
-        if (pressed) {
-            cairo_pattern_t* glow = cairo_pattern_create_radial(16, 26, 2, 16, 26, 16);
-            cairo_pattern_add_color_stop_rgba(glow, 0, lit.r, lit.g, lit.b, 0.85);
-            cairo_pattern_add_color_stop_rgba(glow, 1, lit.r, lit.g, lit.b, 0);
-            cairo_set_source(cr, glow);
-            cairo_paint(cr);
-            cairo_pattern_destroy(glow);
-        }
+        if (pressed) draw::glow(cr, 16, 26, 2, 16, lit, 0.85);
         double capHeight = pressed ? 3 : 8;
         draw::roundedRect(cr, 8, 26 - capHeight, 16, capHeight + 2, 3);
         draw::fillAndStroke(cr, pressed ? lit : cap, line, 1.4);
@@ -210,14 +189,7 @@ std::shared_ptr<Canvas> gravityBlockPicture(const RecipeEntry& colours, Side dir
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     } else {
-        draw::color(cr, fill.withAlpha(0.18));
-        cairo_fill_preserve(cr);
-        double dash[] = {3, 3};
-        cairo_set_dash(cr, dash, 2, 0);
-        cairo_set_line_width(cr, 1.6);
-        draw::color(cr, dark.withAlpha(0.9));
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        draw::fillAndDash(cr, fill.withAlpha(0.18), dark.withAlpha(0.9), 1.6, 3, 3);
     }
     Color ink = solid ? dark : dark.withAlpha(0.6);
     cairo_save(cr);
@@ -243,12 +215,7 @@ std::shared_ptr<Canvas> swingerPicture(const RecipeEntry& colours, Side down) {
     return upright(32, 96, down, [&](cairo_t* cr) {
         for (double y = 14; y < 70; y += 6) {
             draw::ellipse(cr, 16, y, 2.5, 3.5);
-            draw::color(cr, chain.darker(0.5));
-            cairo_set_line_width(cr, 2.6);
-            cairo_stroke_preserve(cr);
-            draw::color(cr, chain);
-            cairo_set_line_width(cr, 1.4);
-            cairo_stroke(cr);
+            draw::strokeOverHalo(cr, chain.darker(0.5), 2.6, chain, 1.4);
         }
         draw::roundedRect(cr, 6, 3, 20, 12, 4); // the anchor
         draw::fillAndStroke(cr, weight.lighter(0.2), weight.darker(0.6), 1.5);
@@ -336,12 +303,7 @@ std::shared_ptr<Canvas> cagePicture(const RecipeEntry& colours, const CharacterL
         cairo_move_to(cr, x, 4);
         cairo_line_to(cr, x, 28);
     }
-    draw::color(cr, bars.darker(0.5));
-    cairo_set_line_width(cr, 2.6);
-    cairo_stroke_preserve(cr);
-    draw::color(cr, bars);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    draw::strokeOverHalo(cr, bars.darker(0.5), 2.6, bars, 1.4);
     draw::roundedRect(cr, 1, 1, 30, 5, 2);
     draw::fillAndStroke(cr, bars, bars.darker(0.6), 1.2);
     draw::roundedRect(cr, 1, 27, 30, 4, 1.5);

@@ -98,24 +98,7 @@ void PuffetMenu::align(platform::DisplayObject& object, const std::string& horiz
     if (!_onStage()) return;
     // Measured afresh each time, so a layout that follows the stage also follows a changed window.
     initDimensions();
-    const platform::Rectangle r = *screenRect;
-    const double w = object.width(), h = object.height();
-    if (horizontal == "L")
-        object.x = r.x + dx;
-    else if (horizontal == "C")
-        object.x = r.x + (r.width - w) / 2 + dx;
-    else if (horizontal == "C_ABS")
-        object.x = r.x + r.width / 2 + dx;
-    else if (horizontal == "R")
-        object.x = r.x + r.width - w + dx;
-    if (vertical == "T")
-        object.y = r.y + dy;
-    else if (vertical == "C")
-        object.y = r.y + (r.height - h) / 2 + dy;
-    else if (vertical == "C_ABS")
-        object.y = r.y + r.height / 2 + dy;
-    else if (vertical == "B")
-        object.y = r.y + r.height - h + dy;
+    _alignIn(object, *screenRect, horizontal, vertical, dx, dy);
 }
 
 void PuffetMenu::drawBG() {

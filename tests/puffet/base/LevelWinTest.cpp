@@ -16,16 +16,6 @@ constexpr int RIGHT = 39, KEY_D = 68;
 
 const std::string LEVELS = std::string(QUENDLE_FIXTURE_DIR) + "/levels";
 
-// Steps the clock until the condition holds, at most `limitMs`; false when it never did.
-bool stepUntil(platform::Runtime& runtime, const std::function<bool()>& condition, int64_t limitMs = 5000) {
-    const int64_t end = runtime.now() + limitMs;
-    while (!condition()) {
-        if (runtime.now() >= end) return false;
-        runtime.step();
-    }
-    return true;
-}
-
 zarn::ZarnObj* findBody(PuffetStage& stage, const std::string& className) {
     for (const auto& body : stage.objArray)
         if (body->className == className) return body.get();

@@ -79,16 +79,6 @@ private:
     platform::ListenerId _showKeys = 0;
 };
 
-// Steps the clock until the condition holds, at most `limitMs`; false when it never did.
-bool stepUntil(platform::Runtime& runtime, const std::function<bool()>& condition, int64_t limitMs = 10000) {
-    const int64_t end = runtime.now() + limitMs;
-    while (!condition()) {
-        if (runtime.now() >= end) return false;
-        runtime.step();
-    }
-    return true;
-}
-
 std::vector<PuffetPlaybackRecording> builtRecordings() {
     PuffetPlaybackLibrary::load(DATA / "playback", levelpacks::QuendleFinal::pack());
     return PuffetPlaybackLibrary::playbacks;
@@ -152,12 +142,14 @@ TEST(PuffetPlayback, EveryBuiltRecordingReplaysAtOneAndAHalfTimesItsTimesToTheWi
     }
 }
 
-// The first recording with a turn: the stage's turn response turns the level container to the letter's
-// angle and counts the turn, while a "keyPress" of a turn key from anywhere else turns nothing.
+// The first recording whose first turn is A: the stage's turn response turns the level container to the
+// letter's angle and counts the turn, while a "keyPress" of a turn key from anywhere else turns nothing.
 TEST(PuffetPlayback, OnlyTheRecordedEntriesTurnTheWorld) {
     const auto recordings = builtRecordings();
     const auto withTurn = std::find_if(recordings.begin(), recordings.end(), [](const auto& recording) {
-        return recording.moves.find('A') != std::string::npos;
+        for (const std::string& entry : PuffetPlaybackRecording::split(recording.moves))
+            if (entry == "A" || entry == "D" || entry == "W" || entry == "S") return entry == "A";
+        return false;
     });
     ASSERT_NE(withTurn, recordings.end());
     platform::Runtime runtime;
@@ -168,7 +160,8 @@ TEST(PuffetPlayback, OnlyTheRecordedEntriesTurnTheWorld) {
     const size_t turn = size_t(std::find(entries.begin(), entries.end(), "A") - entries.begin());
 
     // Before the first entry is due, a turn key's press on the bus turns nothing.
-    ASSERT_TRUE(stepUntil(runtime, [&] { return !show.isPlayingIn; }));
+    ASSERT_TRUE(stepUntil(
+        runtime, [&] { return !show.isPlayingIn; }, 10000));
     ASSERT_EQ(show.currentKey, 0u);
     zarn::BroadcastEvent press;
     press.keyCode = KEY_D;
@@ -178,7 +171,8 @@ TEST(PuffetPlayback, OnlyTheRecordedEntriesTurnTheWorld) {
     EXPECT_DOUBLE_EQ(host.container->rotation, 0);
     EXPECT_EQ(Tracking::turnsThisLevel, 0);
 
-    ASSERT_TRUE(stepUntil(runtime, [&] { return show.currentKey > turn; }));
+    ASSERT_TRUE(stepUntil(
+        runtime, [&] { return show.currentKey > turn; }, 10000));
     EXPECT_EQ(PuffetKeyController::currentGravity, KEY_A);
     runtime.advance(600);
     EXPECT_DOUBLE_EQ(host.container->rotation, -90);
@@ -326,8 +320,11 @@ TEST(PuffetPlaybackRecording, ReadsTheCheckersTextAndRefusesWhatCannotBePlayed) 
     const std::pair<const char*, int> keys[] = {{"LEFT", 37}, {"UP", 38}, {"RIGHT", 39}, {"DOWN", 40},
                                                 {"A", 65},    {"D", 68},  {"S", 83},     {"W", 87},
                                                 {"up", 0},    {"", 0}};
-    for (const auto& [entry, code] : keys)
+    for (const auto& [entry, code] : keys) {
         EXPECT_EQ(PuffetPlaybackRecording::keyCode(entry), code) << entry;
+        if (code != 0) EXPECT_EQ(PuffetPlaybackRecording::entry(code), entry);
+    }
+    EXPECT_EQ(PuffetPlaybackRecording::entry(32), "");
 }
 
 } // namespace

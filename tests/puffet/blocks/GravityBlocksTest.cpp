@@ -9,14 +9,7 @@ namespace {
 using Grid = std::vector<std::string>;
 constexpr int W = 87, A = 65, S = 83, D = 68;
 
-::testing::AssertionResult sameGrid(const Grid& actual, const Grid& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << "got, expected:\n";
-    for (size_t row = 0; row < std::max(actual.size(), expected.size()); ++row)
-        failure << (row < actual.size() ? actual[row] : "") << "   "
-                << (row < expected.size() ? expected[row] : "") << "\n";
-    return failure;
-}
+using testing::sameGrid;
 
 struct Turn {
     int key;

@@ -9,14 +9,7 @@ namespace {
 using Grid = std::vector<std::string>;
 constexpr int LEFT = 37, RIGHT = 39;
 
-::testing::AssertionResult sameGrid(const Grid& actual, const Grid& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << "got, expected:\n";
-    for (size_t row = 0; row < std::max(actual.size(), expected.size()); ++row)
-        failure << (row < actual.size() ? actual[row] : "") << "   "
-                << (row < expected.size() ? expected[row] : "") << "\n";
-    return failure;
-}
+using testing::sameGrid;
 
 struct WallCase {
     const char* name;

@@ -1,8 +1,8 @@
 #include "../menus/FrontEndFixture.h"
 #include "puffet/Config.h"
-#include "puffet/base/ScreenSheet.h"
 #include "puffet/PuffetCore.h"
 #include "puffet/base/PuffetMenuButton.h"
+#include "puffet/base/ScreenSheet.h"
 #include "puffet/cutscenes/Ending.h"
 #include "puffet/cutscenes/EndingSecret.h"
 #include "puffet/cutscenes/Intro.h"
@@ -33,10 +33,7 @@ protected:
         FrontEndTest::TearDown();
     }
 
-    static void next(Cutscene& screen) {
-        platform::MouseEvent event{.type = "click"};
-        screen.btnNext->dispatchEvent(event);
-    }
+    static void next(Cutscene& screen) { click(*screen.btnNext); }
     // The children that show, fully faded in, and those of them that play.
     static std::set<std::string> shown(const Cutscene& screen) {
         std::set<std::string> names;
@@ -263,11 +260,7 @@ class CutsceneRenderTest : public CutsceneTest {
 protected:
     void SetUp() override {
         CutsceneTest::SetUp();
-        Assets::dataFolder = QUENDLE_DATA_DIR;
-        Assets::init(32);
-        if (!Assets::spriteSheet_src || !Assets::tm)
-            GTEST_SKIP() << "the sprite sheets are not built (game_data)";
-        std::filesystem::create_directories(folder);
+        useBuiltArt(folder);
     }
     template <class Screen> std::shared_ptr<Screen> build() { return buildScreen<Screen>(); }
     // Every picture a clip names is on the sheet; a missing one would show the sheet's corner tile.

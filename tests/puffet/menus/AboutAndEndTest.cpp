@@ -26,10 +26,6 @@ protected:
         puffet::Tracking::turnsThisGame = 0;
         FrontEndTest::TearDown();
     }
-    static void click(zarn::ui::MenuButton& button) {
-        platform::MouseEvent event{.type = "click"};
-        button.dispatchEvent(event);
-    }
     static zarn::ui::MenuButton& only(zarn::ui::MenuButtonContainer& container) {
         return *std::dynamic_pointer_cast<zarn::ui::MenuButton>(container.getChildAt(0));
     }

@@ -33,10 +33,6 @@ protected:
         show(screen);
         return screen;
     }
-    static void click(zarn::ui::MenuButton& button) {
-        platform::MouseEvent event{.type = "click"};
-        button.dispatchEvent(event);
-    }
     // The skins offered, by icon, with their place in the two rows of three (column, row).
     static std::vector<std::string> offered(const Extras& screen) {
         std::vector<std::string> shown;

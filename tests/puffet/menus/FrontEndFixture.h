@@ -11,6 +11,7 @@
 #include "ui/MenuButton.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -97,6 +98,20 @@ protected:
         return 0xFF000000u | (hash & 0xFFFFFF) | 0x010101u;
     }
 
+    // The built sheets in place of the small one, and `pictures` made for what is drawn with them;
+    // the test is skipped when the sheets are not built (game_data).
+    void useBuiltArt(const std::filesystem::path& pictures) {
+        puffet::Assets::dataFolder = QUENDLE_DATA_DIR;
+        puffet::Assets::init(32);
+        if (!puffet::Assets::spriteSheet_src || !puffet::Assets::tm)
+            GTEST_SKIP() << "the sprite sheets are not built (game_data)";
+        std::filesystem::create_directories(pictures);
+    }
+
+    static void click(platform::DisplayObject& target) {
+        platform::MouseEvent event{.type = "click"};
+        target.dispatchEvent(event);
+    }
     static void press(int keyCode) {
         zarn::EventPayload key;
         key.keyCode = keyCode;

@@ -1,7 +1,7 @@
 #include "FrontEndFixture.h"
 #include "puffet/Config.h"
-#include "puffet/base/ScreenSheet.h"
 #include "puffet/base/LevelHost.h"
+#include "puffet/base/ScreenSheet.h"
 #include "puffet/menus/About.h"
 #include "puffet/menus/End.h"
 #include "puffet/menus/Extras.h"
@@ -24,11 +24,7 @@ class FrontEndScreensTest : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        Assets::dataFolder = QUENDLE_DATA_DIR;
-        Assets::init(32);
-        if (!Assets::spriteSheet_src || !Assets::tm)
-            GTEST_SKIP() << "the sprite sheets are not built (game_data)";
-        std::filesystem::create_directories(folder);
+        useBuiltArt(folder);
     }
 
     template <class Screen> std::shared_ptr<Screen> build() { return buildScreen<Screen>(); }
@@ -159,8 +155,7 @@ TEST_F(FrontEndScreensTest, Extras) {
     runtime.stage->removeChild(*screen);
     show(all);
     runtime.advance(1200);
-    platform::MouseEvent event{.type = "click"};
-    all->clearButton->dispatchEvent(event);
+    click(*all->clearButton);
     write("extras_all_confirm");
     LevelHost::playerSpriteNames = {"puffet", "vaviz"};
 }

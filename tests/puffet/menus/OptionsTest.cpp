@@ -46,10 +46,6 @@ protected:
         show(screen);
         return screen;
     }
-    static void click(zarn::ui::MenuButton& button) {
-        platform::MouseEvent event{.type = "click"};
-        button.dispatchEvent(event);
-    }
     // The funcRefs of the row's chosen buttons.
     static std::vector<std::string> chosen(const Options::Row& row) {
         std::vector<std::string> names;

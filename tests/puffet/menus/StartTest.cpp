@@ -27,12 +27,12 @@ protected:
             names.push_back(std::dynamic_pointer_cast<zarn::ui::MenuButton>(child)->funcRef);
         return names;
     }
+    using FrontEndTest::click;
+    // Clicks the title's buttons that run `action`.
     void click(Start& screen, const std::string& action) {
         for (const auto& child : screen.buttons->children()) {
             auto button = std::dynamic_pointer_cast<zarn::ui::MenuButton>(child);
-            if (button->funcRef != action) continue;
-            platform::MouseEvent event{.type = "click"};
-            button->dispatchEvent(event);
+            if (button->funcRef == action) click(*button);
         }
     }
 };
@@ -107,8 +107,7 @@ TEST_F(StartTest, EachButtonLeadsItsOwnWay) {
     auto screen = std::make_shared<Start>();
     show(screen);
     auto quit = std::dynamic_pointer_cast<zarn::ui::MenuButton>(screen->quitButtonContainer->getChildAt(0));
-    platform::MouseEvent event{.type = "click"};
-    quit->dispatchEvent(event);
+    click(*quit);
     EXPECT_EQ(host.calls.back(), "exitToDesktop");
 }
 

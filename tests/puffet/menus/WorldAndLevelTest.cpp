@@ -51,10 +51,6 @@ protected:
             out += !button->visible ? '-' : button->locked() ? 'l' : button->complete() ? 'c' : 'o';
         return out;
     }
-    static void click(zarn::ui::MenuButton& button) {
-        platform::MouseEvent event{.type = "click"};
-        button.dispatchEvent(event);
-    }
 
     SmallPack pack;
 
