@@ -31,5 +31,21 @@ TEST(LevelSessionControls, WeightedPistonsAndHeldButtonsSettle) {
     EXPECT_NE(session.stateHash(), 0u);
 }
 
+// The power-up's pick-up and the moves of invincibility left are part of the level's state.
+TEST(LevelSessionControls, TheStateKnowsATakenPowerUpAndTheInvincibilityLeft) {
+    const std::string map = asciiMap(
+        {"######", "#P.a.#", "######"},
+        {{'#', "puffet.blocks.Wall"}, {'P', "puffet.players.Player"}, {'a', "puffet.puzzles.Ambrosia"}});
+    LevelSession::Options options;
+    options.levelName = "powerup";
+    LevelSession session(map, options);
+    ASSERT_EQ(session.start(), Outcome::Settled);
+    EXPECT_NE(session.describeState().find("Ambrosia 96,32 armed"), std::string::npos);
+    ASSERT_EQ(session.press(RIGHT), Outcome::Settled);
+    const std::string taken = session.describeState();
+    EXPECT_NE(taken.find("Ambrosia 96,32 taken"), std::string::npos) << taken;
+    EXPECT_NE(taken.find("invincible for 3 moves"), std::string::npos) << taken;
+}
+
 } // namespace
 } // namespace levelcheck

@@ -6,6 +6,7 @@
 #include "puffet/base/PuffetPlaybackRecording.h"
 #include "puffet/enemies/Chaser.h"
 #include "puffet/players/Player.h"
+#include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Button.h"
 #include "puffet/puzzles/Piston.h"
 #include "puffet/puzzles/Star.h"
@@ -46,7 +47,8 @@ size_t idleTimers(const puffet::PuffetStage& stage) {
     return idle;
 }
 
-// Switches and buttons by their state, pistons by their rectangle; "" for any other body.
+// Switches and buttons by their state, pistons by their rectangle, power-ups by whether they are taken;
+// "" for any other body.
 std::string controlState(const zarn::ZarnObj& body) {
     const std::string name = body.className.substr(body.className.rfind('.') + 1);
     const auto* button = dynamic_cast<const puffet::puzzles::Button*>(&body);
@@ -56,6 +58,9 @@ std::string controlState(const zarn::ZarnObj& body) {
                std::to_string(std::lround(body.y())) + (control.switchState() ? " on" : " off") +
                (button && !button->_switchable ? " held" : "");
     }
+    if (dynamic_cast<const puffet::puzzles::Ambrosia*>(&body))
+        return name + " " + std::to_string(std::lround(body.x())) + "," +
+               std::to_string(std::lround(body.y())) + (body.affectors.empty() ? " taken" : " armed");
     if (!dynamic_cast<const puffet::puzzles::Piston*>(&body) &&
         !dynamic_cast<const puffet::puzzles::WeightedPiston*>(&body))
         return "";
@@ -159,6 +164,11 @@ std::string LevelSession::describeState() const {
     for (const auto& body : host.stage->objArray)
         if (body->className == "puffet.puzzles.Exit")
             text += body->collidable ? "exit open; " : "exit shut; ";
+    if (stage->cameraTarget && stage->cameraTarget->hasRef("invincible"))
+        text +=
+            "invincible for " +
+            std::to_string(puffet::PuffetStage::_puffetInvincibleOff - puffet::PuffetStage::_puffetMoves) +
+            " moves; ";
     text += "gravity " + keyName(puffet::PuffetKeyController::currentGravity);
     if (puffet::PuffetStage::_maxMoves > 0)
         text += "; moves " + std::to_string(puffet::PuffetStage::_puffetMoves);
