@@ -27,6 +27,7 @@
 #include "puffet/blocks/UdSpikey.h"
 #include "puffet/blocks/VavizInCage.h"
 #include "puffet/blocks/Wall.h"
+#include "puffet/enemies/Chaser.h"
 #include "puffet/enemies/Clockwise.h"
 #include "puffet/enemies/CounterClockwise.h"
 #include "puffet/enemies/FigureEight.h"
@@ -35,6 +36,8 @@
 #include "puffet/enemies/Lr.h"
 #include "puffet/enemies/MovePlayer.h"
 #include "puffet/enemies/MovePlayerReversed.h"
+#include "puffet/enemies/Puncher.h"
+#include "puffet/enemies/Squisher.h"
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
@@ -168,6 +171,9 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.Lr", plain<enemies::Lr>()},
         {"puffet.enemies.MovePlayer", plain<enemies::MovePlayer>()},
         {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
+        {"puffet.enemies.Squisher", plain<enemies::Squisher>()},
+        {"puffet.enemies.Chaser", withDirection<enemies::Chaser>()},
+        {"puffet.enemies.Puncher", plain<enemies::Puncher>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},

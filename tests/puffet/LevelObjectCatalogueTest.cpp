@@ -145,7 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
                  ColType::FIELD_WITHIN,
                  "ExitDown"},
         BodyCase{
-            "puffet.puzzles.Star", {}, {"star", "background"}, ObjType::FIELD, ColType::FIELD, "FourDir"}));
+            "puffet.puzzles.Star", {}, {"star", "background"}, ObjType::FIELD, ColType::FIELD, "FourDir"},
+        BodyCase{"puffet.enemies.Squisher",
+                 {},
+                 {"squisher", "solid", "enemy"},
+                 ObjType::DYNAMIC,
+                 ColType::STICKY,
+                 "Jumper"},
+        BodyCase{"puffet.enemies.Chaser",
+                 {},
+                 {"chaser", "solid", "enemy"},
+                 ObjType::DYNAMIC,
+                 ColType::STICKY,
+                 "Jumper"},
+        BodyCase{"puffet.enemies.Puncher",
+                 {},
+                 {"puncher", "solid", "enemy"},
+                 ObjType::DYNAMIC,
+                 ColType::STICKY,
+                 "Jumper"}));
 
 TEST(LevelObjectCatalogueTest, TheInvincibleBlockSmashesBreakables) {
     const auto block = filled().create("puffet.blocks.FourDirInvincible");

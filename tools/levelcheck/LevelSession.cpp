@@ -4,6 +4,7 @@
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
+#include "puffet/enemies/Chaser.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Button.h"
@@ -149,6 +150,10 @@ std::string LevelSession::describeState() const {
             text +=
                 " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
         if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
+        // A chaser's choice of way waits for the next hard landing.
+        if (const auto* chaser = dynamic_cast<const puffet::enemies::Chaser*>(body.get());
+            chaser && chaser->dirToMove)
+            text += " aims " + keyName(chaser->dirToMove);
         if (!body->collidable) text += " open"; // a gravity-switched block under another gravity
         bodies.push_back(text);
     }

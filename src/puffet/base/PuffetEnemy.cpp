@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "puffet/Sfx.h"
+#include "puffet/base/ArrowDirection.h"
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/PuffetStage.h"
 #include "puffet/players/Player.h"
@@ -9,44 +10,12 @@
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/events/EventManager.h"
 
-
 namespace puffet {
 
 namespace {
 
 constexpr int MAX_JUMP_TILES = 50;
 constexpr double HEARING_TILES = 10;
-
-struct Direction {
-    int code;
-    std::string_view side; // the probe side
-    const char* word;      // the sprite's facing
-    int dx, dy;            // one tile's step
-};
-constexpr Direction DIRECTIONS[] = {
-    {37, "LEFT", "Left", -1, 0},
-    {38, "UP", "Up", 0, -1},
-    {39, "RIGHT", "Right", 1, 0},
-    {40, "DOWN", "Down", 0, 1},
-};
-
-const Direction* directionOfCode(int code) {
-    for (const Direction& d : DIRECTIONS)
-        if (d.code == code) return &d;
-    return nullptr;
-}
-
-const Direction* directionOfSide(std::string_view side) {
-    for (const Direction& d : DIRECTIONS)
-        if (d.side == side) return &d;
-    return nullptr;
-}
-
-const Direction* directionOfWord(std::string_view word) {
-    for (const Direction& d : DIRECTIONS)
-        if (d.word == word) return &d;
-    return nullptr;
-}
 
 double tile() {
     return PuffetStage::_tileWidth;
@@ -147,7 +116,7 @@ void PuffetEnemy::move(zarn::BroadcastEvent& /*message*/) {
 }
 
 void PuffetEnemy::respondString(int direction) {
-    const Direction* d = directionOfCode(direction);
+    const ArrowDirection* d = ArrowDirection::ofCode(direction);
     if (!d) return;
     if (!stripRefFromArray(getAdjacent(d->side, 1, "solid"), "player").empty()) return;
     _slide(d->side);
@@ -155,7 +124,7 @@ void PuffetEnemy::respondString(int direction) {
 }
 
 void PuffetEnemy::respondStringTweened(int direction) {
-    const Direction* d = directionOfCode(direction);
+    const ArrowDirection* d = ArrowDirection::ofCode(direction);
     if (d && vecX() == 0 && vecY() == 0) {
         const auto picture = characterSprite(*this);
         platform::Runtime* runtime = platform::Runtime::current();
@@ -165,15 +134,7 @@ void PuffetEnemy::respondStringTweened(int direction) {
             picture->setDir(d->word);
             picture->setAction("move");
         }
-        int tiles = 0;
-        while (tiles < MAX_JUMP_TILES && !isDead &&
-               stripRefFromArray(getAdjacent(d->side, tile() / 2, sticksTo), "player").empty()) {
-            setX(x() + d->dx * tile());
-            setY(y() + d->dy * tile());
-            ++tiles;
-            refreshAffectList();
-            affectCheck();
-        }
+        const int tiles = _leap(*d);
         animDir = d->word;
         const auto land = [weak = std::weak_ptr(picture)] {
             if (const auto p = weak.lock()) p->setAction("land");
@@ -197,6 +158,19 @@ void PuffetEnemy::respondStringTweened(int direction) {
         if (!glide) land();
     }
     waitTimer = 0;
+}
+
+int PuffetEnemy::_leap(const ArrowDirection& d) {
+    int tiles = 0;
+    while (tiles < MAX_JUMP_TILES && !isDead &&
+           stripRefFromArray(getAdjacent(d.side, tile() / 2, sticksTo), "player").empty()) {
+        setX(x() + d.dx * tile());
+        setY(y() + d.dy * tile());
+        ++tiles;
+        refreshAffectList();
+        affectCheck();
+    }
+    return tiles;
 }
 
 void PuffetEnemy::updatePos() {
@@ -226,7 +200,7 @@ void PuffetEnemy::ifNotStanding(bool standing) {
     if (standing) return;
     const auto picture = characterSprite(*this);
     if (!picture) return;
-    if (const Direction* d = directionOfWord(picture->dir())) respondString(d->code);
+    if (const ArrowDirection* d = ArrowDirection::ofWord(picture->dir())) respondString(d->code);
 }
 
 void PuffetEnemy::cullAffectList() {
@@ -240,7 +214,7 @@ bool PuffetEnemy::_standsAgainst(std::initializer_list<std::string_view> sides, 
     for (std::string_view side : sides) {
         if (getAdjacent(side, rect().width / 2, sticksTo).empty()) continue;
         standing = true;
-        if (face && picture) picture->setDir(directionOfSide(side)->word);
+        if (face && picture) picture->setDir(ArrowDirection::ofSide(side)->word);
     }
     return standing;
 }

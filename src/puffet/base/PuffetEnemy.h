@@ -11,6 +11,8 @@
 
 namespace puffet {
 
+struct ArrowDirection;
+
 // The base of every enemy: a dynamic level object that kills the character on contact (or dies when the
 // character is invincible), dies to invincible blocks, lasers and leaving the level, and takes one step
 // of its direction cycle each time the character lands hard ("playerhit"). It moves either by a slide
@@ -77,6 +79,9 @@ protected:
     bool _nearCharacter() const;
     // Lasers kill the enemy.
     void _diesByLasers();
+    // The body's part of a jump: tile by tile (at most 50) while nothing of sticksTo lies within half a
+    // tile ahead, meeting on every tile what it passes over, until it dies; the tiles moved.
+    int _leap(const ArrowDirection& direction);
 };
 
 } // namespace puffet

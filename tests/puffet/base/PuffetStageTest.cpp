@@ -91,9 +91,12 @@ TEST_F(PuffetStageTest, BoundsAddTwiceTheSmallestOffsetAsMargin) {
 }
 
 TEST_F(PuffetStageTest, NamesWithoutAClassAreSkippedAndReported) {
+    const std::vector<std::string> waiting = host.registry.notBuilt();
+    if (waiting.empty()) GTEST_SKIP() << "every level-object class is built";
+    const std::string unbuilt = waiting.front();
     host.play(levelMapText(8, 7,
                            {{"puffet.blocks.Wall", 0, 6, 8},
-                            {"puffet.enemies.Squisher", 2, 2},
+                            {unbuilt, 2, 2},
                             {"puffet.blocks.NoSuchThing", 3, 2},
                             {"puffet.blocks.VavizInCage", 4,
                              2}, // the second character's cage, on a first-character level
@@ -101,7 +104,7 @@ TEST_F(PuffetStageTest, NamesWithoutAClassAreSkippedAndReported) {
               "broken");
     EXPECT_EQ(host.stage->objArray.size(), 2u);
     ASSERT_EQ(host.problems.size(), 3u);
-    EXPECT_NE(host.problems[0].find("puffet.enemies.Squisher"), std::string::npos);
+    EXPECT_NE(host.problems[0].find(unbuilt), std::string::npos);
     EXPECT_NE(host.problems[1].find("puffet.blocks.NoSuchThing"), std::string::npos);
     EXPECT_NE(host.problems[2].find("puffet.blocks.VavizInCage"), std::string::npos);
 }
