@@ -28,10 +28,13 @@
 #include "puffet/enemies/CounterClockwise.h"
 #include "puffet/enemies/FigureEight.h"
 #include "puffet/enemies/FigureEightReversed.h"
+#include "puffet/enemies/Flipper.h"
 #include "puffet/enemies/IntroKing.h"
+#include "puffet/enemies/Laser.h"
 #include "puffet/enemies/Lr.h"
 #include "puffet/enemies/MovePlayer.h"
 #include "puffet/enemies/MovePlayerReversed.h"
+#include "puffet/enemies/Riser.h"
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
@@ -147,6 +150,9 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.Lr", plain<enemies::Lr>()},
         {"puffet.enemies.MovePlayer", plain<enemies::MovePlayer>()},
         {"puffet.enemies.MovePlayerReversed", plain<enemies::MovePlayerReversed>()},
+        {"puffet.enemies.Laser", withDirection<enemies::Laser>()},
+        {"puffet.enemies.Flipper", withDirection<enemies::Flipper>()},
+        {"puffet.enemies.Riser", withDirection<enemies::Riser>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
