@@ -26,6 +26,9 @@
 #include "puffet/blocks/Wall.h"
 #include "puffet/enemies/Clockwise.h"
 #include "puffet/enemies/CounterClockwise.h"
+#include "puffet/enemies/Dropper.h"
+#include "puffet/enemies/DropperLr.h"
+#include "puffet/enemies/DropperUd.h"
 #include "puffet/enemies/FigureEight.h"
 #include "puffet/enemies/FigureEightReversed.h"
 #include "puffet/enemies/Flipper.h"
@@ -153,6 +156,9 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.Laser", withDirection<enemies::Laser>()},
         {"puffet.enemies.Flipper", withDirection<enemies::Flipper>()},
         {"puffet.enemies.Riser", withDirection<enemies::Riser>()},
+        {"puffet.enemies.Dropper", plain<enemies::Dropper>()},
+        {"puffet.enemies.DropperUd", plain<enemies::DropperUd>()},
+        {"puffet.enemies.DropperLr", plain<enemies::DropperLr>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
