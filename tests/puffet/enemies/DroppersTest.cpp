@@ -104,6 +104,42 @@ TEST(Droppers, ADropperThatSeesABlockFirstOnlyWaits) {
 }
 
 // Only the gravity side counts: under gravity A the character below it is out of its sight.
+struct WallCase {
+    const char* name;
+    double wallX; // pixels
+    bool dies;
+};
+
+class WallBesideTheCharacter : public testing::TestWithParam<WallCase> {};
+
+// The look stops at once on the character half across its column, right below it; a wall in the
+// other half of the column, half a tile beyond, keeps the Dropper from dropping.
+TEST_P(WallBesideTheCharacter, KeepsTheDropperUp) {
+    const WallCase& c = GetParam();
+    AsciiLevel level({"#######", "#..d..#", "#.....#", "#P...w#", "#######"},
+                     {{'d', "puffet.enemies.Dropper"}, {'w', "puffet.blocks.Wall"}});
+    auto* dropper = level.first<PuffetEnemy>("puffet.enemies.Dropper");
+    const auto walls = level.all("puffet.blocks.Wall");
+    ASSERT_TRUE(dropper && !walls.empty());
+    zarn::ZarnObj* wall = walls.back();
+    wall->setX(c.wallX);
+    wall->setY(2 * T);
+    players::Player* character = level.player();
+    character->setX(3 * T - 16);
+    character->setY(2 * T);
+    dropper->respondString(DOWN);
+    EXPECT_EQ(!character->collidable, c.dies);
+    EXPECT_EQ(dropper->y(), T);
+    EXPECT_EQ(dropper->waitTimer, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Droppers, WallBesideTheCharacter,
+                         testing::Values(WallCase{"WallBeside", 3 * T + 16, false},
+                                         WallCase{"WallElsewhere", 5 * T, true}),
+                         [](const testing::TestParamInfo<WallCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(Droppers, ADropperLooksOnlyTowardGravity) {
     AsciiLevel level(OPEN_DROP, LEGEND);
     auto* dropper = level.first<PuffetEnemy>("puffet.enemies.Dropper");
