@@ -17,7 +17,10 @@
 #include "puffet/blocks/OneWayRight.h"
 #include "puffet/blocks/OneWayUp.h"
 #include "puffet/blocks/Puck.h"
+#include "puffet/blocks/RotatorHorz.h"
+#include "puffet/blocks/RotatorVert.h"
 #include "puffet/blocks/Spikes.h"
+#include "puffet/blocks/Swinger.h"
 #include "puffet/blocks/Ud.h"
 #include "puffet/blocks/UdReversed.h"
 #include "puffet/blocks/UdReversedSpikey.h"
@@ -41,14 +44,21 @@
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
 #include "puffet/players/Vaviz.h"
+#include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Breakable.h"
 #include "puffet/puzzles/Button.h"
 #include "puffet/puzzles/ButtonDown.h"
 #include "puffet/puzzles/ButtonLeft.h"
 #include "puffet/puzzles/ButtonRight.h"
 #include "puffet/puzzles/ButtonUp.h"
+#include "puffet/puzzles/Conveyor.h"
+#include "puffet/puzzles/ConveyorDown.h"
+#include "puffet/puzzles/ConveyorLeft.h"
+#include "puffet/puzzles/ConveyorRight.h"
+#include "puffet/puzzles/ConveyorUp.h"
 #include "puffet/puzzles/Door.h"
 #include "puffet/puzzles/Exit.h"
+#include "puffet/puzzles/GrabField.h"
 #include "puffet/puzzles/InvisOnDown.h"
 #include "puffet/puzzles/InvisOnLeft.h"
 #include "puffet/puzzles/InvisOnRight.h"
@@ -56,6 +66,7 @@
 #include "puffet/puzzles/Key.h"
 #include "puffet/puzzles/NoBlockField.h"
 #include "puffet/puzzles/PairBlock.h"
+#include "puffet/puzzles/Pipe.h"
 #include "puffet/puzzles/Piston.h"
 #include "puffet/puzzles/PistonDown.h"
 #include "puffet/puzzles/PistonDownReversed.h"
@@ -65,6 +76,7 @@
 #include "puffet/puzzles/PistonRightReversed.h"
 #include "puffet/puzzles/PistonUp.h"
 #include "puffet/puzzles/PistonUpReversed.h"
+#include "puffet/puzzles/Portal.h"
 #include "puffet/puzzles/PuffetOnly.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/puzzles/Switch.h"
@@ -112,6 +124,15 @@ template <class T> Constructor withDirection() {
 template <class T> Constructor withLetter() {
     return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
         if (argument.form == BlockArgument::Form::Letter) return std::make_shared<T>(argument.letter);
+        return std::make_shared<T>();
+    };
+}
+
+// The pipe, built with its two direction words.
+template <class T> Constructor withWords() {
+    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+        if (argument.form == BlockArgument::Form::Words)
+            return std::make_shared<T>(argument.vertical, argument.horizontal);
         return std::make_shared<T>();
     };
 }
@@ -164,6 +185,9 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},
         {"puffet.blocks.OneWayRight", plain<blocks::OneWayRight>()},
         {"puffet.blocks.Spikes", withDirection<blocks::Spikes>()},
+        {"puffet.blocks.Swinger", plain<blocks::Swinger>()},
+        {"puffet.blocks.RotatorHorz", plain<blocks::RotatorHorz>()},
+        {"puffet.blocks.RotatorVert", plain<blocks::RotatorVert>()},
         {"puffet.puzzles.NoBlockField", plain<puzzles::NoBlockField>()},
         {"puffet.puzzles.PuffetOnly", plain<puzzles::PuffetOnly>()},
         {"puffet.puzzles.VavizOnly", plain<puzzles::VavizOnly>()},
@@ -205,6 +229,15 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.puzzles.PistonLeftReversed", plain<puzzles::PistonLeftReversed>()},
         {"puffet.puzzles.PistonRightReversed", plain<puzzles::PistonRightReversed>()},
         {"puffet.puzzles.WeightedPiston", withDirection<puzzles::WeightedPiston>()},
+        {"puffet.puzzles.Portal", withDirection<puzzles::Portal>()},
+        {"puffet.puzzles.Pipe", withWords<puzzles::Pipe>()},
+        {"puffet.puzzles.GrabField", plain<puzzles::GrabField>()},
+        {"puffet.puzzles.Ambrosia", plain<puzzles::Ambrosia>()},
+        {"puffet.puzzles.Conveyor", plain<puzzles::Conveyor>()},
+        {"puffet.puzzles.ConveyorUp", plain<puzzles::ConveyorUp>()},
+        {"puffet.puzzles.ConveyorDown", plain<puzzles::ConveyorDown>()},
+        {"puffet.puzzles.ConveyorLeft", plain<puzzles::ConveyorLeft>()},
+        {"puffet.puzzles.ConveyorRight", plain<puzzles::ConveyorRight>()},
         {"puffet.triggers.AchievementTrigger1", plain<triggers::AchievementTrigger1>()},
         {"puffet.triggers.AchievementTrigger2", plain<triggers::AchievementTrigger2>()},
         {"puffet.triggers.AchievementTrigger3", plain<triggers::AchievementTrigger3>()},

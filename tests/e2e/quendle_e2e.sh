@@ -113,8 +113,8 @@ wait_for 4-start-card 100 700 000000 10  # the start card over the hidden level
 wait_for_change 5-level1 100 700 4-start-card 15 # the level's world behind it
 sleep 2                                   # the play-in ends; keys count from then on
 shot 5-level1
-# The recorded solution of level 1, each move at its time after the first.
-key Up; sleep 0.267; key Right; sleep 1.866; key Down; sleep 0.1; key Left; sleep 0.1; key Up
+# The recorded solution of level 1, each move once the one before has landed.
+key Right; sleep 2.0; key Up; sleep 0.6; key Left; sleep 0.4; key Up; sleep 0.3; key Left
 sleep 1.0
 shot 6-level1-won
 sleep 3.5                                 # two seconds in the exit, the play-out, the panel's drop-in

@@ -75,6 +75,20 @@ TEST(LevelCheck, WrittenRecordingsReadBackAsTheShowReadsThem) {
     EXPECT_EQ(read->times, recording.times);
 }
 
+TEST(LevelCheck, TheTableCallsALevelUnsolvableOnlyWhenEveryStateWasSeen) {
+    LevelFile level;
+    level.name = "world1_level04";
+    SearchResult result;
+    result.complete = true;
+    EXPECT_NE(reportRow(level, result).find(" NO "), std::string::npos);
+    result.complete = false;
+    EXPECT_EQ(reportRow(level, result).find(" NO "), std::string::npos);
+    EXPECT_NE(reportRow(level, result).find(" limit "), std::string::npos);
+    result.solvable = true;
+    result.keys = {UP, KEY_A};
+    EXPECT_NE(reportRow(level, result).find(" yes "), std::string::npos);
+}
+
 TEST(LevelPaint, GroundTilesAnswerTheirNeighbours) {
     // One wall cell alone; a row of three; the centre of a three-by-three block.
     EXPECT_EQ(levelpaint::neighbourCode({true}, 1, 1, 0, 0), 255); // beyond the map is ground
@@ -124,7 +138,7 @@ TEST_P(BuiltInLevel, RecordedSolutionWins) {
     const PuffetPlaybackRecording recording = recordingOf(level);
     EXPECT_EQ(recording.name, level.name);
     LevelSession session(level.text, level.sessionOptions());
-    EXPECT_TRUE(session.problems.empty());
+    EXPECT_TRUE(session.host.problems.empty());
     ASSERT_EQ(session.start(), Outcome::Settled);
     const auto entries = PuffetPlaybackRecording::split(recording.moves);
     Outcome outcome = Outcome::Settled;
@@ -137,8 +151,8 @@ TEST_P(BuiltInLevel, RecordedSolutionWins) {
         }
     }
     EXPECT_EQ(outcome, Outcome::Won);
-    ASSERT_EQ(session.records.size(), 1u);
-    EXPECT_EQ(session.records.front().keyLog, recording.moves + ",");
+    ASSERT_EQ(session.host.records.size(), 1u);
+    EXPECT_EQ(session.host.records.front().keyLog, recording.moves + ",");
 }
 
 // The checker finds no win shorter than the recording by more than the margin: a much shorter win is

@@ -18,7 +18,7 @@ TEST(LevelSessionControls, WeightedPistonsAndHeldButtonsSettle) {
     LevelSession::Options options;
     options.levelName = "controls";
     LevelSession session(map, options);
-    ASSERT_TRUE(session.problems.empty());
+    ASSERT_TRUE(session.host.problems.empty());
     ASSERT_EQ(session.start(), Outcome::Settled);
     const std::string down = session.describeState();
     EXPECT_NE(down.find("WeightedPiston 64,96 32x64"), std::string::npos) << down;
@@ -57,6 +57,22 @@ TEST(LevelSessionControls, LasersSettleOnceTheBeamIsBack) {
     EXPECT_NE(after.find("Laser 32,96"), std::string::npos) << after;
     EXPECT_NE(after.find("Flipper 96,96 step 0 open"), std::string::npos) << after;
     EXPECT_NE(after.find("Riser 96,160 step 0;"), std::string::npos) << after;
+}
+
+// The power-up's pick-up and the moves of invincibility left are part of the level's state.
+TEST(LevelSessionControls, TheStateKnowsATakenPowerUpAndTheInvincibilityLeft) {
+    const std::string map = asciiMap(
+        {"######", "#P.a.#", "######"},
+        {{'#', "puffet.blocks.Wall"}, {'P', "puffet.players.Player"}, {'a', "puffet.puzzles.Ambrosia"}});
+    LevelSession::Options options;
+    options.levelName = "powerup";
+    LevelSession session(map, options);
+    ASSERT_EQ(session.start(), Outcome::Settled);
+    EXPECT_NE(session.describeState().find("Ambrosia 96,32 armed"), std::string::npos);
+    ASSERT_EQ(session.press(RIGHT), Outcome::Settled);
+    const std::string taken = session.describeState();
+    EXPECT_NE(taken.find("Ambrosia 96,32 taken"), std::string::npos) << taken;
+    EXPECT_NE(taken.find("invincible for 3 moves"), std::string::npos) << taken;
 }
 
 } // namespace

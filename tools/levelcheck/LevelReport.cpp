@@ -66,8 +66,10 @@ std::string reportRow(const LevelFile& level, const SearchResult& result) {
     const std::string size = std::to_string(level.width) + "x" + std::to_string(level.height);
     const std::string states = std::to_string(result.statesExplored) + (result.complete ? "" : "+");
     const std::string deadEnds = result.complete ? std::to_string(result.deadEnds) : "?";
+    // No win within a bound proves nothing: "NO" only when every state was seen.
+    const char* solvable = result.solvable ? "yes" : result.complete ? "NO" : "limit";
     std::snprintf(row, sizeof row, "%-16s %-6s %7d  %-8s  %8s  %6s  %9s  %6zu  %7.1f", level.name.c_str(),
-                  size.c_str(), level.objects, result.solvable ? "yes" : "NO",
+                  size.c_str(), level.objects, solvable,
                   result.solvable ? std::to_string(result.keys.size()).c_str() : "-", states.c_str(),
                   deadEnds.c_str(), result.deaths, result.seconds);
     std::string text = row;
@@ -98,12 +100,12 @@ bool renderPreview(const LevelFile& level, const std::string& pngPath) {
     puffet::Assets::releaseSpriteSheet();
     if (session.start() == Outcome::TimedOut) return false;
     // The picture shows the whole map, without the camera's placement or the container's scale.
-    platform::Sprite& map = *session.stage->display;
+    platform::Sprite& map = *session.host.stage->display;
     if (map.parent) map.parent->removeChild(map);
     map.x = map.y = map.rotation = 0;
     map.scaleX = map.scaleY = 1;
     const auto frame =
-        platform::renderToBitmap(*session.stage->display, level.width * 32, level.height * 32, SKY);
+        platform::renderToBitmap(*session.host.stage->display, level.width * 32, level.height * 32, SKY);
     return frame && frame->savePNG(pngPath);
 }
 

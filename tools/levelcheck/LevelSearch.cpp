@@ -20,6 +20,8 @@ struct Step {
 };
 
 constexpr size_t MAX_KEYS = 8;
+// Batches of states being expanded at once: the one the search waits for and those after it.
+constexpr int BATCHES_AHEAD = 4;
 
 struct StepBatch {
     bool replayed = false; // the state's keys played back to a settled world
@@ -73,25 +75,92 @@ template <typename Result> bool collect(std::pair<pid_t, int> child, Result& res
     return ok;
 }
 
-// In a worker process, a fork of the settled start of the level: the state's keys replayed, then each
-// of the search's keys tried in a fork of that.
-StepBatch expand(LevelSession& session, const std::vector<int>& keys, const std::vector<int>& tried) {
+// The keys from `first` on pressed one after another in this world for as long as each leaves the
+// state as it was (same hash, settled): a key that changes nothing needs no fresh copy of the world.
+// Returns the index after the last key pressed.
+size_t pressWhileUnchanged(LevelSession& session, uint64_t hash, const std::vector<int>& keys, size_t first,
+                           Step* steps) {
+    size_t k = first;
+    while (k < keys.size()) {
+        Step& step = steps[k++];
+        step.outcome = int32_t(session.press(keys[k - 1]));
+        step.hash = session.stateHash();
+        if (Outcome(step.outcome) != Outcome::Settled || step.hash != hash) break;
+    }
+    return k;
+}
+
+// What a copy of the worker's world reports: the keys it pressed, up to `end`.
+struct Chain {
+    uint32_t end = 0;
+    Step steps[MAX_KEYS];
+};
+
+// In a worker process, a fork of the settled start of the level: the state's keys replayed, then each of
+// the search's keys tried. Forking costs far more than a key press (a copy of every mapping of the
+// process), so a copy is made only for a key that may change the world, and the last key uses the
+// worker's own world.
+StepBatch expand(LevelSession& session, const std::vector<int>& path, const std::vector<int>& keys) {
     StepBatch batch;
-    for (int key : keys)
+    for (int key : path)
         if (session.press(key) != Outcome::Settled) return batch;
     batch.replayed = true;
-    std::pair<pid_t, int> children[MAX_KEYS];
-    for (size_t k = 0; k < tried.size(); ++k)
-        children[k] = spawn([&](int fd) {
-            Step step;
-            step.outcome = int32_t(session.press(tried[k]));
-            step.hash = session.stateHash();
-            writeAll(fd, &step, sizeof step);
+    const uint64_t hash = session.stateHash();
+    size_t next = 0;
+    while (next + 1 < keys.size()) {
+        Chain chain;
+        const auto copy = spawn([&](int fd) {
+            Chain pressed;
+            pressed.end = uint32_t(pressWhileUnchanged(session, hash, keys, next, pressed.steps));
+            writeAll(fd, &pressed, sizeof pressed);
         });
-    for (size_t k = 0; k < tried.size(); ++k)
-        collect(children[k], batch.steps[k]);
+        if (!collect(copy, chain) || chain.end <= next || chain.end > keys.size()) {
+            ++next; // the copy died: its key stays timed out
+            continue;
+        }
+        std::copy(chain.steps + next, chain.steps + chain.end, batch.steps + next);
+        next = chain.end;
+    }
+    if (next < keys.size()) pressWhileUnchanged(session, hash, keys, next, batch.steps);
     return batch;
 }
+
+// Workers running ahead of the breadth-first order: a state's expansion does not depend on when it
+// is made, so the states next in the queue are expanded while earlier ones finish, and their results
+// are taken in queue order, exactly as if each batch had waited for the one before.
+class Workers {
+public:
+    Workers(LevelSession& root, const std::vector<int>& keys) : _root(root), _keys(keys) {}
+    ~Workers() {
+        for (auto& [index, child] : _running) {
+            StepBatch ignored;
+            collect(child, ignored);
+        }
+    }
+
+    size_t running() const { return _running.size(); }
+    bool started(size_t index) const { return _running.count(index) > 0; }
+    void start(size_t index, const std::vector<int>& path) {
+        if (started(index)) return;
+        _running[index] = spawn([&](int fd) {
+            const StepBatch steps = expand(_root, path, _keys);
+            writeAll(fd, &steps, sizeof steps);
+        });
+    }
+    // The expansion of the state; not replayed when its worker failed.
+    StepBatch finish(size_t index, const std::vector<int>& path) {
+        start(index, path);
+        StepBatch steps;
+        if (!collect(_running[index], steps)) steps = StepBatch{};
+        _running.erase(index);
+        return steps;
+    }
+
+private:
+    LevelSession& _root;
+    const std::vector<int>& _keys;
+    std::unordered_map<size_t, std::pair<pid_t, int>> _running;
+};
 
 struct Node {
     std::vector<int> keys;
@@ -120,7 +189,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         result.failure = std::string("the level does not build: ") + e.what();
         return result;
     }
-    if (!root->problems.empty() || root->start() != Outcome::Settled) {
+    if (!root->host.problems.empty() || root->start() != Outcome::Settled) {
         result.failure = "the level does not build and settle";
         return result;
     }
@@ -130,6 +199,10 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
     std::unordered_map<uint64_t, size_t> seen{{rootHash, 0}};
     std::deque<size_t> queue{0};
     const int jobs = std::max(1, limits.jobs);
+    const auto beyondDepth = [&](size_t index) {
+        return limits.maxDepth > 0 && nodes[index].keys.size() >= limits.maxDepth;
+    };
+    Workers workers(*root, limits.keys);
     bool cutShort = false;
     while (!queue.empty()) {
         if (result.solvable && !limits.exploreAll) break;
@@ -143,25 +216,22 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         while (!queue.empty() && int(batch.size()) < jobs) {
             const size_t index = queue.front();
             queue.pop_front();
-            if (limits.maxDepth > 0 && nodes[index].keys.size() >= limits.maxDepth) {
+            if (beyondDepth(index)) {
                 cutShort = true;
                 continue;
             }
             batch.push_back(index);
         }
         if (batch.empty()) continue;
-        std::vector<std::pair<pid_t, int>> workers;
+        for (size_t index : batch)
+            workers.start(index, nodes[index].keys);
+        // The states that the next batches will take, while this one is played out.
+        for (auto ahead = queue.begin();
+             ahead != queue.end() && int(workers.running()) < BATCHES_AHEAD * jobs; ++ahead)
+            if (!beyondDepth(*ahead)) workers.start(*ahead, nodes[*ahead].keys);
         for (size_t index : batch) {
-            const std::vector<int> keys = nodes[index].keys;
-            workers.push_back(spawn([&](int fd) {
-                const StepBatch steps = expand(*root, keys, limits.keys);
-                writeAll(fd, &steps, sizeof steps);
-            }));
-        }
-        for (size_t b = 0; b < batch.size(); ++b) {
-            StepBatch steps;
-            if (!collect(workers[b], steps) || !steps.replayed) continue;
-            const size_t index = batch[b];
+            const StepBatch steps = workers.finish(index, nodes[index].keys);
+            if (!steps.replayed) continue;
             for (size_t k = 0; k < limits.keys.size(); ++k) {
                 const Step& step = steps.steps[k];
                 const auto outcome = Outcome(step.outcome);

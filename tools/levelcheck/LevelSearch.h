@@ -11,7 +11,7 @@ namespace levelcheck {
 struct SearchLimits {
     size_t maxStates = 20000; // settled states to explore at most
     double maxSeconds = 90;   // wall-clock budget of the search (the tool's own, not the game's)
-    int jobs = 3;             // worlds played side by side, each in a process of its own
+    int jobs = 3;             // states expanded side by side, each in a process of its own
     // Go on past the first win to see every state, which counts the dead ends.
     bool exploreAll = false;
     // Keys in a sequence at most: deeper states are not expanded (0 for no bound).
@@ -36,9 +36,11 @@ struct SearchResult {
 
 // Breadth-first search over the settled states of a level for the shortest sequence of player keys
 // that wins it. The level is built once; each state is reached by replaying its keys in a forked copy
-// of that start, and its eight successors are tried in forks of that world, so every key costs one
-// press. Searching
-// stops at the first win unless the limits ask to explore everything.
+// of that start, which then tries the search's keys, forking again only for a key that may change the
+// world (a fork copies every mapping of the process and costs as much as a dozen key presses). States
+// are taken `jobs` at a time in queue order, with the next ones already being expanded meanwhile, so
+// the states found and the solution do not depend on how fast the workers are. Searching stops at the
+// first win unless the limits ask to explore everything.
 SearchResult searchLevel(const std::string& mapText, const LevelSession::Options& options,
                          const SearchLimits& limits);
 

@@ -1,12 +1,12 @@
 #include "levelcheck/LevelSession.h"
 
 #include "platform/Random.h"
-#include "puffet/LevelObjectCatalogue.h"
-#include "puffet/Tracking.h"
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/PuffetPlaybackRecording.h"
 #include "puffet/enemies/Laser.h"
 #include "puffet/players/Player.h"
+#include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Button.h"
 #include "puffet/puzzles/Piston.h"
 #include "puffet/puzzles/Star.h"
@@ -22,10 +22,6 @@ namespace levelcheck {
 namespace {
 
 constexpr uint64_t COSMETIC_SEED = 0x5EED;
-
-constexpr std::pair<int, const char*> KEY_NAMES[] = {{LEFT, "LEFT"}, {UP, "UP"},   {RIGHT, "RIGHT"},
-                                                     {DOWN, "DOWN"}, {KEY_A, "A"}, {KEY_D, "D"},
-                                                     {KEY_W, "W"},   {KEY_S, "S"}};
 
 // FNV-1a: stable across runs and standard libraries.
 uint64_t textHash(const std::string& text) {
@@ -54,7 +50,8 @@ size_t idleTimers(const puffet::PuffetStage& stage) {
     return idle;
 }
 
-// Switches and buttons by their state, pistons by their rectangle; "" for any other body.
+// Switches and buttons by their state, pistons by their rectangle, power-ups by whether they are taken;
+// "" for any other body.
 std::string controlState(const zarn::ZarnObj& body) {
     const std::string name = body.className.substr(body.className.rfind('.') + 1);
     const auto* button = dynamic_cast<const puffet::puzzles::Button*>(&body);
@@ -64,6 +61,9 @@ std::string controlState(const zarn::ZarnObj& body) {
                std::to_string(std::lround(body.y())) + (control.switchState() ? " on" : " off") +
                (button && !button->_switchable ? " held" : "");
     }
+    if (dynamic_cast<const puffet::puzzles::Ambrosia*>(&body))
+        return name + " " + std::to_string(std::lround(body.x())) + "," +
+               std::to_string(std::lround(body.y())) + (body.affectors.empty() ? " taken" : " armed");
     if (!dynamic_cast<const puffet::puzzles::Piston*>(&body) &&
         !dynamic_cast<const puffet::puzzles::WeightedPiston*>(&body))
         return "";
@@ -75,63 +75,29 @@ std::string controlState(const zarn::ZarnObj& body) {
 } // namespace
 
 std::string keyName(int keyCode) {
-    for (const auto& [code, name] : KEY_NAMES)
-        if (code == keyCode) return name;
-    return std::to_string(keyCode);
+    const std::string entry = puffet::PuffetPlaybackRecording::entry(keyCode);
+    return entry.empty() ? std::to_string(keyCode) : entry;
 }
 
 std::optional<int> keyFromName(const std::string& name) {
-    for (const auto& [code, text] : KEY_NAMES)
-        if (name == text) return code;
-    return std::nullopt;
+    const int code = puffet::PuffetPlaybackRecording::keyCode(name);
+    if (code == 0) return std::nullopt;
+    return code;
 }
 
 LevelSession::LevelSession(const std::string& mapText, Options options)
-    : _options(std::move(options)), _timekeeper(runtime.clock) {
-    puffet::LevelObjectCatalogue::fill(_registry);
+    : host(runtime, options.imageFolder), _options(std::move(options)) {
     // Effects pick their looks and lengths from the cosmetic stream; a fixed seed makes the settling
     // times, and so the recorded times, the same on every run.
     platform::Random::cosmetic().seed(COSMETIC_SEED);
-    runtime.stage->addChild(_container);
-    puffet::PuffetStage::core = this;
-    puffet::PuffetKeyController::core = this;
-    puffet::PuffetKeyController::reset();
-    puffet::PuffetKeyController::currentGravity = 0;
-    puffet::PuffetStage::lastKey = KEY_S;
-    _keyDown = runtime.keyboard.keyDown.add(
-        {}, [](const platform::KeyEvent& e) { puffet::PuffetKeyController::_keyDown(e); });
-    _keyUp = runtime.keyboard.keyUp.add(
-        {}, [](const platform::KeyEvent& e) { puffet::PuffetKeyController::_keyUp(e); });
-
     zarn::TmxProfile map = zarn::TmxProfile::parse(mapText);
     if (_options.imageFolder.empty()) map.layers.clear();
-    stage = std::make_shared<puffet::PuffetStage>(_registry);
-    problems = stage->loadTMX(map);
-    _container->addChild(stage->display);
-    // As the controller starts a level: Down and S held for half a second, the start card's 50 ms.
-    puffet::PuffetKeyController::tap(DOWN, 500);
-    puffet::PuffetKeyController::tap(KEY_S, 500);
-    runtime.advance(50);
-    stage->startLevel();
-}
-
-LevelSession::~LevelSession() {
-    if (stage) stage->end();
-    stage.reset();
-    runtime.keyboard.keyDown.remove(_keyDown);
-    runtime.keyboard.keyUp.remove(_keyUp);
-    puffet::PuffetStage::core = nullptr;
-    puffet::PuffetKeyController::core = nullptr;
-    puffet::PuffetKeyController::reset();
-}
-
-std::shared_ptr<platform::BitmapData> LevelSession::levelPackImage(const std::string& member) const {
-    if (_options.imageFolder.empty()) return nullptr;
-    return platform::BitmapData::loadPNG(_options.imageFolder + "/" + member + ".png");
+    host.levelIndex = _options.levelIndex;
+    host.play(map, _options.levelName);
 }
 
 Outcome LevelSession::start() {
-    for (int frame = 0; stage->isPlayingIn; ++frame) {
+    for (int frame = 0; host.stage->isPlayingIn; ++frame) {
         if (frame > _options.frameLimit) return Outcome::TimedOut;
         runtime.step();
     }
@@ -139,30 +105,27 @@ Outcome LevelSession::start() {
 }
 
 Outcome LevelSession::press(int keyCode) {
-    runtime.injectKeyDown(keyCode);
-    runtime.step();
-    runtime.injectKeyUp(keyCode);
-    runtime.step();
+    host.press(keyCode);
     return settle();
 }
 
 bool LevelSession::_characterDying() const {
-    return stage->cameraTarget && !stage->cameraTarget->collidable;
+    return host.stage->cameraTarget && !host.stage->cameraTarget->collidable;
 }
 
 bool LevelSession::_quiet() const {
-    if (stage->paused || puffet::PuffetStage::_pistonsMoving) return false;
+    if (host.stage->paused || puffet::PuffetStage::_pistonsMoving) return false;
     // Key releases, the exit's opening, gravity taps, turns and fades are all timers or tweens.
-    if (runtime.timers.size() > idleTimers(*stage) || runtime.tweens.size() > 0) return false;
-    for (const auto& body : stage->dynamicArray)
+    if (runtime.timers.size() > idleTimers(*host.stage) || runtime.tweens.size() > 0) return false;
+    for (const auto& body : host.stage->dynamicArray)
         if (!body->isDead && (body->vecX() != 0 || body->vecY() != 0 || !body->atRest)) return false;
     return true;
 }
 
 Outcome LevelSession::settle() {
     for (int frame = 0; frame <= _options.frameLimit; ++frame) {
-        if (!records.empty()) return records.back().completed ? Outcome::Won : Outcome::Died;
-        if (restarts > 0 || _characterDying()) return Outcome::Died;
+        if (!host.records.empty()) return host.records.back().completed ? Outcome::Won : Outcome::Died;
+        if (host.restarts > 0 || _characterDying()) return Outcome::Died;
         if (_quiet()) return Outcome::Settled;
         runtime.step();
     }
@@ -172,9 +135,9 @@ Outcome LevelSession::settle() {
 std::string LevelSession::describeState() const {
     // Bodies in a canonical order: two equal blocks that swap places leave the same state.
     std::vector<std::string> bodies;
-    for (const auto& body : stage->objArray) {
-        const bool moves = std::find(stage->dynamicArray.begin(), stage->dynamicArray.end(), body) !=
-                           stage->dynamicArray.end();
+    for (const auto& body : host.stage->objArray) {
+        const bool moves = std::find(host.stage->dynamicArray.begin(), host.stage->dynamicArray.end(),
+                                     body) != host.stage->dynamicArray.end();
         const bool star = dynamic_cast<puffet::puzzles::Star*>(body.get()) != nullptr;
         const auto* enemy = dynamic_cast<const puffet::PuffetEnemy*>(body.get());
         if (std::string control = controlState(*body); !control.empty()) bodies.push_back(std::move(control));
@@ -197,9 +160,14 @@ std::string LevelSession::describeState() const {
     std::string text;
     for (const auto& body : bodies)
         text += body + "; ";
-    for (const auto& body : stage->objArray)
+    for (const auto& body : host.stage->objArray)
         if (body->className == "puffet.puzzles.Exit")
             text += body->collidable ? "exit open; " : "exit shut; ";
+    if (stage->cameraTarget && stage->cameraTarget->hasRef("invincible"))
+        text +=
+            "invincible for " +
+            std::to_string(puffet::PuffetStage::_puffetInvincibleOff - puffet::PuffetStage::_puffetMoves) +
+            " moves; ";
     text += "gravity " + keyName(puffet::PuffetKeyController::currentGravity);
     if (puffet::PuffetStage::_maxMoves > 0)
         text += "; moves " + std::to_string(puffet::PuffetStage::_puffetMoves);

@@ -1,17 +1,9 @@
 #pragma once
 
-#include "platform/BitmapData.h"
 #include "platform/Runtime.h"
-#include "platform/Sprite.h"
-#include "puffet/LevelObjectRegistry.h"
-#include "puffet/Timekeeper.h"
-#include "puffet/base/KeyRoutingHost.h"
-#include "puffet/base/LevelHost.h"
-#include "puffet/base/LevelRecord.h"
-#include "puffet/base/PuffetStage.h"
+#include "puffet/base/HeadlessLevelHost.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +28,11 @@ enum class Outcome {
 };
 
 // One level played headless in the real level stage on its own runtime: keys go through the real key
-// router on the frame clock, and the session plays the central controller's part (level container,
-// level record, restarts). Level index decides which character plays (even: the first). With art off
-// the map's tile layers are dropped, which changes nothing of play and saves drawing the background.
-class LevelSession : public puffet::LevelHost, public puffet::KeyRoutingHost {
+// router on the frame clock, and the headless host plays the central controller's part (level
+// container, level record, restarts). Level index decides which character plays (even: the first).
+// With art off the map's tile layers are dropped, which changes nothing of play and saves drawing the
+// background.
+class LevelSession {
 public:
     struct Options {
         std::string levelName;
@@ -50,9 +43,6 @@ public:
         int frameLimit = 60 * 30;
     };
     LevelSession(const std::string& mapText, Options options);
-    ~LevelSession() override;
-    LevelSession(const LevelSession&) = delete;
-    LevelSession& operator=(const LevelSession&) = delete;
 
     // Steps until the level-start play-in is over and the world has settled.
     Outcome start();
@@ -68,58 +58,14 @@ public:
     std::string describeState() const;
 
     platform::Runtime runtime;
-    std::shared_ptr<puffet::PuffetStage> stage;
-    std::vector<std::string> problems; // what the stage reported while building the level
-    std::vector<puffet::LevelRecord> records;
-    int restarts = 0;
-
-    // LevelHost
-    platform::Sprite& levelContainer() override { return *_container; }
-    int currentLevel() const override { return _options.levelIndex; }
-    std::string currentLevelName() const override { return _options.levelName; }
-    bool hasCurrentGame() const override { return true; }
-    std::string returnToScreen() const override { return ""; }
-    std::string currentSharedLevelName() const override { return ""; }
-    std::string currentSharedLevelAuthor() const override { return ""; }
-    puffet::Timekeeper& timekeeper() override { return _timekeeper; }
-    std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
-    bool menuIsEditorOrBrowser() const override { return false; }
-    void log_recordLevel(const puffet::LevelRecord& record) override { records.push_back(record); }
-    void setAchievement(const std::string&) override {}
-    void uploadScore(uint32_t) override {}
-    void showOverlay(const std::string&) override {}
-    void restartLevel() override { ++restarts; }
-    void playCurrentWorldMusic() override {}
-    void editorLevelWon() override {}
-    void puffetMakerRemoveRender() override {}
-    void levelEnded(puffet::PuffetStage&) override {}
-
-    // KeyRoutingHost
-    bool menuTakesKeys() const override { return false; }
-    bool hasLevelStage() const override { return stage != nullptr; }
-    bool levelStagePaused() const override { return stage && stage->paused; }
-    bool levelStagePlayingIn() const override { return stage && stage->isPlayingIn; }
-    void showMenu(const std::string&) override {}
-    void debugMode() override {}
-    void showPrevLevel() override {}
-    void showNextLevel() override {}
-    void playCurrentWorldMusic_enemies() override {}
-    void escapeKey() override {}
-    void enterKey() override {}
-    void loadState() override {}
-    void allowDoor() override {}
-    double levelCameraScale() const override { return 1; }
-    void tweenLevelCameraScale(double, double) override {}
+    // The level (`host.stage`), what building it reported (`host.problems`) and its records.
+    puffet::HeadlessLevelHost host;
 
 private:
     bool _quiet() const;
     bool _characterDying() const;
 
     Options _options;
-    puffet::LevelObjectRegistry _registry;
-    std::shared_ptr<platform::Sprite> _container = std::make_shared<platform::Sprite>();
-    puffet::Timekeeper _timekeeper;
-    platform::ListenerId _keyDown = 0, _keyUp = 0;
 };
 
 } // namespace levelcheck

@@ -12,7 +12,8 @@
 // at a time (--levels, default 5), each searching with --jobs worlds side by side (default 3), every world in
 // a process of its own. --ignore takes an idea out of every level: "turns" (A, D, W and S are never pressed),
 // "solid:TYPE" (each object of that type becomes a wall) or "remove:TYPE" (those objects are left out); it
-// may be given more than once. Exit status 1 when a level is unsolvable.
+// may be given more than once. Exit status 1 when a level is unsolvable or its search stops at a bound
+// first ("limit").
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/PlaybackRecording.h"
 
@@ -90,7 +91,7 @@ int trace(const Arguments& arguments) {
     const auto level = readLevel(arguments.maps.front(), arguments);
     if (!level) return usage();
     levelcheck::LevelSession session(level->text, level->sessionOptions());
-    for (const auto& problem : session.problems)
+    for (const auto& problem : session.host.problems)
         std::cout << "problem: " << problem << "\n";
     std::cout << "start: " << outcomeName(session.start()) << "  " << session.describeState() << "\n";
     std::string rest = arguments.trace;
@@ -212,8 +213,8 @@ int main(int argc, char** argv) {
         std::cout << rows[printed++];
     bool allSolvable = true;
     for (const auto& row : rows)
-        if (row.find(" NO ") != std::string::npos || row.find("crashed") != std::string::npos ||
-            row.find("did not replay") != std::string::npos)
+        if (row.find(" NO ") != std::string::npos || row.find(" limit ") != std::string::npos ||
+            row.find("crashed") != std::string::npos || row.find("did not replay") != std::string::npos)
             allSolvable = false;
     return allSolvable ? 0 : 1;
 }

@@ -77,4 +77,10 @@ int PuffetPlaybackRecording::keyCode(const std::string& entry) {
     return 0;
 }
 
+std::string PuffetPlaybackRecording::entry(int keyCode) {
+    for (const EntryKey& row : ENTRY_KEYS)
+        if (keyCode == row.keyCode) return row.entry;
+    return "";
+}
+
 } // namespace puffet

@@ -32,6 +32,8 @@ public:
     // The key code an entry names: LEFT 37, UP 38, RIGHT 39, DOWN 40, A 65, D 68, S 83, W 87; 0 for
     // any other word.
     static int keyCode(const std::string& entry);
+    // The entry that names a key code, the other way round; "" for any other code.
+    static std::string entry(int keyCode);
 };
 
 } // namespace puffet

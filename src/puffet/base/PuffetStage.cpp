@@ -12,7 +12,11 @@
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/blocks/ColourClear.h"
 #include "puffet/players/Player.h"
+#include "puffet/puzzles/Ambrosia.h"
+#include "puffet/puzzles/GrabField.h"
 #include "puffet/puzzles/NoBlockField.h"
+#include "puffet/puzzles/Pipe.h"
+#include "puffet/puzzles/Portal.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/LevelXml.h"
@@ -333,10 +337,24 @@ std::shared_ptr<ZarnObj> PuffetStage::defineBlock(const std::string& typeName, i
         currentSwitch = body;
     if (block && isFamily(*body, "puffet.puzzles.Piston")) block->switchTarget = currentSwitch;
     if (isFamily(*body, "puffet.puzzles.Exit")) body->collidable = false;
+    if (name == "puffet.puzzles.Portal") _pairPortal(body);
     if (body->hasRef("enemy")) ++enemiesInLevel;
     _placeAtDepth(name, *body);
     if (block) block->initPos();
     return body;
+}
+
+void PuffetStage::_pairPortal(const std::shared_ptr<ZarnObj>& body) {
+    const auto portal = std::dynamic_pointer_cast<puzzles::Portal>(body);
+    const auto waiting = std::dynamic_pointer_cast<puzzles::Portal>(currentPortal);
+    if (!portal) return;
+    if (!waiting) {
+        currentPortal = body;
+        return;
+    }
+    waiting->exit = portal;
+    portal->exit = waiting;
+    currentPortal = nullptr;
 }
 
 void PuffetStage::_placeAtDepth(const std::string& name, ZarnObj& body) {
@@ -440,6 +458,7 @@ void PuffetStage::pass() {
                     field->invalidate(nullptr);
             }
     }
+    _checkGrabbed();
     if (cameraTarget)
         followCameraTarget();
     else
@@ -451,6 +470,31 @@ void PuffetStage::pass() {
         if (auto* colour = dynamic_cast<blocks::ColourClear*>(body.get());
             colour && !colour->isDead && colour->vecX() == 0 && colour->vecY() == 0)
             colour->affectCheckExpanded();
+}
+
+// Grab fields and pipes that no longer hold the character let go; one that still holds it keeps the
+// character grabbed for another frame.
+void PuffetStage::_checkGrabbed() {
+    const auto recheck = [this](auto& holder) {
+        holder.refreshAffectList();
+        if (holder.affectList.empty()) {
+            holder.validate();
+        } else if (dynamic_cast<players::Player*>(holder.affectList.front().get())) {
+            holder.invalidate(nullptr);
+            _puffetIsGrabbed = true;
+        }
+    };
+    if (!_puffetIsGrabbed) {
+        for (const auto& body : staticArray)
+            if (auto* field = dynamic_cast<puzzles::GrabField*>(body.get())) field->validate();
+        return;
+    }
+    _puffetIsGrabbed = false;
+    const zarn::BodyList holders = staticArray;
+    for (const auto& body : holders) {
+        if (auto* field = dynamic_cast<puzzles::GrabField*>(body.get())) recheck(*field);
+        if (auto* pipe = dynamic_cast<puzzles::Pipe*>(body.get())) recheck(*pipe);
+    }
 }
 
 void PuffetStage::respondKeys(zarn::BroadcastEvent& message) {
@@ -592,9 +636,7 @@ void PuffetStage::snapToCenter() {}
 
 void PuffetStage::resetAmbrosia() {
     for (const auto& body : staticArray)
-        if (auto* block = dynamic_cast<PuffetBlock*>(body.get());
-            block && isFamily(*body, "puffet.puzzles.Ambrosia"))
-            block->onReset();
+        if (auto* ambrosia = dynamic_cast<puzzles::Ambrosia*>(body.get())) ambrosia->reset();
 }
 
 // ---- Snapshots ------------------------------------------------------------------------------------

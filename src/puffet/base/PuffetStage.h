@@ -166,6 +166,10 @@ private:
     void _remapHeldArrows();
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);
+    // The first portal of a pair waits in currentPortal; the second pairs with it.
+    void _pairPortal(const std::shared_ptr<zarn::ZarnObj>& body);
+    // The frame's re-check of the grab fields and pipes, before the world's step.
+    void _checkGrabbed();
     void _flyDot(double fromX, double fromY, double toX, double toY, double delay);
     // A dot of the pick-up bursts at (x, y) on top of the whole display, kept with the overlays.
     std::shared_ptr<platform::Shape> _addDot(double x, double y, double radius);

@@ -142,12 +142,14 @@ TEST(PuffetPlayback, EveryBuiltRecordingReplaysAtOneAndAHalfTimesItsTimesToTheWi
     }
 }
 
-// The first recording with a turn: the stage's turn response turns the level container to the letter's
-// angle and counts the turn, while a "keyPress" of a turn key from anywhere else turns nothing.
+// The first recording whose first turn is A: the stage's turn response turns the level container to the
+// letter's angle and counts the turn, while a "keyPress" of a turn key from anywhere else turns nothing.
 TEST(PuffetPlayback, OnlyTheRecordedEntriesTurnTheWorld) {
     const auto recordings = builtRecordings();
     const auto withTurn = std::find_if(recordings.begin(), recordings.end(), [](const auto& recording) {
-        return recording.moves.find('A') != std::string::npos;
+        for (const std::string& entry : PuffetPlaybackRecording::split(recording.moves))
+            if (entry == "A" || entry == "D" || entry == "W" || entry == "S") return entry == "A";
+        return false;
     });
     ASSERT_NE(withTurn, recordings.end());
     platform::Runtime runtime;
@@ -318,8 +320,11 @@ TEST(PuffetPlaybackRecording, ReadsTheCheckersTextAndRefusesWhatCannotBePlayed) 
     const std::pair<const char*, int> keys[] = {{"LEFT", 37}, {"UP", 38}, {"RIGHT", 39}, {"DOWN", 40},
                                                 {"A", 65},    {"D", 68},  {"S", 83},     {"W", 87},
                                                 {"up", 0},    {"", 0}};
-    for (const auto& [entry, code] : keys)
+    for (const auto& [entry, code] : keys) {
         EXPECT_EQ(PuffetPlaybackRecording::keyCode(entry), code) << entry;
+        if (code != 0) EXPECT_EQ(PuffetPlaybackRecording::entry(code), entry);
+    }
+    EXPECT_EQ(PuffetPlaybackRecording::entry(32), "");
 }
 
 } // namespace

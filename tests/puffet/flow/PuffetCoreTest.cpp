@@ -63,7 +63,7 @@ protected:
     }
     // The recorded solution of world 1, level 1: each move at its time after the first.
     void solveFirstLevel() {
-        const std::pair<int, int64_t> moves[] = {{38, 0}, {39, 317}, {40, 1916}, {37, 150}, {38, 150}};
+        const std::pair<int, int64_t> moves[] = {{39, 0}, {38, 2000}, {37, 483}, {38, 234}, {37, 150}};
         for (const auto& [key, wait] : moves) {
             runtime.advance(wait);
             runtime.injectKeyDown(key);

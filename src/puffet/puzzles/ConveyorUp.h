@@ -1,0 +1,18 @@
+#pragma once
+
+#include "puffet/puzzles/Conveyor.h"
+
+namespace puffet::puzzles {
+
+// A conveyor that drives the character up.
+class ConveyorUp : public Conveyor {
+public:
+    ConveyorUp() : Conveyor("puffet.puzzles.ConveyorUp", "ConveyorUp") {
+        addAffector("player", [this](zarn::ZarnObj& body) { convey(body); });
+    }
+
+    // The "player" affector, every frame the character lies wholly inside.
+    void convey(zarn::ZarnObj& body) { _drive(body, 0, -4); }
+};
+
+} // namespace puffet::puzzles
