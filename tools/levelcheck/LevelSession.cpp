@@ -163,7 +163,7 @@ std::string LevelSession::describeState() const {
     for (const auto& body : host.stage->objArray)
         if (body->className == "puffet.puzzles.Exit")
             text += body->collidable ? "exit open; " : "exit shut; ";
-    if (stage->cameraTarget && stage->cameraTarget->hasRef("invincible"))
+    if (host.stage->cameraTarget && host.stage->cameraTarget->hasRef("invincible"))
         text +=
             "invincible for " +
             std::to_string(puffet::PuffetStage::_puffetInvincibleOff - puffet::PuffetStage::_puffetMoves) +
