@@ -44,7 +44,7 @@ TEST(LevelSessionControls, LasersSettleOnceTheBeamIsBack) {
     LevelSession::Options options;
     options.levelName = "lasers";
     LevelSession session(map, options);
-    ASSERT_TRUE(session.problems.empty());
+    ASSERT_TRUE(session.host.problems.empty());
     ASSERT_EQ(session.start(), Outcome::Settled);
     const std::string before = session.describeState();
     EXPECT_NE(before.find("Laser 32,96"), std::string::npos) << before;

@@ -192,6 +192,18 @@ TEST(Droppers, AnInvincibleCharacterKillsTheDropperThatLooksAtIt) {
     EXPECT_EQ(dropper->world, nullptr);
 }
 
+// With nothing around it, a Dropper falls, unless it hangs in a grab field.
+TEST(Droppers, ADropperInAGrabFieldDoesNotFall) {
+    for (const bool field : {false, true}) {
+        AsciiLevel level({"#######", "#.....#", "#.....#", "#.....#", "#P....#", "#######"}, LEGEND);
+        auto dropper = level.stage().defineBlock("puffet.enemies.Dropper", 3, 2);
+        if (field) level.stage().defineBlock("puffet.puzzles.GrabField", 3, 2);
+        ASSERT_TRUE(dropper);
+        level.runtime.advance(500);
+        EXPECT_EQ(dropper->y(), field ? 2 * T : 4 * T) << (field ? "in a grab field" : "in the open");
+    }
+}
+
 // ---- DropperUd and DropperLr ----------------------------------------------------------------------
 
 // While the character slides along the floor beneath it, the DropperUd restarts its slide every frame
