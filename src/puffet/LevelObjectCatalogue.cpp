@@ -30,13 +30,19 @@
 #include "puffet/enemies/Chaser.h"
 #include "puffet/enemies/Clockwise.h"
 #include "puffet/enemies/CounterClockwise.h"
+#include "puffet/enemies/Dropper.h"
+#include "puffet/enemies/DropperLr.h"
+#include "puffet/enemies/DropperUd.h"
 #include "puffet/enemies/FigureEight.h"
 #include "puffet/enemies/FigureEightReversed.h"
+#include "puffet/enemies/Flipper.h"
 #include "puffet/enemies/IntroKing.h"
+#include "puffet/enemies/Laser.h"
 #include "puffet/enemies/Lr.h"
 #include "puffet/enemies/MovePlayer.h"
 #include "puffet/enemies/MovePlayerReversed.h"
 #include "puffet/enemies/Puncher.h"
+#include "puffet/enemies/Riser.h"
 #include "puffet/enemies/Squisher.h"
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
@@ -174,6 +180,12 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.enemies.Squisher", plain<enemies::Squisher>()},
         {"puffet.enemies.Chaser", withDirection<enemies::Chaser>()},
         {"puffet.enemies.Puncher", plain<enemies::Puncher>()},
+        {"puffet.enemies.Laser", withDirection<enemies::Laser>()},
+        {"puffet.enemies.Flipper", withDirection<enemies::Flipper>()},
+        {"puffet.enemies.Riser", withDirection<enemies::Riser>()},
+        {"puffet.enemies.Dropper", plain<enemies::Dropper>()},
+        {"puffet.enemies.DropperUd", plain<enemies::DropperUd>()},
+        {"puffet.enemies.DropperLr", plain<enemies::DropperLr>()},
         {"puffet.blocks.OneWayUp", plain<blocks::OneWayUp>()},
         {"puffet.blocks.OneWayDown", plain<blocks::OneWayDown>()},
         {"puffet.blocks.OneWayLeft", plain<blocks::OneWayLeft>()},

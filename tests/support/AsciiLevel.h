@@ -68,6 +68,10 @@ struct AsciiLevel {
     bool stepUntil(const std::function<bool()>& condition, int64_t limitMs = 5000) {
         return ::stepUntil(runtime, condition, limitMs);
     }
+    // Steps through the play-in, after which the level takes keys.
+    bool playIn() {
+        return stepUntil([&] { return !host.stage->isPlayingIn; });
+    }
 
     platform::Runtime runtime;
     LevelPlayHost host{runtime, std::string(QUENDLE_FIXTURE_DIR) + "/levels/tiles"};

@@ -31,6 +31,34 @@ TEST(LevelSessionControls, WeightedPistonsAndHeldButtonsSettle) {
     EXPECT_NE(session.stateHash(), 0u);
 }
 
+// A laser rebuilds its beam for ever, and the level still settles, though only once the beam has grown
+// back after a hard landing; the traps' raised or lowered states are part of the level's state.
+TEST(LevelSessionControls, LasersSettleOnceTheBeamIsBack) {
+    const std::string map =
+        asciiMap({"########", "#P.....#", "########", "#..f..l#", "########", "#..r...#", "########"},
+                 {{'#', "puffet.blocks.Wall"},
+                  {'P', "puffet.players.Player"},
+                  {'l', "puffet.enemies.LaserLeft"},
+                  {'f', "puffet.enemies.FlipperDown"},
+                  {'r', "puffet.enemies.RiserDown"}});
+    LevelSession::Options options;
+    options.levelName = "lasers";
+    LevelSession session(map, options);
+    ASSERT_TRUE(session.host.problems.empty());
+    ASSERT_EQ(session.start(), Outcome::Settled);
+    const std::string before = session.describeState();
+    EXPECT_NE(before.find("Laser 32,96"), std::string::npos) << before;
+    EXPECT_NE(before.find("Flipper 96,96 step 0 open"), std::string::npos) << before;
+    EXPECT_NE(before.find("Riser 96,160 step 0 open"), std::string::npos) << before;
+
+    // The hard landing drops the beam and raises the free Riser; the beam holds the Flipper down.
+    ASSERT_EQ(session.press(RIGHT), Outcome::Settled);
+    const std::string after = session.describeState();
+    EXPECT_NE(after.find("Laser 32,96"), std::string::npos) << after;
+    EXPECT_NE(after.find("Flipper 96,96 step 0 open"), std::string::npos) << after;
+    EXPECT_NE(after.find("Riser 96,160 step 0;"), std::string::npos) << after;
+}
+
 // The power-up's pick-up and the moves of invincibility left are part of the level's state.
 TEST(LevelSessionControls, TheStateKnowsATakenPowerUpAndTheInvincibilityLeft) {
     const std::string map = asciiMap(

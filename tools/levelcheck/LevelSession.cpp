@@ -5,6 +5,7 @@
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
 #include "puffet/enemies/Chaser.h"
+#include "puffet/enemies/Laser.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Button.h"
@@ -34,7 +35,8 @@ uint64_t textHash(const std::string& text) {
 }
 
 // Timers that wait for ever in a settled level: the check of a weighted piston that has nowhere to
-// go, and the re-check of a pressed button that something still holds down.
+// go, the re-check of a pressed button that something still holds down, and the rebuild of a laser
+// beam that keeps its length.
 size_t idleTimers(const puffet::PuffetStage& stage) {
     size_t idle = 0;
     for (const auto& body : stage.objArray) {
@@ -43,6 +45,8 @@ size_t idleTimers(const puffet::PuffetStage& stage) {
                     piston->targetRect(piston->laserDir) == piston->rect();
         if (auto* button = dynamic_cast<puffet::puzzles::Button*>(body.get()))
             idle += button->switchInt && stage.rectFilter(stage.objArray, button->rect()).size() > 1;
+        if (auto* laser = dynamic_cast<puffet::enemies::Laser*>(body.get()))
+            idle += laser->checkInt && laser->beamRect(laser->laserDir) == laser->rect();
     }
     return idle;
 }
