@@ -91,7 +91,11 @@ TEST_F(PuffetStageTest, BoundsAddTwiceTheSmallestOffsetAsMargin) {
 }
 
 TEST_F(PuffetStageTest, NamesWithoutAClassAreSkippedAndReported) {
-    const std::vector<std::string> waiting = host.registry.notBuilt();
+    // A class not built yet that the type-name rule leaves as it is (the player's name becomes the
+    // level's character, which is built).
+    std::vector<std::string> waiting;
+    for (const std::string& name : host.registry.notBuilt())
+        if (PuffetStage::parseTypeName(name, 0).className == name) waiting.push_back(name);
     if (waiting.empty()) GTEST_SKIP() << "every level-object class is built";
     const std::string unbuilt = waiting.front();
     host.play(levelMapText(8, 7,
