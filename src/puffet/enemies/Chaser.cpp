@@ -6,6 +6,7 @@
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetStage.h"
 #include "puffet/sprites/ChaserSprite.h"
+#include "puffet/sprites/LandingSequence.h"
 
 #include <cmath>
 
@@ -22,20 +23,6 @@ double tile() {
 
 bool moving(const zarn::ZarnObj& body) {
     return body.vecX() != 0 || body.vecY() != 0;
-}
-
-// The landing pose after a collision, by the gravity key.
-const char* landingByGravity(int gravity) {
-    switch (gravity) {
-    case 65:
-        return "landLeft";
-    case 68:
-        return "landRight";
-    case 87:
-        return "landUp";
-    default:
-        return "landDown";
-    }
 }
 
 } // namespace
@@ -144,7 +131,8 @@ void Chaser::respondStringTweened(int direction) {
 void Chaser::onCol(zarn::BroadcastEvent& /*message*/) {
     const auto picture = chaserSprite();
     if (!picture) return;
-    picture->playSequenceAndStop(collidable ? landingByGravity(PuffetKeyController::currentGravity) : "die");
+    picture->playSequenceAndStop(collidable ? sprites::landingSequence(PuffetKeyController::currentGravity)
+                                            : "die");
 }
 
 void Chaser::die() {
