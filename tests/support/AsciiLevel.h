@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,5 +77,17 @@ struct AsciiLevel {
     platform::Runtime runtime;
     LevelPlayHost host{runtime, std::string(QUENDLE_FIXTURE_DIR) + "/levels/tiles"};
 };
+
+// Through the play-in and a second more, so everything placed at the start has come to rest.
+inline void started(AsciiLevel& level) {
+    ASSERT_TRUE(level.playIn());
+    level.runtime.advance(1000);
+}
+
+// A turn key, then the turn and what it sets moving.
+inline void turn(AsciiLevel& level, int key) {
+    level.host.press(key);
+    level.runtime.advance(1500);
+}
 
 } // namespace puffet::test

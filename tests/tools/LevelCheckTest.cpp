@@ -268,7 +268,8 @@ TEST(IdeaCheck, ProvesNothingFromAnUnknownLevelOrACutShortSearch) {
 struct IdeaLine {
     int number;
     std::string text;
-    std::string caseName; // the level and the spec; the line number too where that is not enough
+    std::string
+        caseName; // the level and what is taken out of it; the line number too where that is not enough
 };
 
 void PrintTo(const IdeaLine& line, std::ostream* out) {

@@ -16,11 +16,6 @@ const std::map<char, std::string> LEGEND = {{'a', "puffet.blocks.ColourClearA"},
                                             {'c', "puffet.blocks.ColourClear"},
                                             {'w', "puffet.settings.ClearColoursToWin"}};
 
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
 std::string survivors(AsciiLevel& level) {
     std::string left;
     for (const auto& body : level.stage().objArray)

@@ -17,11 +17,6 @@ constexpr double T = 32;
 
 const std::map<char, std::string> LEGEND = {{'c', "puffet.enemies.Chaser"}};
 
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
 // Until the character rests or dies.
 void toRest(AsciiLevel& level) {
     level.stepUntil([&] { return level.player()->atRest || !level.player()->collidable; });

@@ -15,11 +15,6 @@ constexpr double T = 32;
 
 const std::map<char, std::string> LEGEND = {{'u', "puffet.enemies.Puncher"}};
 
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
 platform::Rectangle tiles(double x, double y, double w, double h) {
     return {x * T, y * T, w * T, h * T};
 }

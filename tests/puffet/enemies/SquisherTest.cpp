@@ -17,11 +17,6 @@ constexpr double T = 32;
 
 const std::map<char, std::string> LEGEND = {{'q', "puffet.enemies.Squisher"}};
 
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
 // A quarter turn: S, A, W, D and round again.
 void quarterTurn(AsciiLevel& level) {
     level.host.press(A);

@@ -13,11 +13,6 @@ constexpr double T = 32;
 const std::map<char, std::string> LEGEND = {{'x', "puffet.puzzles.Breakable"},
                                             {'i', "puffet.blocks.FourDirInvincible"}};
 
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
 void slideRight(AsciiLevel& level) {
     level.host.press(RIGHT);
     level.runtime.advance(1000);

@@ -16,16 +16,6 @@ using test::AsciiLevel;
 constexpr int W = 87, A = 65, S = 83, D = 68;
 constexpr double T = 32;
 
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
-void turn(AsciiLevel& level, int key) {
-    level.host.press(key);
-    level.runtime.advance(1500);
-}
-
 const char* frameOf(int key) {
     return key == W ? "w" : key == A ? "a" : key == S ? "s" : "d";
 }

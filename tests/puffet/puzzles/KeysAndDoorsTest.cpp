@@ -17,17 +17,6 @@ const std::map<char, std::string> LEGEND = {
     {'k', "puffet.puzzles.KeyA"}, {'d', "puffet.puzzles.Door"}, {'e', "puffet.puzzles.DoorB"}};
 
 // The level once its play-in is over and everything has come to rest.
-void started(AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
-// A turn key, then the turn and what it sets moving.
-void turn(AsciiLevel& level, int key) {
-    level.host.press(key);
-    level.runtime.advance(1500);
-}
-
 bool inLevel(AsciiLevel& level, const std::shared_ptr<zarn::ZarnObj>& body) {
     for (const auto& entry : level.stage().objArray)
         if (entry == body) return true;

@@ -128,11 +128,6 @@ TEST(PortalsPipesFieldsTest, PipeFlagsFollowItsWordsAndItStopsWallingWhileItHold
 }
 
 // Past the level's play-in, settled.
-void started(test::AsciiLevel& level) {
-    ASSERT_TRUE(level.stepUntil([&] { return !level.stage().isPlayingIn; }));
-    level.runtime.advance(1000);
-}
-
 // ---- Portals ----------------------------------------------------------------------------------------
 
 // A level 10 by 5 tiles: a block dropped from (2, 1) comes to rest wholly inside the portal at (2, 3).
