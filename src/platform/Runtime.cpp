@@ -272,4 +272,15 @@ StageScaling Runtime::_scaling() const {
     return StageScaling::fit(scaleMode, _window->width(), _window->height(), options.width, options.height);
 }
 
+Runtime::Snapshot Runtime::snapshot() const {
+    return {clock, timers.snapshot(), tweens.snapshot(), _frame.snapshot()};
+}
+
+void Runtime::restore(const Snapshot& saved) {
+    clock = saved.clock;
+    timers.restore(saved.timers);
+    tweens.restore(saved.tweens);
+    _frame.restore(saved.frame);
+}
+
 } // namespace platform

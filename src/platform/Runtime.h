@@ -59,6 +59,17 @@ public:
     // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
     void run();
 
+    // The clock and everything scheduled on it, to be put back later between steps (the level checker
+    // returns a level to a state it has seen). Input must be delivered first.
+    struct Snapshot {
+        FrameClock clock;
+        Timers::Snapshot timers;
+        Tweens::Snapshot tweens;
+        Signal<>::Snapshot frame;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& saved);
+
     // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
     ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
     void removeFrameListener(ListenerId id);

@@ -86,6 +86,7 @@ Player::Player(std::string className, int skinSlot) : PuffetBlock(std::move(clas
 }
 
 Player::~Player() {
+    if (_isCopy) return;
     if (const auto picture = playerSprite()) picture->owner = nullptr;
 }
 
