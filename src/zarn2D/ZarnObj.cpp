@@ -135,19 +135,20 @@ void ZarnObj::_setVelocity(double& stored, double v, double gravity, const Range
     stored = capped;
 }
 
+// The engine's own setters, never a subclass's: slowing a body leaves its speed ranges as they are.
 void ZarnObj::slowX(double f, const ZarnObj* other) {
-    setVecX(vecX() * (1 - f));
-    if (other) setVecX(vecX() + other->trueVector.x);
+    ZarnObj::setVecX(vecX() * (1 - f));
+    if (other) ZarnObj::setVecX(vecX() + other->trueVector.x);
 }
 
 void ZarnObj::slowY(double f, const ZarnObj* other) {
-    setVecY(vecY() * (1 - f));
-    if (other) setVecY(vecY() + other->trueVector.y);
+    ZarnObj::setVecY(vecY() * (1 - f));
+    if (other) ZarnObj::setVecY(vecY() + other->trueVector.y);
 }
 
 void ZarnObj::slow(double f) {
-    setVecX(vecX() * (1 - f));
-    setVecY(vecY() * (1 - f));
+    ZarnObj::setVecX(vecX() * (1 - f));
+    ZarnObj::setVecY(vecY() * (1 - f));
 }
 
 Rectangle ZarnObj::getColRect(const ZarnObj*) const {
