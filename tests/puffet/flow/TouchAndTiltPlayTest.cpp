@@ -205,8 +205,7 @@ TEST_F(TouchAndTiltPlayTest, HoldingATiltTurnsTheWorldOnceAndThePromptAndBackgro
     tilt(100); // 10 degrees past A's resting angle
     play(50);
     EXPECT_NEAR(Assets::background_container->rotation, 90 - (90 - 100) / 3.0, 0.01);
-    // No picture here: SDL's software renderer reads past the texture of the big background turned
-    // by an odd angle, so headless rendering of a leaning background is left out.
+    look("tilt_lean");
 
     // A finger down under tilt control makes the resting character crouch.
     play(1500);
