@@ -7,6 +7,8 @@
 #include "platform/Runtime.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
+#include "puffet/Gamepad.h"
+#include "puffet/PuffetGameController.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/SettingsKeys.h"
 #include "puffet/Tracking.h"
@@ -16,6 +18,7 @@
 #include "puffet/base/PuffetPlaybackLibrary.h"
 #include "puffet/base/PuffetStage.h"
 #include "puffet/base/ScreenSheet.h"
+#include "puffet/base/TouchInput.h"
 #include "puffet/cutscenes/Ending.h"
 #include "puffet/cutscenes/EndingSecret.h"
 #include "puffet/cutscenes/Intro.h"
@@ -93,6 +96,7 @@ PuffetCore::~PuffetCore() {
     if (PuffetStage::core == this) PuffetStage::core = nullptr;
     if (PuffetKeyController::core == this) PuffetKeyController::core = nullptr;
     if (Tracking::game == this) Tracking::game = nullptr;
+    if (_gamepad) PuffetGameController::forgetHeld();
 }
 
 void PuffetCore::initSounds() {
@@ -100,7 +104,9 @@ void PuffetCore::initSounds() {
 }
 
 void PuffetCore::updateDefaultInputMode() {
-    defaultInputMode = Config::accelerometerIsSupported ? "touch" : "keyboard";
+    defaultInputMode = Config::accelerometerIsSupported       ? "touch"
+                       : PuffetGameController::hasController ? "controller"
+                                                             : "keyboard";
 }
 
 std::string PuffetCore::canSkip(int levelIndex) {
@@ -370,6 +376,7 @@ void PuffetCore::exitToDesktop() {
 // ---- Focus and display ---------------------------------------------------------------------------
 
 void PuffetCore::loseFocus() {
+    TouchInput::_resetTouches(); // the releases of fingers down now will not come
     if (PuffetStage* shown = stage()) shown->pause(PuffetStage::PauseReason::Focus);
     if (auto* pause = dynamic_cast<overlays::Pause*>(overlay.get())) pause->showPauseScreen();
     muteMusic();
@@ -402,7 +409,30 @@ void PuffetCore::initListeners() {
     _runtime.keyboard.keyUp.add(
         weak_from_this(), [](const platform::KeyEvent& event) { PuffetKeyController::_keyUp(event); },
         &_tasks);
+    _listenToTouchAndTilt();
+    _listenToControllers();
     updateDefaultInputMode();
+}
+
+void PuffetCore::_listenToTouchAndTilt() {
+    auto& touch = _runtime.touchScreen;
+    touch.pressed.add(
+        weak_from_this(), [](int64_t finger) { TouchInput::_touchBegin(finger); }, &_tasks);
+    touch.released.add(
+        weak_from_this(), [](int64_t finger) { TouchInput::_touchEnd(finger); }, &_tasks);
+    touch.swiped.add(
+        weak_from_this(), [](const platform::SwipeGesture& swipe) { TouchInput::_swipe(swipe); }, &_tasks);
+    if (!Config::accelerometerIsSupported) return;
+    _runtime.accelerometer.start();
+    _runtime.accelerometer.reading.add(
+        weak_from_this(),
+        [](const platform::AccelerometerReading& reading) { TouchInput::getAccelerometer(reading); }, &_tasks);
+}
+
+void PuffetCore::_listenToControllers() {
+    _gamepad = Gamepad::init(_runtime);
+    _gamepad->addEventListener(GamepadEvent::DEVICE_ADDED, &PuffetGameController::add);
+    _gamepad->addEventListener(GamepadEvent::CHANGE, &PuffetGameController::onChange);
 }
 
 // ---- Screens and overlays ------------------------------------------------------------------------

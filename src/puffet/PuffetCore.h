@@ -24,6 +24,7 @@ class Runtime;
 namespace puffet {
 
 class PuffetStage;
+class Gamepad;
 
 // The central controller: screens and overlays by name, the level flow (open, restart, next, previous,
 // skip), the world and menu music, focus loss and gain, and the start-up settings. It is the root of
@@ -159,6 +160,8 @@ protected:
     std::map<std::string, zarn::media::SoundAsset> _worldTracks;
     // Timers of the controller itself (the start-up fallback, the first screen).
     platform::TaskGroup _tasks;
+    // The controller layer, from start-up on.
+    std::unique_ptr<Gamepad> _gamepad;
     // The attract show's key-down listener, while a show runs.
     platform::ListenerId _playbackKeys = 0;
 
@@ -173,6 +176,8 @@ private:
     std::shared_ptr<zarn::GameScreen> _buildMenu(const std::string& name);
     std::shared_ptr<zarn::GameScreen> _buildOverlay(const std::string& name);
     void _showPointer(bool shown);
+    void _listenToTouchAndTilt();
+    void _listenToControllers();
 };
 
 } // namespace puffet

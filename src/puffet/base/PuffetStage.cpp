@@ -10,6 +10,7 @@
 #include "puffet/Timekeeper.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/TouchInput.h"
 #include "puffet/blocks/ColourClear.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/Ambrosia.h"
@@ -470,6 +471,21 @@ void PuffetStage::pass() {
         if (auto* colour = dynamic_cast<blocks::ColourClear*>(body.get());
             colour && !colour->isDead && colour->vecX() == 0 && colour->vecY() == 0)
             colour->affectCheckExpanded();
+    if (Config::accelerometerActive() && !backgroundIsRotating) _leanBackground();
+}
+
+// The background leans a third of the way towards the device's tilt while the tilt stays within 60
+// degrees of the background's resting angle.
+void PuffetStage::_leanBackground() {
+    if (!Assets::background_container) return;
+    double angle = TouchInput::currentAngle;
+    while (angle < 0)
+        angle += 360;
+    double lean = last90 - angle;
+    while (lean < -90)
+        lean += 360;
+    lean /= 3;
+    if (lean > -20 && lean < 20) Assets::background_container->rotation = last90 - lean;
 }
 
 // Grab fields and pipes that no longer hold the character let go; one that still holds it keeps the

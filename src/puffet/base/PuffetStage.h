@@ -186,6 +186,7 @@ protected:
 
 private:
     void _turnTo(int key, double seconds);
+    void _leanBackground();
     void _remapHeldArrows();
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);

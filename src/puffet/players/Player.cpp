@@ -8,6 +8,7 @@
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/base/TouchInput.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/events/EventManager.h"
@@ -265,6 +266,11 @@ void Player::updateFace_standing() {
         if (!supported) respondGravity();
     }
     if (PuffetStage::_puffetIsGrabbed) return;
+    // Under tilt control a finger on the screen makes the character crouch.
+    if (supported && Config::accelerometerActive() && TouchInput::touches > 0) {
+        picture->setAction("crouch");
+        return;
+    }
     const std::string& action = picture->action();
     if (action != "idlea" && action != "idleb" && action != "idlec") picture->setAction("stand");
 }
