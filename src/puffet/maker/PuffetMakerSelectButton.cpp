@@ -16,7 +16,6 @@ PuffetMakerSelectButton::PuffetMakerSelectButton() : PuffetMenuButton("", 0, 0, 
         field->x = column.first;
         field->y = TEXT_Y;
         field->setWidth(column.second);
-        field->wordWrap = false;
         field->mouseEnabled = false;
     }
 }
