@@ -33,13 +33,20 @@ void paintWall(cairo_t* cr) {
     }
 }
 
-void paintPicture(cairo_t* cr, const Canvas& picture) {
-    const double scale = std::min((ICON - 2 * MARGIN) / picture.width(), (ICON - 2 * MARGIN) / picture.height());
-    const double w = picture.width() * scale, h = picture.height() * scale;
+// The part of a picture an icon shows (all of it unless the recipe crops it), in its pixels.
+struct Crop {
+    double x, y, width, height;
+};
+
+void paintPicture(cairo_t* cr, const Canvas& picture, const Crop& crop) {
+    const double scale = std::min((ICON - 2 * MARGIN) / crop.width, (ICON - 2 * MARGIN) / crop.height);
+    const double w = crop.width * scale, h = crop.height * scale;
     cairo_save(cr);
     cairo_translate(cr, (ICON - w) / 2, (ICON - h) / 2);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, picture.surface(), 0, 0);
+    cairo_set_source_surface(cr, picture.surface(), -crop.x, -crop.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -114,7 +121,10 @@ FrameList paletteIcons(const RecipeBook& recipes, const FrameList& mainFrames, c
             paintWall(cr);
         } else {
             const FrameList& frames = recipe.text("sheet", "main") == "anim" ? animFrames : mainFrames;
-            paintPicture(cr, findFrame(frames, from));
+            const Canvas& picture = findFrame(frames, from);
+            const Crop crop{recipe.number("cropX", 0), recipe.number("cropY", 0),
+                            recipe.number("cropWidth", picture.width()), recipe.number("cropHeight", picture.height())};
+            paintPicture(cr, picture, crop);
         }
         if (recipe.flag("hatch", false)) paintHatch(cr);
         if (recipe.has("badge")) paintBadge(cr, recipe.text("badge", ""));

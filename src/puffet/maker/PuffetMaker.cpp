@@ -396,9 +396,4 @@ bool PuffetMaker::load_tmx_data(const std::string& tmxText) {
     return true;
 }
 
-void PuffetMaker::clear() {
-    platform::Runtime::current()->timers.clear(updateInt);
-    PuffetMenu::clear();
-}
-
 } // namespace puffet::maker

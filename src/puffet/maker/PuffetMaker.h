@@ -58,7 +58,6 @@ public:
     void addBG() override;
     void _click(platform::MouseEvent& event) override;
     void respondKeys(zarn::BroadcastEvent& event) override;
-    void clear() override;
 
     void setTab(const std::string& panel = "edit");
     void setItemPage(int page = 1);
