@@ -13,7 +13,7 @@ namespace puffet::maker {
 namespace {
 
 constexpr uint32_t INPUT_TEXT = 0x6C63AC, WHITE = 0xFFFFFF;
-constexpr double INPUT_WIDTH = 280, NEXT_OFFSET = 280;
+constexpr double INPUT_WIDTH = 280, INPUT_HEIGHT = 48, NEXT_OFFSET = 280;
 
 PuffetMaker* editor() {
     PuffetCore* core = PuffetCore::instance;
@@ -26,12 +26,13 @@ SetFilename::SetFilename() {
     input->type = platform::TextFieldType::Input;
     input->multiline = false;
     input->wordWrap = false;
+    input->autoSize = platform::TextFieldAutoSize::None;
     input->mouseEnabled = true;
     input->background = true;
     input->backgroundColor = WHITE;
     input->format.color = INPUT_TEXT;
     input->setWidth(INPUT_WIDTH);
-    input->setHeight(64);
+    input->setHeight(INPUT_HEIGHT);
     input->text.clear();
     tf_message->setWidth(720);
     nextButton = std::make_shared<PuffetMenuButton>("next");
@@ -40,6 +41,10 @@ SetFilename::SetFilename() {
     addChild(input);
     addChild(tf_message);
     addChild(buttons);
+}
+
+void SetFilename::addBG() {
+    // No background of its own: the editor stays in sight under the dimming.
 }
 
 void SetFilename::initBG() {
@@ -55,9 +60,10 @@ void SetFilename::update() {
     g.beginFill(0x000000, 0.6);
     g.drawRect(0, 0, stageWidth(), stageHeight());
     g.endFill();
-    align(*input, "C_ABS", "C_ABS", 0, 0);
-    align(*buttons, "C_ABS", "C_ABS", int(NEXT_OFFSET), 0);
-    align(*tf_message, "C_ABS", "C_ABS", 0, 72);
+    // Centred on the screen's middle; "next" centred 280 px right of it, the word on a name below.
+    align(*input, "C_ABS", "C_ABS", int(-INPUT_WIDTH / 2), int(-INPUT_HEIGHT / 2));
+    align(*buttons, "C_ABS", "C_ABS", int(NEXT_OFFSET - nextButton->width() / 2), int(-nextButton->height() / 2));
+    align(*tf_message, "C_ABS", "C_ABS", int(-tf_message->width() / 2), int(INPUT_HEIGHT));
 }
 
 void SetFilename::_click(platform::MouseEvent& event) {

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<zarn::ui::MenuButtonContainer> buttons = std::make_shared<zarn::ui::MenuButtonContainer>();
     std::shared_ptr<PuffetMenuButton> nextButton;
 
+    void addBG() override;
     void initBG() override;
     void update() override;
     void _click(platform::MouseEvent& event) override;

@@ -6,6 +6,7 @@
 #include "puffet/maker/PuffetMakerLocalBrowser.h"
 #include "puffet/maker/SetFilename.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -111,6 +112,32 @@ TEST_F(EditorFilesTest, TheDialogRefusesBadNamesAsksBeforeReplacingAndEscapeCanc
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_FALSE(fs::exists(temp.path / "never.tmx"));
     EXPECT_EQ(EditorState::currentLevelName, "");
+}
+
+// Runs a command with Qt off screen; its exit status, and what it printed in `printed`.
+int runOffscreen(const std::string& command, const fs::path& folder, std::string& printed) {
+    const fs::path log = folder / "command.log";
+    const std::string line = "XDG_RUNTIME_DIR='" + folder.string() + "' QT_QPA_PLATFORM=offscreen " + command +
+                             " >'" + log.string() + "' 2>&1";
+    const int status = std::system(line.c_str());
+    printed = platform::WholeFile::read(log).value_or("");
+    return status;
+}
+
+TEST_F(EditorFilesTest, ASavedLevelOpensInTiledWithoutWarnings) {
+    if (std::system("command -v tiled >/dev/null && command -v tmxrasterizer >/dev/null") != 0)
+        GTEST_SKIP() << "Tiled is not installed";
+    drawSomething();
+    EditorState::currentLevelName = "for tiled";
+    ASSERT_TRUE(editor()->save_tmx());
+    const fs::path map = temp.path / "for tiled.tmx", copy = temp.path / "copy.tmx", picture = temp.path / "map.png";
+    std::string printed;
+    EXPECT_EQ(runOffscreen("tiled --export-map tmx '" + map.string() + "' '" + copy.string() + "'", temp.path, printed), 0);
+    EXPECT_EQ(printed, "") << "Tiled reads the map without a word";
+    EXPECT_NE(platform::WholeFile::read(copy).value_or("").find("puffet.puzzles.KeyB"), std::string::npos);
+    EXPECT_EQ(runOffscreen("tmxrasterizer '" + map.string() + "' '" + picture.string() + "'", temp.path, printed), 0);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(fs::exists(picture));
 }
 
 TEST_F(EditorFilesTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
