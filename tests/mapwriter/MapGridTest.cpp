@@ -98,7 +98,8 @@ TEST_F(MapGridTest, ShiftsMoveEverythingByACellUntilTheLevelLimits) {
 
 TEST_F(MapGridTest, PropertiesSurviveRewritesAndTheTiledMap) {
     Z2dDocument document;
-    document.objects = {{"puffet.puzzles.PistonDown", 2, 3, 1, 2, {{"delay", "500"}, {"note", "two\nlines"}}}};
+    document.objects = {
+        {"puffet.puzzles.PistonDown", 2, 3, 1, 2, {{"delay", "500"}, {"note", "two\nlines"}}}};
     grid->drawFromXML(document);
     grid->moveRight();
     ASSERT_EQ(objects().size(), 1u);

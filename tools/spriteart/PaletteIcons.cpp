@@ -123,7 +123,8 @@ FrameList paletteIcons(const RecipeBook& recipes, const FrameList& mainFrames, c
             const FrameList& frames = recipe.text("sheet", "main") == "anim" ? animFrames : mainFrames;
             const Canvas& picture = findFrame(frames, from);
             const Crop crop{recipe.number("cropX", 0), recipe.number("cropY", 0),
-                            recipe.number("cropWidth", picture.width()), recipe.number("cropHeight", picture.height())};
+                            recipe.number("cropWidth", picture.width()),
+                            recipe.number("cropHeight", picture.height())};
             paintPicture(cr, picture, crop);
         }
         if (recipe.flag("hatch", false)) paintHatch(cr);

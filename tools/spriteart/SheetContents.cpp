@@ -47,8 +47,8 @@ SheetContents drawSheetContents(const std::string& recipeDir, const std::string&
     append(contents.animFrames, objectFrames(palette));
     append(contents.mainFrames, frontendPictures(RecipeBook::load(recipeDir + "/frontend.json"), characters,
                                                  palette, GameFont(fontPath)));
-    append(contents.mainFrames,
-           paletteIcons(RecipeBook::load(recipeDir + "/editor.json"), contents.mainFrames, contents.animFrames));
+    append(contents.mainFrames, paletteIcons(RecipeBook::load(recipeDir + "/editor.json"),
+                                             contents.mainFrames, contents.animFrames));
     addPartnerAliases(contents);
     return contents;
 }

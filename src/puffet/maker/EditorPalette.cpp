@@ -19,7 +19,8 @@ const std::vector<PageRows>& pageTable() {
     static const std::vector<PageRows> table = {
         {0, {{"players.Player", "puzzles.Star", "blocks.Wall", "puzzles.Exit"}}},
         {1,
-         {{"blocks.FourDir", "blocks.FourDirSpikey", "blocks.FourDirReversed", "blocks.FourDirReversedSpikey"},
+         {{"blocks.FourDir", "blocks.FourDirSpikey", "blocks.FourDirReversed",
+           "blocks.FourDirReversedSpikey"},
           {"blocks.Lr", "blocks.LrSpikey", "blocks.LrReversed", "blocks.LrReversedSpikey"},
           {"blocks.Ud", "blocks.UdSpikey", "blocks.UdReversed", "blocks.UdReversedSpikey"}}},
         {2,
@@ -81,10 +82,10 @@ const std::map<std::string, std::string>& renamedPictures() {
 
 const std::map<std::string, uint32_t>& colourExceptions() {
     static const std::map<std::string, uint32_t> colours = {
-        {"Player", 0x3333FF}, {"Star", 0xFFFF00},  {"KeyA", 0xFFFF00},  {"DoorA", 0xFFFF00},
-        {"Wall", 0x000000},   {"KeyB", 0x00FFFF},  {"DoorB", 0x00FFFF}, {"KeyC", 0xFF00FF},
-        {"DoorC", 0xFF00FF},  {"KeyD", 0x007700},  {"DoorD", 0x007700}, {"KeyE", 0x770000},
-        {"DoorE", 0x770000},  {"KeyF", 0x000077},  {"DoorF", 0x000077},
+        {"Player", 0x3333FF}, {"Star", 0xFFFF00}, {"KeyA", 0xFFFF00},  {"DoorA", 0xFFFF00},
+        {"Wall", 0x000000},   {"KeyB", 0x00FFFF}, {"DoorB", 0x00FFFF}, {"KeyC", 0xFF00FF},
+        {"DoorC", 0xFF00FF},  {"KeyD", 0x007700}, {"DoorD", 0x007700}, {"KeyE", 0x770000},
+        {"DoorE", 0x770000},  {"KeyF", 0x000077}, {"DoorF", 0x000077},
     };
     return colours;
 }

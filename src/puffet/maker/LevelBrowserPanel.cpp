@@ -53,14 +53,16 @@ LevelBrowserPanel::LevelBrowserPanel(const std::string& backIcon, const std::str
     addChild(previewWindow);
     addChild(buttons);
     for (platform::DisplayObject* field : std::initializer_list<platform::DisplayObject*>{
-             tf_page.get(), tf_levelName.get(), tf_author.get(), tf_fastRank.get(), tf_fastName.get(), tf_fastTime.get()})
+             tf_page.get(), tf_levelName.get(), tf_author.get(), tf_fastRank.get(), tf_fastName.get(),
+             tf_fastTime.get()})
         addChild(field->shared_from_this());
     clearDetail();
 }
 
-std::shared_ptr<PuffetMenuButton> LevelBrowserPanel::_addButton(const std::string& icon, const std::string& colour,
-                                                                const std::string& funcRef, double x, double y,
-                                                                int width) {
+std::shared_ptr<PuffetMenuButton> LevelBrowserPanel::_addButton(const std::string& icon,
+                                                                const std::string& colour,
+                                                                const std::string& funcRef, double x,
+                                                                double y, int width) {
     auto button = std::make_shared<PuffetMenuButton>(icon, x, y, true, width);
     initAndAddTo(*button, colour, *buttons, funcRef);
     return button;
@@ -78,7 +80,8 @@ void LevelBrowserPanel::addBG() {
 
 void LevelBrowserPanel::update() {
     initDimensions();
-    const platform::Rectangle area = screenRect.value_or(platform::Rectangle{0, 0, stageWidth(), stageHeight()});
+    const platform::Rectangle area =
+        screenRect.value_or(platform::Rectangle{0, 0, stageWidth(), stageHeight()});
     const double cx = std::round(area.x + area.width / 2), cy = std::round(area.y + area.height / 2);
     buttons->x = cx;
     buttons->y = cy;
@@ -110,7 +113,8 @@ void LevelBrowserPanel::fillRows(const std::vector<Row>& filled) {
         row.tf_rank->text = std::to_string(page * ROWS + int(i) + 1);
         row.tf_name->text = _rows[i].levelName;
         row.tf_user->text = _rows[i].author;
-        row.setFuncData({{"levelName", _rows[i].levelName}, {"creatorID", _rows[i].author}, {"guid", _rows[i].key}});
+        row.setFuncData(
+            {{"levelName", _rows[i].levelName}, {"creatorID", _rows[i].author}, {"guid", _rows[i].key}});
     }
     prevArrow->visible = page > 0;
     nextArrow->visible = _rows.size() == size_t(ROWS);
@@ -143,9 +147,8 @@ void LevelBrowserPanel::showDetail(const std::string& levelName, const std::stri
 }
 
 void LevelBrowserPanel::clearDetail() {
-    for (auto* field : {static_cast<platform::TextField*>(tf_levelName.get()), static_cast<platform::TextField*>(tf_author.get()),
-                        static_cast<platform::TextField*>(tf_fastRank.get()), static_cast<platform::TextField*>(tf_fastName.get()),
-                        static_cast<platform::TextField*>(tf_fastTime.get())})
+    for (platform::TextField* field : std::initializer_list<platform::TextField*>{
+             tf_levelName.get(), tf_author.get(), tf_fastRank.get(), tf_fastName.get(), tf_fastTime.get()})
         field->text.clear();
 }
 

@@ -30,19 +30,21 @@ public:
     };
 
     // `backIcon` is the back button's picture, `playIcon` and `playColour` the play button's.
-    LevelBrowserPanel(const std::string& backIcon, const std::string& playIcon, const std::string& playColour);
+    LevelBrowserPanel(const std::string& backIcon, const std::string& playIcon,
+                      const std::string& playColour);
 
     int page = 0;
     std::shared_ptr<platform::Bitmap> backdrop;
-    std::shared_ptr<zarn::ui::MenuButtonContainer> buttons = std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::shared_ptr<zarn::ui::MenuButtonContainer> buttons =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
     std::shared_ptr<PuffetMenuButton> backButton, prevArrow, nextArrow, playButton;
     std::array<std::shared_ptr<PuffetMakerSelectButton>, ROWS> rows;
     std::shared_ptr<PuffetTextField> tf_page = std::make_shared<PuffetTextField>();
     std::shared_ptr<PuffetTextField> tf_levelName = std::make_shared<PuffetTextField>();
     std::shared_ptr<PuffetTextField20> tf_author = std::make_shared<PuffetTextField20>();
     std::shared_ptr<PuffetTextField20> tf_fastRank = std::make_shared<PuffetTextField20>(),
-                                        tf_fastName = std::make_shared<PuffetTextField20>(),
-                                        tf_fastTime = std::make_shared<PuffetTextField20>();
+                                       tf_fastName = std::make_shared<PuffetTextField20>(),
+                                       tf_fastTime = std::make_shared<PuffetTextField20>();
     // The preview window and the painted level in it.
     std::shared_ptr<platform::Sprite> previewWindow = std::make_shared<platform::Sprite>();
     std::shared_ptr<platform::Bitmap> preview;
@@ -73,8 +75,8 @@ protected:
     virtual void _openRow(const Row& row) = 0;
     virtual void _play() = 0;
     virtual void _back() = 0;
-    // Actions of the screen beyond the shared ones; false when the action is not its own.
-    virtual bool _otherAction(const std::string&) { return false; }
+    // Actions of the screen beyond the shared ones.
+    virtual void _otherAction(const std::string&) {}
     std::shared_ptr<PuffetMenuButton> _addButton(const std::string& icon, const std::string& colour,
                                                  const std::string& funcRef, double x, double y, int width);
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace puffet::maker {
 
@@ -69,19 +70,22 @@ PuffetMaker::PuffetMaker() {
     newButton = _button("new", ButtonColour::PURPLE, *saveLoadButtons, "new", 0, 0);
     loadButton = _button("load", ButtonColour::PURPLE, *saveLoadButtons, "load", 208, 0);
     saveButton = _button("save", ButtonColour::PURPLE, *saveLoadButtons, "save", 0, 400, 384, 0);
-    publishButton = _button("publish_puzzle", ButtonColour::PURPLE, *saveLoadButtons, "publish", 0, 532, 384, 0);
+    publishButton =
+        _button("publish_puzzle", ButtonColour::PURPLE, *saveLoadButtons, "publish", 0, 532, 384, 0);
     _buildStatusRows();
     tf_message->setWidth(384);
     tf_message->y = 466;
     saveLoadButtons->addChild(tf_message);
 
     for (int page = 1; page <= EditorPalette::PAGES; ++page) {
-        auto button = std::make_shared<PuffetMenuSmallButton>(EditorPalette::pageIcon(page), 0, 64.0 * (page - 1));
+        auto button =
+            std::make_shared<PuffetMenuSmallButton>(EditorPalette::pageIcon(page), 0, 64.0 * (page - 1));
         initAndAddTo(*button, ButtonColour::PURPLE, *palettes, "setPalette" + std::to_string(page));
         paletteButtons[size_t(page - 1)] = button;
     }
     for (const PaletteItem& item : EditorPalette::items()) {
-        auto button = std::make_shared<PuffetMenuSmallButton>(item.spriteKey(), 64.0 * item.column, 64.0 * item.row);
+        auto button =
+            std::make_shared<PuffetMenuSmallButton>(item.spriteKey(), 64.0 * item.column, 64.0 * item.row);
         initAndAddTo(*button, ButtonColour::PURPLE, *itemButtons, "setItemSelection");
         button->setFuncData({{"label", item.label()},
                              {"data", 0.0},
@@ -90,12 +94,15 @@ PuffetMaker::PuffetMaker() {
         items.push_back(button);
     }
 
-    const std::pair<const char*, Offset> arrows[] = {{"Up", {32, 0}}, {"Left", {0, 32}}, {"Right", {64, 32}}, {"Down", {32, 64}}};
-    for (const auto& [direction, at] : arrows) {
-        std::string icon = std::string("puffetmaker_") + direction;
-        std::transform(icon.begin(), icon.end(), icon.begin(), [](char c) { return char(std::tolower(c)); });
+    // The shift buttons' cross: picture, action, place.
+    const std::tuple<const char*, const char*, Offset> arrows[] = {
+        {"puffetmaker_up", "moveUp", {32, 0}},
+        {"puffetmaker_left", "moveLeft", {0, 32}},
+        {"puffetmaker_right", "moveRight", {64, 32}},
+        {"puffetmaker_down", "moveDown", {32, 64}}};
+    for (const auto& [icon, action, at] : arrows) {
         auto button = std::make_shared<PuffetMenuTinyButton>(icon, at.x, at.y);
-        initAndAddTo(*button, ButtonColour::BLUE, *controls, std::string("move") + direction);
+        initAndAddTo(*button, ButtonColour::BLUE, *controls, action);
     }
     controlRenderButton = _button("play_puzzle", ButtonColour::BLUE, *controls, "render", 320, 16, 320, 0);
     quitButton = _button("quit", ButtonColour::PURPLE, *quit, "quit", 0, 0);
@@ -108,7 +115,8 @@ PuffetMaker::PuffetMaker() {
     setTab("file");
     setItemPage(1);
     _showName();
-    updateInt = platform::Runtime::current()->timers.setInterval(UPDATE_MS, [this] { update(); }, &tasks);
+    updateInt = platform::Runtime::current()->timers.setInterval(
+        UPDATE_MS, [this] { update(); }, &tasks);
     if (!MapWriter::stageXML.objects.empty()) grid().drawFromXML(MapWriter::stageXML);
 }
 
@@ -151,16 +159,19 @@ void PuffetMaker::addBG() {
 void PuffetMaker::update() {
     if (!parent) return;
     initDimensions();
-    const platform::Rectangle area = screenRect.value_or(platform::Rectangle{0, 0, stageWidth(), stageHeight()});
-    _layoutScale = std::min({1.0, area.width / (LAYOUT_RIGHT - LAYOUT_LEFT), area.height / (LAYOUT_BOTTOM - LAYOUT_TOP)});
+    const platform::Rectangle area =
+        screenRect.value_or(platform::Rectangle{0, 0, stageWidth(), stageHeight()});
+    _layoutScale = std::min(
+        {1.0, area.width / (LAYOUT_RIGHT - LAYOUT_LEFT), area.height / (LAYOUT_BOTTOM - LAYOUT_TOP)});
     const double s = _layoutScale;
     // The layout's divider stays on the background's, which lies 160 px right of the middle.
     const double originX = std::round(stageWidth() / 2) + DIVIDER_AT - DIVIDER_AT * s;
     const double originY = area.y + area.height / 2 - (LAYOUT_TOP + LAYOUT_BOTTOM) / 2 * s;
     const std::pair<platform::DisplayObject*, Offset> placed[] = {
-        {mapStage.get(), GRID_AT},       {tf_currentFileName.get(), NAME_AT}, {controls.get(), CONTROLS_AT},
-        {tabs.get(), TABS_AT},           {saveLoadButtons.get(), FILE_AT},    {palettes.get(), PALETTES_AT},
-        {itemButtons.get(), ITEMS_AT},   {quit.get(), QUIT_AT}};
+        {mapStage.get(), GRID_AT},        {tf_currentFileName.get(), NAME_AT},
+        {controls.get(), CONTROLS_AT},    {tabs.get(), TABS_AT},
+        {saveLoadButtons.get(), FILE_AT}, {palettes.get(), PALETTES_AT},
+        {itemButtons.get(), ITEMS_AT},    {quit.get(), QUIT_AT}};
     for (const auto& [object, at] : placed) {
         object->scaleX = object->scaleY = s;
         object->x = std::round(originX + at.x * s);
@@ -347,9 +358,11 @@ void PuffetMaker::clickAtGridCursor() {
         g.drawBoundsByVirtualCursor();
         return;
     }
-    const platform::Point start{std::floor(g.dp.x / g._tileWidthScaled), std::floor(g.dp.y / g._tileHeightScaled)};
+    const platform::Point start{std::floor(g.dp.x / g._tileWidthScaled),
+                                std::floor(g.dp.y / g._tileHeightScaled)};
     g.dp = {std::min(start.x, cell.x) * g._tileWidthScaled, std::min(start.y, cell.y) * g._tileHeightScaled};
-    g.up = {(std::max(start.x, cell.x) + 1) * g._tileWidthScaled, (std::max(start.y, cell.y) + 1) * g._tileHeightScaled};
+    g.up = {(std::max(start.x, cell.x) + 1) * g._tileWidthScaled,
+            (std::max(start.y, cell.y) + 1) * g._tileHeightScaled};
     g.writeRect();
     g.clearVirtualBounds();
     mouseIsDown = false;
@@ -372,7 +385,8 @@ void PuffetMaker::upload_tmx() {
     saveLevelToServer(currentLevelName, MapWriter::stageTMX(), true);
 }
 
-void PuffetMaker::saveLevelToServer(const std::string& levelName, const std::string& levelData, bool didComplete) {
+void PuffetMaker::saveLevelToServer(const std::string& levelName, const std::string& levelData,
+                                    bool didComplete) {
     if (LevelSharing::service) LevelSharing::service->saveLevelToServer(levelName, levelData, didComplete);
 }
 

@@ -36,8 +36,10 @@ public:
     // What a failed save or the offline state says, in the file panel.
     std::shared_ptr<PuffetTextField20> tf_message = std::make_shared<PuffetTextField20>();
 
-    std::shared_ptr<Container> tabs = std::make_shared<Container>(), saveLoadButtons = std::make_shared<Container>(),
-                               palettes = std::make_shared<Container>(), itemButtons = std::make_shared<Container>(),
+    std::shared_ptr<Container> tabs = std::make_shared<Container>(),
+                               saveLoadButtons = std::make_shared<Container>(),
+                               palettes = std::make_shared<Container>(),
+                               itemButtons = std::make_shared<Container>(),
                                controls = std::make_shared<Container>(), quit = std::make_shared<Container>();
     std::shared_ptr<PuffetMenuButton> fileMenuButton, editMenuButton, newButton, loadButton, saveButton,
         publishButton, controlRenderButton, quitButton;
@@ -82,12 +84,13 @@ public:
     // How much the layout is scaled down to fit.
     double layoutScale() const { return _layoutScale; }
 
-    static void saveLevelToServer(const std::string& levelName, const std::string& levelData, bool didComplete);
+    static void saveLevelToServer(const std::string& levelName, const std::string& levelData,
+                                  bool didComplete);
 
 private:
-    std::shared_ptr<PuffetMenuButton> _button(const std::string& icon, const std::string& colour, Container& in,
-                                              const std::string& funcRef, double x, double y, int width = 176,
-                                              int height = 48);
+    std::shared_ptr<PuffetMenuButton> _button(const std::string& icon, const std::string& colour,
+                                              Container& in, const std::string& funcRef, double x, double y,
+                                              int width = 176, int height = 48);
     void _buildStatusRows();
     void _enable(PuffetMenuButton& button, bool enabled);
     bool _hasType(const std::string& type) const;

@@ -59,9 +59,10 @@ void PuffetMakerBrowser::listLevels() {
     if (!sharing) return;
     // A reply that arrives after the screen has gone changes nothing.
     std::weak_ptr<PuffetMakerBrowser> weak = _weakSelf();
-    sharing->listLevels(orderBy, orderByAscDesc, page * ROWS, [weak](const std::vector<SharedLevelEntry>& entries) {
-        if (auto screen = weak.lock()) screen->listLevelsCompleteHandler(entries);
-    });
+    sharing->listLevels(orderBy, orderByAscDesc, page * ROWS,
+                        [weak](const std::vector<SharedLevelEntry>& entries) {
+                            if (auto screen = weak.lock()) screen->listLevelsCompleteHandler(entries);
+                        });
 }
 
 void PuffetMakerBrowser::listLevelsCompleteHandler(const std::vector<SharedLevelEntry>& entries) {
@@ -127,7 +128,7 @@ void PuffetMakerBrowser::_back() {
     if (PuffetCore* core = PuffetCore::instance) core->showMenu("start");
 }
 
-bool PuffetMakerBrowser::_otherAction(const std::string& action) {
+void PuffetMakerBrowser::_otherAction(const std::string& action) {
     if (action == "sort_new") {
         setSort("timestamp", "DESC");
     } else if (action == "sort_top") {
@@ -135,10 +136,7 @@ bool PuffetMakerBrowser::_otherAction(const std::string& action) {
     } else if (action == "editor") {
         animDir = SlideDirection::RIGHT;
         if (PuffetCore* core = PuffetCore::instance) core->showMenu("editor");
-    } else {
-        return false;
     }
-    return true;
 }
 
 } // namespace puffet::maker

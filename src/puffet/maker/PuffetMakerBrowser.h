@@ -39,7 +39,7 @@ protected:
     void _openRow(const Row& row) override;
     void _play() override;
     void _back() override;
-    bool _otherAction(const std::string& action) override;
+    void _otherAction(const std::string& action) override;
     std::weak_ptr<PuffetMakerBrowser> _weakSelf();
 };
 

@@ -116,7 +116,8 @@ void PuffetMakerMapGrid::clearVirtualBounds() {
 }
 
 bool PuffetMakerMapGrid::deleteByVirtualCursor() {
-    const platform::Point probe{virtualCursor->x + _tileWidthScaled / 2, virtualCursor->y + _tileHeightScaled / 2};
+    const platform::Point probe{virtualCursor->x + _tileWidthScaled / 2,
+                                virtualCursor->y + _tileHeightScaled / 2};
     const auto all = rects();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         const auto& rect = **it;

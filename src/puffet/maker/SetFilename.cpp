@@ -62,7 +62,8 @@ void SetFilename::update() {
     g.endFill();
     // Centred on the screen's middle; "next" centred 280 px right of it, the word on a name below.
     align(*input, "C_ABS", "C_ABS", int(-INPUT_WIDTH / 2), int(-INPUT_HEIGHT / 2));
-    align(*buttons, "C_ABS", "C_ABS", int(NEXT_OFFSET - nextButton->width() / 2), int(-nextButton->height() / 2));
+    align(*buttons, "C_ABS", "C_ABS", int(NEXT_OFFSET - nextButton->width() / 2),
+          int(-nextButton->height() / 2));
     align(*tf_message, "C_ABS", "C_ABS", int(-tf_message->width() / 2), int(INPUT_HEIGHT));
 }
 

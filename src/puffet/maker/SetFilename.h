@@ -23,7 +23,8 @@ public:
     std::shared_ptr<platform::Shape> dim = std::make_shared<platform::Shape>();
     std::shared_ptr<PuffetTextField> input = std::make_shared<PuffetTextField>();
     std::shared_ptr<PuffetTextField20> tf_message = std::make_shared<PuffetTextField20>();
-    std::shared_ptr<zarn::ui::MenuButtonContainer> buttons = std::make_shared<zarn::ui::MenuButtonContainer>();
+    std::shared_ptr<zarn::ui::MenuButtonContainer> buttons =
+        std::make_shared<zarn::ui::MenuButtonContainer>();
     std::shared_ptr<PuffetMenuButton> nextButton;
 
     void addBG() override;

@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "puffet/maker/EditorPalette.h"
 
 #include <gmock/gmock.h>
@@ -83,7 +82,8 @@ TEST_F(EditorTest, ThePointerAndTheKeyboardCursorDrawShiftAndEraseObjects) {
             clickButton(*button);
         }
     }
-    EXPECT_EQ(level(), (std::vector<Placed>{{"puffet.blocks.Wall", -1, 6, 8, 1}, {"puffet.players.Player", 0, 5, 1, 1}}));
+    EXPECT_EQ(level(), (std::vector<Placed>{{"puffet.blocks.Wall", -1, 6, 8, 1},
+                                            {"puffet.players.Player", 0, 5, 1, 1}}));
     const platform::Point player = cellPoint(0, 5);
     pointer(Kind::Move, player);
     runtime.injectPointer({Kind::RightDown, player.x, player.y, runtime.now()});
@@ -128,10 +128,9 @@ TEST_F(SmallStageEditorTest, TheLayoutFitsTheVisibleRectangle) {
     auto& screen = openEditor();
     screen.update();
     const auto area = screen.screenRect.value();
-    for (const platform::DisplayObject* part :
-         std::initializer_list<const platform::DisplayObject*>{screen.mapStage.get(), screen.quit.get(),
-                                                               screen.controls.get(), screen.itemButtons.get(),
-                                                               screen.tf_currentFileName.get()}) {
+    for (const platform::DisplayObject* part : std::initializer_list<const platform::DisplayObject*>{
+             screen.mapStage.get(), screen.quit.get(), screen.controls.get(), screen.itemButtons.get(),
+             screen.tf_currentFileName.get()}) {
         const platform::Point topLeft = part->localToGlobal({0, 0});
         EXPECT_GE(topLeft.x, area.x);
         EXPECT_GE(topLeft.y, area.y);

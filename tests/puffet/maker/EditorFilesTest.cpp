@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "platform/KeyboardFocus.h"
 #include "platform/WholeFile.h"
 #include "puffet/maker/LocalLevelFile.h"
@@ -37,7 +36,9 @@ protected:
         drag(4, 4, 4, 5);
     }
     SetFilename* dialog() const { return dynamic_cast<SetFilename*>(game->overlay.get()); }
-    PuffetMakerLocalBrowser* loadPanel() const { return dynamic_cast<PuffetMakerLocalBrowser*>(game->overlay.get()); }
+    PuffetMakerLocalBrowser* loadPanel() const {
+        return dynamic_cast<PuffetMakerLocalBrowser*>(game->overlay.get());
+    }
     void openSaveDialog() {
         clickButton(*editor()->fileMenuButton);
         clickButton(*editor()->saveButton);
@@ -117,8 +118,8 @@ TEST_F(EditorFilesTest, TheDialogRefusesBadNamesAsksBeforeReplacingAndEscapeCanc
 // Runs a command with Qt off screen; its exit status, and what it printed in `printed`.
 int runOffscreen(const std::string& command, const fs::path& folder, std::string& printed) {
     const fs::path log = folder / "command.log";
-    const std::string line = "XDG_RUNTIME_DIR='" + folder.string() + "' QT_QPA_PLATFORM=offscreen " + command +
-                             " >'" + log.string() + "' 2>&1";
+    const std::string line = "XDG_RUNTIME_DIR='" + folder.string() + "' QT_QPA_PLATFORM=offscreen " +
+                             command + " >'" + log.string() + "' 2>&1";
     const int status = std::system(line.c_str());
     printed = platform::WholeFile::read(log).value_or("");
     return status;
@@ -130,12 +131,17 @@ TEST_F(EditorFilesTest, ASavedLevelOpensInTiledWithoutWarnings) {
     drawSomething();
     EditorState::currentLevelName = "for tiled";
     ASSERT_TRUE(editor()->save_tmx());
-    const fs::path map = temp.path / "for tiled.tmx", copy = temp.path / "copy.tmx", picture = temp.path / "map.png";
+    const fs::path map = temp.path / "for tiled.tmx", copy = temp.path / "copy.tmx",
+                   picture = temp.path / "map.png";
     std::string printed;
-    EXPECT_EQ(runOffscreen("tiled --export-map tmx '" + map.string() + "' '" + copy.string() + "'", temp.path, printed), 0);
+    EXPECT_EQ(runOffscreen("tiled --export-map tmx '" + map.string() + "' '" + copy.string() + "'", temp.path,
+                           printed),
+              0);
     EXPECT_EQ(printed, "") << "Tiled reads the map without a word";
     EXPECT_NE(platform::WholeFile::read(copy).value_or("").find("puffet.puzzles.KeyB"), std::string::npos);
-    EXPECT_EQ(runOffscreen("tmxrasterizer '" + map.string() + "' '" + picture.string() + "'", temp.path, printed), 0);
+    EXPECT_EQ(
+        runOffscreen("tmxrasterizer '" + map.string() + "' '" + picture.string() + "'", temp.path, printed),
+        0);
     EXPECT_EQ(printed, "");
     EXPECT_TRUE(fs::exists(picture));
 }

@@ -30,7 +30,8 @@ protected:
         resetEditorState();
         game = std::make_shared<puffet::Main>(runtime);
         runtime.stage->addChild(game);
-        if (!puffet::Assets::spriteSheet_src || !puffet::Assets::tm) GTEST_SKIP() << "the sprite sheets are not built";
+        if (!puffet::Assets::spriteSheet_src || !puffet::Assets::tm)
+            GTEST_SKIP() << "the sprite sheets are not built";
         game->start();
         runtime.advance(200);
     }
@@ -52,7 +53,9 @@ protected:
         zarn::mapwriter::MapWriter::metaXML = {};
     }
 
-    puffet::maker::PuffetMaker* editor() const { return dynamic_cast<puffet::maker::PuffetMaker*>(game->menu.get()); }
+    puffet::maker::PuffetMaker* editor() const {
+        return dynamic_cast<puffet::maker::PuffetMaker*>(game->menu.get());
+    }
     // Opens the editor and lets it slide in.
     puffet::maker::PuffetMaker& openEditor() {
         game->showMenu("editor");

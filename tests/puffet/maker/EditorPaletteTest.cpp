@@ -1,6 +1,6 @@
-#include "EditorFixture.h"
-
 #include "puffet/maker/EditorPalette.h"
+
+#include "EditorFixture.h"
 #include "puffet/maker/PuffetColorData.h"
 
 #include <set>
@@ -55,7 +55,8 @@ TEST_F(EditorTest, PalettePicksSetTheObjectAndItsColourAndMarkOnlyThatItem) {
     for (const auto& item : screen.items)
         marked += item->isActive;
     EXPECT_EQ(marked, 1);
-    EXPECT_EQ(PuffetColorData::getColor("puffet.puzzles.DoorA"), PuffetColorData::getColor("puffet.puzzles.Star"));
+    EXPECT_EQ(PuffetColorData::getColor("puffet.puzzles.DoorA"),
+              PuffetColorData::getColor("puffet.puzzles.Star"));
     EXPECT_EQ(PuffetColorData::getColor("puffet.enemies.Chaser"), 0xFF0000u);
     EXPECT_EQ(PuffetColorData::getColor("puffet.blocks.Wall"), 0u);
     EXPECT_EQ(PuffetColorData::colors.count("puffet.blocks.Wall"), 0u);

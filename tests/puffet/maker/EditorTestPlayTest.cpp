@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/base/PuffetStage.h"
 #include "puffet/overlays/LevelEnd.h"

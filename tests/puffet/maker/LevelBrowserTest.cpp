@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-
 #include "puffet/maker/LevelSharing.h"
 #include "puffet/maker/PuffetMakerBrowser.h"
 #include "puffet/menus/Start.h"
@@ -29,10 +28,13 @@ public:
                     std::function<void(const std::vector<SharedLevelEntry>&)> reply) override {
         lists.push_back({query, order, offset, std::move(reply)});
     }
-    void viewLevel(const std::string& guid, std::function<void(const std::vector<SharedLevelRecord>&)> reply) override {
+    void viewLevel(const std::string& guid,
+                   std::function<void(const std::vector<SharedLevelRecord>&)> reply) override {
         views.emplace_back(guid, std::move(reply));
     }
-    void saveLevelToServer(const std::string& name, const std::string&, bool) override { published.push_back(name); }
+    void saveLevelToServer(const std::string& name, const std::string&, bool) override {
+        published.push_back(name);
+    }
 };
 
 class LevelBrowserTest : public EditorTest {
@@ -51,7 +53,8 @@ protected:
     static std::vector<SharedLevelEntry> entries(int count) {
         std::vector<SharedLevelEntry> made;
         for (int i = 0; i < count; ++i)
-            made.push_back({"Level " + std::to_string(i), "Author " + std::to_string(i), "guid" + std::to_string(i)});
+            made.push_back(
+                {"Level " + std::to_string(i), "Author " + std::to_string(i), "guid" + std::to_string(i)});
         return made;
     }
     // A small winnable map as a published level's text.

@@ -4,9 +4,9 @@
 #include "platform/StorageFolder.h"
 #include "platform/WholeFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,16 +36,23 @@ protected:
 };
 
 TEST_F(LocalLevelFileTest, RefusedNamesWriteNothingAnywhere) {
-    const std::string refused[] = {"",        "a/b",   "..",      "../up",     "a\\b",      "x..y",  "tab\there",
-                                   "bell\a",  "del\x7f", "CON",   "con.level", "Com1",      "lpt9",  "aux",
-                                   "nul.tmx", std::string(65, 'a'), "bad\xff",  std::string("nul\0x", 5)};
+    const std::string refused[] = {"",          "a/b",
+                                   "..",        "../up",
+                                   "a\\b",      "x..y",
+                                   "tab\there", "bell\a",
+                                   "del\x7f",   "CON",
+                                   "con.level", "Com1",
+                                   "lpt9",      "aux",
+                                   "nul.tmx",   std::string(65, 'a'),
+                                   "bad\xff",   std::string("nul\0x", 5)};
     for (const std::string& name : refused) {
         EXPECT_FALSE(LocalLevelFile::isAcceptedName(name)) << name;
         EXPECT_FALSE(LocalLevelFile::save(name, "<map/>")) << name;
     }
     EXPECT_TRUE(allFiles().empty());
-    for (const std::string& name : {std::string("Level 1"), std::string(64, 'a'), std::string("\xc3\xa9t\xc3\xa9"), std::string("a.b"),
-                                   std::string("COM"), std::string("console")})
+    for (const std::string& name :
+         {std::string("Level 1"), std::string(64, 'a'), std::string("\xc3\xa9t\xc3\xa9"), std::string("a.b"),
+          std::string("COM"), std::string("console")})
         EXPECT_TRUE(LocalLevelFile::isAcceptedName(name)) << name;
 }
 
