@@ -22,6 +22,10 @@
 #include "puffet/cutscenes/Ending.h"
 #include "puffet/cutscenes/EndingSecret.h"
 #include "puffet/cutscenes/Intro.h"
+#include "puffet/maker/PuffetMaker.h"
+#include "puffet/maker/PuffetMakerBrowser.h"
+#include "puffet/maker/PuffetMakerLocalBrowser.h"
+#include "puffet/maker/SetFilename.h"
 #include "puffet/menus/About.h"
 #include "puffet/menus/End.h"
 #include "puffet/menus/Extras.h"
@@ -226,6 +230,7 @@ void PuffetCore::updateBG() {
 
 void PuffetCore::showLevelFromXML(const std::string& document, const std::string& name,
                                   const std::string& format) {
+    _levelFromXML = {document, name, format};
     clearScreen();
     showOverlay("start");
     Assets::decodeSpriteSheet();
@@ -302,6 +307,12 @@ void PuffetCore::showPrevLevel() {
 void PuffetCore::restartLevel() {
     clearLevel();
     clearScreen();
+    // The editor's and the browser's levels are map text, not levels of the pack.
+    if (!_returnToScreen.empty() && !_levelFromXML.document.empty()) {
+        const LevelFromXML again = _levelFromXML;
+        showLevelFromXML(again.document, again.name, again.format);
+        return;
+    }
     showLevel(currentLevelName());
 }
 
@@ -355,7 +366,7 @@ void PuffetCore::escapeKey() {
         }
     }
     if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
-        dynamic_cast<menus::About*>(menu.get()))
+        dynamic_cast<menus::About*>(menu.get()) || dynamic_cast<maker::PuffetMakerBrowser*>(menu.get()))
         showMenu("start");
 }
 
@@ -443,6 +454,18 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
     return {pause->hasEgg1, pause->hasEgg2, pause->hasEgg3};
 }
 
+std::string PuffetCore::currentSharedLevelName() const {
+    return maker::PuffetMakerBrowser::currentLevelName;
+}
+
+std::string PuffetCore::currentSharedLevelAuthor() const {
+    return maker::PuffetMakerBrowser::currentLevelAuthor;
+}
+
+void PuffetCore::editorLevelWon() {
+    maker::EditorState::levelHasBeenCompleted = true;
+}
+
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
     if (name == "logos") return std::make_shared<menus::Logos>();
     if (name == "start") {
@@ -463,7 +486,8 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
     if (name == "intro") return std::make_shared<cutscenes::Intro>();
     if (name == "ending") return std::make_shared<cutscenes::Ending>();
     if (name == "endingsecret" || name == "end") return std::make_shared<cutscenes::EndingSecret>();
-    // The screens still to come (the editor and the level browsers) lead back to the title for now.
+    if (name == "editor" || name == "edit") return std::make_shared<maker::PuffetMaker>();
+    if (name == "browser") return std::make_shared<maker::PuffetMakerBrowser>();
     return std::make_shared<menus::Start>();
 }
 
@@ -507,6 +531,8 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildOverlay(const std::string& n
     if (name == "start") return std::make_shared<overlays::LevelStart>();
     if (name == "pause") return std::make_shared<overlays::Pause>();
     if (name == "end") return std::make_shared<overlays::LevelEnd>();
+    if (name == "load") return std::make_shared<maker::PuffetMakerLocalBrowser>();
+    if (name == "save") return std::make_shared<maker::SetFilename>();
     return nullptr;
 }
 

@@ -126,15 +126,15 @@ public:
     platform::Sprite& levelContainer() override { return *_levelContainer; }
     bool hasCurrentGame() const override { return currentGame() != nullptr; }
     std::string returnToScreen() const override { return _returnToScreen; }
-    std::string currentSharedLevelName() const override { return ""; }
-    std::string currentSharedLevelAuthor() const override { return ""; }
+    std::string currentSharedLevelName() const override;
+    std::string currentSharedLevelAuthor() const override;
     Timekeeper& timekeeper() override { return *_timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
     bool menuIsEditorOrBrowser() const override { return false; }
     std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override;
     void setAchievement(const std::string&) override {}
     void uploadScore(uint32_t) override {}
-    void editorLevelWon() override {}
+    void editorLevelWon() override;
     void puffetMakerRemoveRender() override {}
     void levelEnded(PuffetStage& stage) override;
 
@@ -166,6 +166,11 @@ protected:
     platform::ListenerId _playbackKeys = 0;
 
 private:
+    // The level last opened from map text (the editor's test play, a shared level), for its restart.
+    struct LevelFromXML {
+        std::string document, name, format;
+    } _levelFromXML;
+
     void _playWorldMusic(bool enemies, double crossfade);
     // Builds the stage for `name` of the current pack into `level`; false when the pack lacks it.
     // `make` builds the stage (a plain PuffetStage without it).
