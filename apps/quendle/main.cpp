@@ -1,5 +1,6 @@
 // The game's entry point: opens the window and the sound device, builds the game, and runs the frame
 // loop until the player quits.
+#include "puffet/Config.h"
 #include "puffet/Main.h"
 
 #include "platform/AudioDevice.h"
@@ -11,6 +12,7 @@
 
 int main() {
     try {
+        puffet::Config::readServerSettings();
         platform::Runtime runtime({.headless = false});
         platform::AudioDevice audio;
         auto game = std::make_shared<puffet::Main>(runtime);

@@ -125,14 +125,14 @@ public:
     platform::Sprite& levelContainer() override { return *_levelContainer; }
     bool hasCurrentGame() const override { return currentGame() != nullptr; }
     std::string returnToScreen() const override { return _returnToScreen; }
-    std::string currentSharedLevelName() const override { return ""; }
-    std::string currentSharedLevelAuthor() const override { return ""; }
+    std::string currentSharedLevelName() const override;
+    std::string currentSharedLevelAuthor() const override;
     Timekeeper& timekeeper() override { return *_timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
     bool menuIsEditorOrBrowser() const override { return false; }
     std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override;
-    void setAchievement(const std::string&) override {}
-    void uploadScore(uint32_t) override {}
+    void setAchievement(const std::string& id) override;
+    void uploadScore(uint32_t levelMilliseconds) override;
     void editorLevelWon() override {}
     void puffetMakerRemoveRender() override {}
     void levelEnded(PuffetStage& stage) override;
