@@ -489,7 +489,10 @@ void PuffetCore::showOverlay(const std::string& name) {
     overlay = _buildOverlay(name);
     if (overlay) addChild(overlay);
     returnSheetFromScreens();
-    if (name == "end") playCurrentWorldMusic_stripped();
+    if (name == "end") {
+        playCurrentWorldMusic_stripped();
+        Achievements::refresh();
+    }
     if (overlay) {
         overlay->alpha = 0;
         _runtime.tweens.to(overlay, OVERLAY_FADE_SECONDS,

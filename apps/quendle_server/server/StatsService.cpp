@@ -50,6 +50,8 @@ StatsService::StatsService(ServerConfig config)
         httplib::make_basic_authentication_header(_config.login.user, _config.login.password).second;
     _http->set_read_timeout(5, 0);
     _http->set_write_timeout(5, 0);
+    // The game sends a request now and then; idle connections need not wait long (and stop() waits for them).
+    _http->set_keep_alive_timeout(1);
     _route();
     _port = _config.port == 0 ? _http->bind_to_any_port(_config.listenAddress)
                               : (_http->bind_to_port(_config.listenAddress, _config.port) ? _config.port : -1);
@@ -83,24 +85,30 @@ void StatsService::_route() {
         _http->Post(std::string("/") + path, [this, kept, action](const httplib::Request& request,
                                                                   httplib::Response& response,
                                                                   const httplib::ContentReader& readContent) {
-            if (!sameSecret(request.get_header_value("Authorization"), _expectedAuthorization)) {
+            // The body is read (or, without the login, read and dropped) before any answer, so that a
+            // client that first tries without its login can go on on the same connection.
+            const bool authorized = sameSecret(request.get_header_value("Authorization"), _expectedAuthorization);
+            std::string body;
+            size_t received = 0;
+            bool tooLarge = request.get_header_value<uint64_t>("Content-Length") > MAX_BODY_BYTES;
+            if (!tooLarge) readContent([&](const char* data, size_t length) {
+                received += length;
+                tooLarge = received > MAX_BODY_BYTES;
+                if (authorized && !tooLarge) body.append(data, length);
+                return !tooLarge;
+            });
+            if (tooLarge) {
+                response.set_header("Connection", "close");
+                refuse(response, 413, "the request is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes");
+                return;
+            }
+            if (!authorized) {
                 response.set_header("WWW-Authenticate", "Basic realm=\"quendle\"");
                 refuse(response, 401, "login required");
                 return;
             }
             if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
                 refuse(response, 415, "send the variables form-encoded");
-                return;
-            }
-            std::string body;
-            bool tooLarge = request.get_header_value<uint64_t>("Content-Length") > MAX_BODY_BYTES;
-            if (!tooLarge) readContent([&](const char* data, size_t length) {
-                tooLarge = body.size() + length > MAX_BODY_BYTES;
-                if (!tooLarge) body.append(data, length);
-                return !tooLarge;
-            });
-            if (tooLarge) {
-                refuse(response, 413, "the request is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes");
                 return;
             }
             const auto posted = decodeForm(body);
