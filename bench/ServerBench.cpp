@@ -11,6 +11,7 @@
 #include "server/StatsService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <httplib.h>
@@ -41,6 +42,7 @@ void ServerList(benchmark::State& state) {
 
     std::vector<double> latenciesMs;
     double seconds = 0;
+    std::atomic<int> failures = 0;
     for (auto _ : state) {
         std::vector<std::vector<double>> perClient(CLIENTS);
         const auto start = Clock::now();
@@ -50,6 +52,7 @@ void ServerList(benchmark::State& state) {
                 httplib::Client client("127.0.0.1", service->port());
                 client.set_basic_auth(LOGIN.user, LOGIN.password);
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true); // as curl, the game's client, does
                 for (int r = 0; r < REQUESTS_PER_CLIENT; ++r) {
                     const auto sent = Clock::now();
                     const auto result = client.Post(
@@ -58,8 +61,8 @@ void ServerList(benchmark::State& state) {
                                         {"order", "DESC"},
                                         {"offset", std::to_string(r % 20 * 10)}});
                     if (!result || result->status != 200) {
-                        state.SkipWithError("a list request failed");
-                        return;
+                        ++failures;
+                        continue;
                     }
                     perClient[size_t(c)].push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
@@ -73,6 +76,7 @@ void ServerList(benchmark::State& state) {
     }
     std::sort(latenciesMs.begin(), latenciesMs.end());
     if (latenciesMs.empty()) return;
+    state.counters["failed"] = double(failures.load());
     state.counters["requests_per_s"] = double(latenciesMs.size()) / seconds;
     state.counters["p99_ms"] = latenciesMs[std::min(latenciesMs.size() - 1, latenciesMs.size() * 99 / 100)];
 }
@@ -90,7 +94,7 @@ void FrameStepsBesideHugeReply(benchmark::State& state) {
 
     platform::Runtime runtime;
     double slowestMs = 0;
-    int64_t steps = 0;
+    int64_t steps = 0, overBudget = 0;
     for (auto _ : state) {
         puffet::StatsServer::open("http://127.0.0.1:" + std::to_string(port), LOGIN);
         puffet::sharing::LevelSharingProtocol browser;
@@ -98,7 +102,9 @@ void FrameStepsBesideHugeReply(benchmark::State& state) {
         while (puffet::StatsServer::pending() > 0 && steps < 1000000) {
             const auto start = Clock::now();
             runtime.step();
-            slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            slowestMs = std::max(slowestMs, ms);
+            overBudget += ms > 1000.0 / 60;
             ++steps;
         }
     }
@@ -107,6 +113,7 @@ void FrameStepsBesideHugeReply(benchmark::State& state) {
     serving.join();
     state.counters["slowest_step_ms"] = slowestMs;
     state.counters["steps"] = double(steps);
+    state.counters["steps_over_16.7ms"] = double(overBudget);
 }
 BENCHMARK(FrameStepsBesideHugeReply)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -42,6 +42,8 @@ constexpr std::array<const char*, 4> LIST_SQL = {
     "LIMIT ?1 OFFSET ?2",
 };
 
+constexpr int READERS = 16;
+
 int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -117,14 +119,42 @@ private:
     bool _committed = false;
 };
 
-LevelStore::LevelStore(const std::filesystem::path& path) {
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string reason = _db ? sqlite3_errmsg(_db) : "out of memory";
-        sqlite3_close(_db);
+// A read connection borrowed from the pool for one query.
+class LevelStore::Reader {
+public:
+    explicit Reader(LevelStore& store) : _store(store) {
+        std::unique_lock lock(store._readersMutex);
+        store._readerFree.wait(lock, [&store] { return !store._idleReaders.empty(); });
+        db = store._idleReaders.back();
+        store._idleReaders.pop_back();
+    }
+    ~Reader() {
+        {
+            std::lock_guard lock(_store._readersMutex);
+            _store._idleReaders.push_back(db);
+        }
+        _store._readerFree.notify_one();
+    }
+
+    sqlite3* db;
+
+private:
+    LevelStore& _store;
+};
+
+sqlite3* LevelStore::_open(const std::filesystem::path& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
         throw std::runtime_error("cannot open the database " + path.string() + ": " + reason);
     }
-    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+LevelStore::LevelStore(const std::filesystem::path& path) {
+    _db = _open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     char* error = nullptr;
     const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;") + SCHEMA;
     if (sqlite3_exec(_db, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -133,9 +163,21 @@ LevelStore::LevelStore(const std::filesystem::path& path) {
         sqlite3_close(_db);
         throw std::runtime_error("cannot set up the database " + path.string() + ": " + reason);
     }
+    try {
+        for (int i = 0; i < READERS; ++i)
+            _readers.push_back(_open(path, SQLITE_OPEN_READONLY));
+    } catch (...) {
+        for (sqlite3* reader : _readers)
+            sqlite3_close(reader);
+        sqlite3_close(_db);
+        throw;
+    }
+    _idleReaders = _readers;
 }
 
 LevelStore::~LevelStore() {
+    for (sqlite3* reader : _readers)
+        sqlite3_close(reader);
     sqlite3_close(_db);
 }
 
@@ -200,8 +242,8 @@ std::string LevelStore::publish(const PublishedLevel& level) {
 
 std::vector<ListedLevel> LevelStore::list(SortKey key, SortOrder order, int64_t offset, int64_t count) {
     const size_t sql = size_t(key == SortKey::CountPlayed) * 2 + size_t(order == SortOrder::Descending);
-    std::lock_guard lock(_mutex);
-    Statement select(_db, LIST_SQL[sql]);
+    Reader reader(*this);
+    Statement select(reader.db, LIST_SQL[sql]);
     select.bind(1, count).bind(2, offset);
     std::vector<ListedLevel> levels;
     while (select.step())
@@ -210,12 +252,12 @@ std::vector<ListedLevel> LevelStore::list(SortKey key, SortOrder order, int64_t 
 }
 
 std::optional<LevelDetail> LevelStore::get(const std::string& guid) {
-    std::lock_guard lock(_mutex);
-    Statement select(_db, "SELECT level_name, creator_display_name, guid, level_data FROM levels WHERE guid = ?1");
+    Reader reader(*this);
+    Statement select(reader.db, "SELECT level_name, creator_display_name, guid, level_data FROM levels WHERE guid = ?1");
     select.bind(1, guid);
     if (!select.step()) return std::nullopt;
     LevelDetail detail{{select.text(0), select.text(1), select.text(2)}, select.text(3), {}, {}};
-    Statement fastest(_db, "SELECT user_name, time FROM level_records WHERE level_guid = ?1 AND did_complete = 1 "
+    Statement fastest(reader.db, "SELECT user_name, time FROM level_records WHERE level_guid = ?1 AND did_complete = 1 "
                            "ORDER BY time_ms ASC, id ASC LIMIT 1");
     fastest.bind(1, guid);
     if (fastest.step()) {
@@ -226,9 +268,9 @@ std::optional<LevelDetail> LevelStore::get(const std::string& guid) {
 }
 
 LevelStore::Counts LevelStore::counts() {
-    std::lock_guard lock(_mutex);
-    const auto count = [this](const char* sql) {
-        Statement select(_db, sql);
+    Reader reader(*this);
+    const auto count = [&reader](const char* sql) {
+        Statement select(reader.db, sql);
         return select.step() ? select.number(0) : 0;
     };
     return {count("SELECT COUNT(*) FROM level_records"), count("SELECT COUNT(*) FROM achievements"),

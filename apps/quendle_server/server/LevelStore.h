@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -48,7 +49,8 @@ enum class SortOrder { Ascending, Descending };
 
 // The server's SQLite database: level records, achievements and published levels. Every statement
 // binds its values; every write is one transaction, in WAL mode with full syncs, so an answered
-// request is on the disk even if the server is killed right after. Safe to call from many threads.
+// request is on the disk even if the server is killed right after. Safe to call from many threads;
+// writes take turns, reads run side by side.
 class LevelStore {
 public:
     // Opens (or creates) the database; throws std::runtime_error when it cannot.
@@ -75,9 +77,17 @@ public:
 private:
     class Statement;
     class Transaction;
+    class Reader;
 
-    sqlite3* _db = nullptr;
+    static sqlite3* _open(const std::filesystem::path& path, int flags);
+
+    sqlite3* _db = nullptr; // the one writer
     std::mutex _mutex;
+    // Readers run side by side (WAL lets them), each on a connection of its own from this pool.
+    std::vector<sqlite3*> _idleReaders;
+    std::vector<sqlite3*> _readers;
+    std::mutex _readersMutex;
+    std::condition_variable _readerFree;
 };
 
 } // namespace quendle_server

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace quendle_server {
 
@@ -21,6 +22,8 @@ constexpr size_t MAX_FILE_BYTES = 200; // "PuffetMaker_", an author and a level 
 constexpr size_t MAX_LOG_BYTES = 128 * 1024;
 constexpr size_t MAX_WORD_BYTES = 256;
 constexpr int64_t MAX_OFFSET = 1000000;
+constexpr size_t WORKER_THREADS = 128;
+constexpr int LISTEN_BACKLOG = 256;
 
 // Equal lengths and bytes, in a time that does not depend on where they differ.
 bool sameSecret(const std::string& a, const std::string& b) {
@@ -52,11 +55,23 @@ StatsService::StatsService(ServerConfig config)
     _http->set_write_timeout(5, 0);
     // The game sends a request now and then; idle connections need not wait long (and stop() waits for them).
     _http->set_keep_alive_timeout(1);
+    // Replies are small and written in parts; waiting to fill packets only delays them.
+    _http->set_tcp_nodelay(true);
+    // Many players at once: more workers than the library's default, and a longer queue of connections
+    // waiting to be accepted than the five it listens with (the socket is listened on again below).
+    _http->new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
+    int listening = -1;
+    _http->set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     _route();
     _port = _config.port == 0 ? _http->bind_to_any_port(_config.listenAddress)
                               : (_http->bind_to_port(_config.listenAddress, _config.port) ? _config.port : -1);
     if (_port <= 0)
         throw std::runtime_error("cannot listen on " + _config.listenAddress + ":" + std::to_string(_config.port));
+    if (listening >= 0) ::listen(listening, LISTEN_BACKLOG);
+    _http->set_socket_options(httplib::default_socket_options);
 }
 
 StatsService::~StatsService() {
