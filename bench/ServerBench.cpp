@@ -56,10 +56,9 @@ void ServerList(benchmark::State& state) {
                 for (int r = 0; r < REQUESTS_PER_CLIENT; ++r) {
                     const auto sent = Clock::now();
                     const auto result = client.Post(
-                        "/list_levels.php",
-                        httplib::Params{{"query", r % 2 ? "countPlayed" : "timestamp"},
-                                        {"order", "DESC"},
-                                        {"offset", std::to_string(r % 20 * 10)}});
+                        "/list_levels.php", httplib::Params{{"query", r % 2 ? "countPlayed" : "timestamp"},
+                                                            {"order", "DESC"},
+                                                            {"offset", std::to_string(r % 20 * 10)}});
                     if (!result || result->status != 200) {
                         ++failures;
                         continue;

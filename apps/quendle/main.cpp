@@ -1,10 +1,10 @@
 // The game's entry point: opens the window and the sound device, builds the game, and runs the frame
 // loop until the player quits.
-#include "puffet/Config.h"
 #include "puffet/Main.h"
 
 #include "platform/AudioDevice.h"
 #include "platform/Runtime.h"
+#include "puffet/Config.h"
 
 #include <cstdio>
 #include <exception>

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: quendle_server --database FILE --login-file FILE [--listen ADDRESS] [--port N] [--bad-words FILE]\n"
+    "usage: quendle_server --database FILE --login-file FILE [--listen ADDRESS] [--port N] [--bad-words "
+    "FILE]\n"
     "  --database    the SQLite file (created when missing)\n"
     "  --login-file  a file holding one line user:password, the login the game must give\n"
     "  --listen      the address to listen on (127.0.0.1)\n"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
 
         quendle_server::StatsService service(std::move(config));
         const auto counts = service.store().counts();
-        std::printf("quendle_server: listening on http://%s:%d (%lld levels, %lld level records, %lld achievements)\n",
+        std::printf("quendle_server: listening on http://%s:%d (%lld levels, %lld level records, %lld "
+                    "achievements)\n",
                     given.at("--listen").c_str(), service.port(), static_cast<long long>(counts.levels),
                     static_cast<long long>(counts.levelRecords), static_cast<long long>(counts.achievements));
         std::fflush(stdout);

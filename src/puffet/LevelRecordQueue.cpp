@@ -30,8 +30,8 @@ void LevelRecordQueue::send(const HttpClient::Fields& record) {
             if (delivered(reply.status)) {
                 flush();
             } else if (reply.status == HTTP_BAD_REQUEST) {
-                std::cerr << "LevelRecordQueue: the server refused a level record: " << reply.body.substr(0, 200)
-                          << "\n";
+                std::cerr << "LevelRecordQueue: the server refused a level record: "
+                          << reply.body.substr(0, 200) << "\n";
             } else {
                 _keep(record);
             }

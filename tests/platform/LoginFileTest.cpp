@@ -1,5 +1,6 @@
-#include "TempFolder.h"
 #include "platform/LoginFile.h"
+
+#include "TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
 #include "platform/WholeFile.h"
-#include "puffet/Assets.h"
 #include "puffet/Achievements.h"
+#include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Main.h"
 #include "puffet/SaveKeyScheme.h"
@@ -124,7 +124,8 @@ TEST_F(GameReportsTest, AWonLevelPostsItsRecordWithEveryField) {
 }
 
 TEST_F(GameReportsTest, ALevelPublishedListedFetchedAndPlayedFromTheBrowserIsReportedByItsName) {
-    const auto tmx = platform::WholeFile::read(std::filesystem::path(QUENDLE_DATA_DIR) / "levels/world1_level01.tmx");
+    const auto tmx =
+        platform::WholeFile::read(std::filesystem::path(QUENDLE_DATA_DIR) / "levels/world1_level01.tmx");
     ASSERT_TRUE(tmx);
     sharing::LevelSharingProtocol::saveLevelToServer("First Steps", *tmx, true);
     settle();

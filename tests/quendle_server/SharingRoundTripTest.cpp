@@ -77,8 +77,8 @@ protected:
     }
     void publishLevels(int count) {
         for (int i = 0; i < count; ++i) {
-            LevelSharingProtocol::saveLevelToServer("Level " + std::to_string(i), smallLevelTmx(std::to_string(i)),
-                                                    true);
+            LevelSharingProtocol::saveLevelToServer("Level " + std::to_string(i),
+                                                    smallLevelTmx(std::to_string(i)), true);
             settle(); // one at a time, so the newest is the last
         }
     }
@@ -116,7 +116,8 @@ TEST_F(SharingRoundTripTest, PublishListPagesSortsGetAndPlay) {
     Tracking::recordLevelToServer({"PuffetMaker_No User Name_Level 0", true, "UP,", "100,", "0:07.25", 1, 0});
     settle();
     EXPECT_EQ(listed(browser, "countPlayed", 0).rows[0].levelName, "Level 0");
-    browser.viewLevel(CurrentSharedLevel::currentLevelGUID, [&shown](const SharedLevelRecord& level) { shown = level; });
+    browser.viewLevel(CurrentSharedLevel::currentLevelGUID,
+                      [&shown](const SharedLevelRecord& level) { shown = level; });
     settle();
     EXPECT_EQ(shown.fastestLine(), (SharedLevelRecord::FastestLine{"1", "No User Name", "0:07.25"}));
 }
@@ -165,7 +166,8 @@ TEST_F(SharingRoundTripTest, AWrongLoginOrADownServerChangesNothing) {
     server.stop();
     StatsServer::open(address, RunningStatsServer::LOGIN);
     LevelSharingProtocol offline;
-    offline.viewLevel(kept, [](const SharedLevelRecord&) { ADD_FAILURE() << "no reply from a stopped server"; });
+    offline.viewLevel(kept,
+                      [](const SharedLevelRecord&) { ADD_FAILURE() << "no reply from a stopped server"; });
     settle();
     EXPECT_EQ(CurrentSharedLevel::currentLevelGUID, kept);
 }
@@ -199,7 +201,8 @@ TEST_F(SharingRoundTripTest, ARecordTheServerMissedIsKeptAndSentLater) {
 TEST_F(SharingRoundTripTest, TheBadWordCheckHearsTheServersAnswer) {
     std::vector<std::pair<std::string, bool>> answers;
     for (const char* word : {"castle", "Rude"})
-        Tracking::isBadWord(word, [&answers, word](bool acceptable) { answers.emplace_back(word, acceptable); });
+        Tracking::isBadWord(word,
+                            [&answers, word](bool acceptable) { answers.emplace_back(word, acceptable); });
     settle();
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"Rude", false}, {"castle", true}}));
@@ -214,13 +217,15 @@ protected:
         hostile.Post("/garbage/get_level.php", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("[{\"levelName\": 3", "application/json");
         });
-        hostile.Post("/missing_fields/get_level.php", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(R"([{"levelName": "x", "guid": null}])", "application/json");
-        });
+        hostile.Post("/missing_fields/get_level.php",
+                     [](const httplib::Request&, httplib::Response& response) {
+                         response.set_content(R"([{"levelName": "x", "guid": null}])", "application/json");
+                     });
         hostile.Post("/not_a_level/get_level.php", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(R"([{"levelName":"x","creatorDisplayName":"y","guid":"g","levelData":"<nomap",)"
-                                 R"("fastestName":"","fastestTime":""}])",
-                                 "application/json");
+            response.set_content(
+                R"([{"levelName":"x","creatorDisplayName":"y","guid":"g","levelData":"<nomap",)"
+                R"("fastestName":"","fastestTime":""}])",
+                "application/json");
         });
         hostile.Post("/huge/get_level.php", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(50 * 1024 * 1024, '['), "application/json");
@@ -261,7 +266,8 @@ TEST_F(HostileServerTest, AMalformedOrOversizedReplyKeepsTheLevelShownBefore) {
     for (const char* kind : {"garbage", "missing_fields", "not_a_level", "huge"}) {
         StatsServer::open("http://127.0.0.1:" + std::to_string(port) + "/" + kind, RunningStatsServer::LOGIN);
         LevelSharingProtocol browser;
-        browser.viewLevel("any", [kind](const SharedLevelRecord&) { ADD_FAILURE() << kind << " was applied"; });
+        browser.viewLevel("any",
+                          [kind](const SharedLevelRecord&) { ADD_FAILURE() << kind << " was applied"; });
         const int64_t stepsBefore = runtime.clock.steps;
         const int steps = settle();
         EXPECT_EQ(runtime.clock.steps - stepsBefore, steps) << kind;

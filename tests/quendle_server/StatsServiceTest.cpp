@@ -17,7 +17,8 @@ class StatsServiceTest : public testing::Test {
 protected:
     httplib::Result post(const std::string& path, const Params& params, bool withLogin = true) {
         httplib::Client client("127.0.0.1", server.service->port());
-        if (withLogin) client.set_basic_auth(RunningStatsServer::LOGIN.user, RunningStatsServer::LOGIN.password);
+        if (withLogin)
+            client.set_basic_auth(RunningStatsServer::LOGIN.user, RunningStatsServer::LOGIN.password);
         return client.Post(("/" + path).c_str(), params);
     }
     std::string publish(const std::string& name, const std::string& author = "Ann") {
@@ -37,9 +38,12 @@ protected:
     }
     static Params levelRecord(const std::string& file, const std::string& time, const std::string& guid,
                               const std::string& user = "Bo") {
-        return {{"file", file},       {"didComplete", "true"}, {"allKeys", "uAl"}, {"keyLog", "UP,A,LEFT,"},
-                {"timeLog", "1,2,3,"}, {"time", time},           {"moves", "2"},     {"rotations", "1"},
-                {"deaths", "0"},       {"userID", "Android User"}, {"userName", user}, {"puffetMakerGUID", guid}};
+        return {{"file", file},        {"didComplete", "true"},
+                {"allKeys", "uAl"},    {"keyLog", "UP,A,LEFT,"},
+                {"timeLog", "1,2,3,"}, {"time", time},
+                {"moves", "2"},        {"rotations", "1"},
+                {"deaths", "0"},       {"userID", "Android User"},
+                {"userName", user},    {"puffetMakerGUID", guid}};
     }
 
     RunningStatsServer server;
@@ -47,10 +51,11 @@ protected:
 
 TEST_F(StatsServiceTest, TheGamesRequestsAreStoredAndAnswered) {
     EXPECT_EQ(post("record_level.php", levelRecord("world1_level01", "0:03.05", ""))->body, "OK");
-    EXPECT_EQ(post("record_achievement.php",
-                   {{"file", "world1_level01"}, {"achievementName", "SEQUENCE_1"}, {"userID", "Android User"}})
-                  ->body,
-              "OK");
+    EXPECT_EQ(
+        post("record_achievement.php",
+             {{"file", "world1_level01"}, {"achievementName", "SEQUENCE_1"}, {"userID", "Android User"}})
+            ->body,
+        "OK");
     EXPECT_EQ(post("is_bad_word.php", {{"word", "hello there"}})->body, "OK");
     EXPECT_EQ(post("is_bad_word.php", {{"word", "so RUDE!"}})->body, "BAD");
     EXPECT_EQ(post("is_bad_word.php", {{"word", "prudent"}})->body, "OK") << "whole words only";
@@ -152,13 +157,25 @@ TEST_F(StatsServiceTest, RefusesBadLoginsAndInputsStoringNothing) {
     };
     const Case cases[] = {
         {"no login", "upload_level.php", goodLevel, false, 401},
-        {"SQL as the sort key", "list_levels.php",
-         {{"query", "timestamp; DROP TABLE levels"}, {"order", "DESC"}, {"offset", "0"}}, true, 400},
-        {"SQL as the order", "list_levels.php",
-         {{"query", "timestamp"}, {"order", "DESC, (SELECT 1)"}, {"offset", "0"}}, true, 400},
-        {"SQL as the offset", "list_levels.php", {{"query", "timestamp"}, {"order", "DESC"}, {"offset", "0 OR 1=1"}},
-         true, 400},
-        {"a negative offset", "list_levels.php", {{"query", "timestamp"}, {"order", "DESC"}, {"offset", "-10"}}, true,
+        {"SQL as the sort key",
+         "list_levels.php",
+         {{"query", "timestamp; DROP TABLE levels"}, {"order", "DESC"}, {"offset", "0"}},
+         true,
+         400},
+        {"SQL as the order",
+         "list_levels.php",
+         {{"query", "timestamp"}, {"order", "DESC, (SELECT 1)"}, {"offset", "0"}},
+         true,
+         400},
+        {"SQL as the offset",
+         "list_levels.php",
+         {{"query", "timestamp"}, {"order", "DESC"}, {"offset", "0 OR 1=1"}},
+         true,
+         400},
+        {"a negative offset",
+         "list_levels.php",
+         {{"query", "timestamp"}, {"order", "DESC"}, {"offset", "-10"}},
+         true,
          400},
         {"SQL as the identifier", "get_level.php", {{"guid", "' OR '1'='1"}}, true, 400},
         {"SQL in a record's guid", "record_level.php",
@@ -167,22 +184,27 @@ TEST_F(StatsServiceTest, RefusesBadLoginsAndInputsStoringNothing) {
         {"an empty name", "upload_level.php", with(goodLevel, "levelName", ""), true, 400},
         {"a bad word in the name", "upload_level.php", with(goodLevel, "levelName", "Rude tower"), true, 400},
         {"a bad word in the author", "upload_level.php", with(goodLevel, "userName", "badword"), true, 400},
-        {"a control character in the name", "upload_level.php", with(goodLevel, "levelName", "a\nb"), true, 400},
+        {"a control character in the name", "upload_level.php", with(goodLevel, "levelName", "a\nb"), true,
+         400},
         {"a map too large", "upload_level.php", with(goodLevel, "levelData", hugeMap), true, 400},
-        {"a map that is no level", "upload_level.php", with(goodLevel, "levelData", "<map width='-1'/>"), true, 400},
+        {"a map that is no level", "upload_level.php", with(goodLevel, "levelData", "<map width='-1'/>"),
+         true, 400},
         {"a map with a DOCTYPE", "upload_level.php",
          with(goodLevel, "levelData", "<!DOCTYPE map [<!ENTITY a 'b'>]><map/>"), true, 400},
         {"a missing variable", "upload_level.php", without(goodLevel, "userID"), true, 400},
         {"a body over the cap", "upload_level.php",
-         with(goodLevel, "levelData", std::string(quendle_server::StatsService::MAX_BODY_BYTES + 1, 'x')), true,
-         413},
+         with(goodLevel, "levelData", std::string(quendle_server::StatsService::MAX_BODY_BYTES + 1, 'x')),
+         true, 413},
         {"a word over its cap", "is_bad_word.php", {{"word", std::string(300, 'w')}}, true, 400},
         {"a moves count that is no number", "record_level.php",
          with(levelRecord("w", "0:01.00", ""), "moves", "1e9"), true, 400},
-        {"a time that is no clock", "record_level.php", with(levelRecord("w", "0:01.00", ""), "time", "soon"), true,
+        {"a time that is no clock", "record_level.php", with(levelRecord("w", "0:01.00", ""), "time", "soon"),
+         true, 400},
+        {"an achievement id in lower case",
+         "record_achievement.php",
+         {{"file", "w"}, {"achievementName", "x'); DROP TABLE achievements; --"}, {"userID", "u"}},
+         true,
          400},
-        {"an achievement id in lower case", "record_achievement.php",
-         {{"file", "w"}, {"achievementName", "x'); DROP TABLE achievements; --"}, {"userID", "u"}}, true, 400},
         {"an unknown path", "drop_tables.php", goodLevel, true, 404},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,8 @@ BadWords BadWords::fromFile(const std::filesystem::path& path) {
     std::set<std::string> words;
     std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
         if (!line.empty() && line.front() != '#') words.insert(line);
     }
     return BadWords(std::move(words));
@@ -36,10 +37,13 @@ BadWords BadWords::fromFile(const std::filesystem::path& path) {
 bool BadWords::holdsBadWord(std::string_view text) const {
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && !isWordByte(text[i])) ++i;
+        while (i < text.size() && !isWordByte(text[i]))
+            ++i;
         const size_t start = i;
-        while (i < text.size() && isWordByte(text[i])) ++i;
-        if (i > start && _words.contains(platform::asciiLowerCase(std::string(text.substr(start, i - start)))))
+        while (i < text.size() && isWordByte(text[i]))
+            ++i;
+        if (i > start &&
+            _words.contains(platform::asciiLowerCase(std::string(text.substr(start, i - start)))))
             return true;
     }
     return false;

@@ -41,7 +41,8 @@ std::optional<std::multimap<std::string, std::string>> decodeForm(std::string_vi
         if (pair.empty()) continue;
         const size_t equals = pair.find('=');
         const auto name = unescape(pair.substr(0, equals));
-        const auto value = unescape(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
+        const auto value =
+            unescape(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
         if (!name || !value) return std::nullopt;
         fields.emplace(*name, *value);
     }

@@ -15,7 +15,11 @@ bool isUtf8WithoutControls(const std::string& text, bool lineBreaksAllowed = fal
         const auto lead = static_cast<unsigned char>(text[i]);
         const bool lineBreak = lead == '\n' || lead == '\r' || lead == '\t';
         if ((lead < 0x20 && !(lineBreak && lineBreaksAllowed)) || lead == 0x7F) return false;
-        size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 4;
+        size_t extra = lead < 0x80             ? 0
+                       : (lead & 0xE0) == 0xC0 ? 1
+                       : (lead & 0xF0) == 0xE0 ? 2
+                       : (lead & 0xF8) == 0xF0 ? 3
+                                               : 4;
         if (extra == 4 || (extra == 1 && lead < 0xC2) || i + extra >= text.size()) return false;
         for (size_t k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -54,13 +58,17 @@ const char* problem(FieldKind kind, const std::string& value, const BadWords& ba
         return std::regex_match(value, clock) ? nullptr : "is not a level time";
     }
     case FieldKind::KeyLog:
-        return allOf(value, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ','; })
+        return allOf(value,
+                     [](char c) {
+                         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ',';
+                     })
                    ? nullptr
                    : "is not a key log";
     case FieldKind::TimeLog:
         return allOf(value, [](char c) { return isDigit(c) || c == ','; }) ? nullptr : "is not a time log";
     case FieldKind::Id:
-        return !value.empty() && allOf(value, [](char c) { return (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_'; })
+        return !value.empty() &&
+                       allOf(value, [](char c) { return (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_'; })
                    ? nullptr
                    : "is not an identifier";
     case FieldKind::Guid:

@@ -253,12 +253,14 @@ std::vector<ListedLevel> LevelStore::list(SortKey key, SortOrder order, int64_t 
 
 std::optional<LevelDetail> LevelStore::get(const std::string& guid) {
     Reader reader(*this);
-    Statement select(reader.db, "SELECT level_name, creator_display_name, guid, level_data FROM levels WHERE guid = ?1");
+    Statement select(reader.db,
+                     "SELECT level_name, creator_display_name, guid, level_data FROM levels WHERE guid = ?1");
     select.bind(1, guid);
     if (!select.step()) return std::nullopt;
     LevelDetail detail{{select.text(0), select.text(1), select.text(2)}, select.text(3), {}, {}};
-    Statement fastest(reader.db, "SELECT user_name, time FROM level_records WHERE level_guid = ?1 AND did_complete = 1 "
-                           "ORDER BY time_ms ASC, id ASC LIMIT 1");
+    Statement fastest(reader.db,
+                      "SELECT user_name, time FROM level_records WHERE level_guid = ?1 AND did_complete = 1 "
+                      "ORDER BY time_ms ASC, id ASC LIMIT 1");
     fastest.bind(1, guid);
     if (fastest.step()) {
         detail.fastestName = fastest.text(0);

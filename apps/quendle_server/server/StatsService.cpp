@@ -66,10 +66,12 @@ StatsService::StatsService(ServerConfig config)
         listening = socket;
     });
     _route();
-    _port = _config.port == 0 ? _http->bind_to_any_port(_config.listenAddress)
-                              : (_http->bind_to_port(_config.listenAddress, _config.port) ? _config.port : -1);
+    _port = _config.port == 0
+                ? _http->bind_to_any_port(_config.listenAddress)
+                : (_http->bind_to_port(_config.listenAddress, _config.port) ? _config.port : -1);
     if (_port <= 0)
-        throw std::runtime_error("cannot listen on " + _config.listenAddress + ":" + std::to_string(_config.port));
+        throw std::runtime_error("cannot listen on " + _config.listenAddress + ":" +
+                                 std::to_string(_config.port));
     if (listening >= 0) ::listen(listening, LISTEN_BACKLOG);
     _http->set_socket_options(httplib::default_socket_options);
 }
@@ -102,19 +104,22 @@ void StatsService::_route() {
                                                                   const httplib::ContentReader& readContent) {
             // The body is read (or, without the login, read and dropped) before any answer, so that a
             // client that first tries without its login can go on on the same connection.
-            const bool authorized = sameSecret(request.get_header_value("Authorization"), _expectedAuthorization);
+            const bool authorized =
+                sameSecret(request.get_header_value("Authorization"), _expectedAuthorization);
             std::string body;
             size_t received = 0;
             bool tooLarge = request.get_header_value<uint64_t>("Content-Length") > MAX_BODY_BYTES;
-            if (!tooLarge) readContent([&](const char* data, size_t length) {
-                received += length;
-                tooLarge = received > MAX_BODY_BYTES;
-                if (authorized && !tooLarge) body.append(data, length);
-                return !tooLarge;
-            });
+            if (!tooLarge)
+                readContent([&](const char* data, size_t length) {
+                    received += length;
+                    tooLarge = received > MAX_BODY_BYTES;
+                    if (authorized && !tooLarge) body.append(data, length);
+                    return !tooLarge;
+                });
             if (tooLarge) {
                 response.set_header("Connection", "close");
-                refuse(response, 413, "the request is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes");
+                refuse(response, 413,
+                       "the request is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes");
                 return;
             }
             if (!authorized) {
@@ -132,7 +137,8 @@ void StatsService::_route() {
                 return;
             }
             std::string error;
-            const std::optional<FormFields> fields = FormFields::check(*posted, kept, _config.badWords, error);
+            const std::optional<FormFields> fields =
+                FormFields::check(*posted, kept, _config.badWords, error);
             if (!fields) {
                 refuse(response, 400, "refused: " + error);
                 return;
@@ -163,9 +169,9 @@ void StatsService::_route() {
                  _store.addLevelRecord({fields.text("file"), fields.boolean("didComplete"),
                                         fields.text("allKeys"), fields.text("keyLog"), fields.text("timeLog"),
                                         fields.text("time"), FormFields::clockMs(fields.text("time")),
-                                        fields.count("moves"), fields.count("rotations"), fields.count("deaths"),
-                                        fields.text("userID"), fields.text("userName"),
-                                        fields.text("puffetMakerGUID")});
+                                        fields.count("moves"), fields.count("rotations"),
+                                        fields.count("deaths"), fields.text("userID"),
+                                        fields.text("userName"), fields.text("puffetMakerGUID")});
                  response.set_content("OK", "text/plain");
              });
 
@@ -174,7 +180,8 @@ void StatsService::_route() {
               {"achievementName", FieldKind::Id, MAX_NAME_BYTES},
               {"userID", FieldKind::Text, MAX_NAME_BYTES}},
              [this](const FormFields& fields, httplib::Response& response) {
-                 _store.addAchievement({fields.text("file"), fields.text("achievementName"), fields.text("userID")});
+                 _store.addAchievement(
+                     {fields.text("file"), fields.text("achievementName"), fields.text("userID")});
                  response.set_content("OK", "text/plain");
              });
 
@@ -194,29 +201,35 @@ void StatsService::_route() {
                  try {
                      zarn::TmxProfile::parse(fields.text("levelData"));
                  } catch (const zarn::LevelDataError& invalid) {
-                     refuse(response, 400, std::string("refused: levelData is not a valid level: ") + invalid.what());
+                     refuse(response, 400,
+                            std::string("refused: levelData is not a valid level: ") + invalid.what());
                      return;
                  }
-                 const std::string guid =
-                     _store.publish({fields.text("levelName"), fields.text("levelData"), fields.boolean("didComplete"),
-                                     fields.text("userID"), fields.text("userName")});
+                 const std::string guid = _store.publish({fields.text("levelName"), fields.text("levelData"),
+                                                          fields.boolean("didComplete"),
+                                                          fields.text("userID"), fields.text("userName")});
                  replyJson(response, {{"guid", guid}});
              });
 
     endpoint("list_levels.php",
-             {{"query", FieldKind::SortKey, 16}, {"order", FieldKind::SortOrder, 4}, {"offset", FieldKind::Count, 10}},
+             {{"query", FieldKind::SortKey, 16},
+              {"order", FieldKind::SortOrder, 4},
+              {"offset", FieldKind::Count, 10}},
              [this](const FormFields& fields, httplib::Response& response) {
                  const int64_t offset = fields.count("offset");
                  if (offset > MAX_OFFSET) {
                      refuse(response, 400, "refused: offset is too large");
                      return;
                  }
-                 const SortKey key = fields.text("query") == "countPlayed" ? SortKey::CountPlayed : SortKey::Timestamp;
-                 const SortOrder order = fields.text("order") == "ASC" ? SortOrder::Ascending : SortOrder::Descending;
+                 const SortKey key =
+                     fields.text("query") == "countPlayed" ? SortKey::CountPlayed : SortKey::Timestamp;
+                 const SortOrder order =
+                     fields.text("order") == "ASC" ? SortOrder::Ascending : SortOrder::Descending;
                  nlohmann::json entries = nlohmann::json::array();
                  for (const ListedLevel& level : _store.list(key, order, offset, PAGE_SIZE))
-                     entries.push_back(
-                         {{"levelName", level.levelName}, {"creatorDisplayName", level.creatorDisplayName}, {"guid", level.guid}});
+                     entries.push_back({{"levelName", level.levelName},
+                                        {"creatorDisplayName", level.creatorDisplayName},
+                                        {"guid", level.guid}});
                  replyJson(response, entries);
              });
 

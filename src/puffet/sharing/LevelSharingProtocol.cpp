@@ -16,7 +16,8 @@ namespace {
 constexpr long HTTP_OK = 200;
 
 // The text members `names` of a JSON object, in order; nullopt when one is missing or not text.
-std::optional<std::vector<std::string>> texts(const nlohmann::json& object, std::initializer_list<const char*> names) {
+std::optional<std::vector<std::string>> texts(const nlohmann::json& object,
+                                              std::initializer_list<const char*> names) {
     if (!object.is_object()) return std::nullopt;
     std::vector<std::string> found;
     for (const char* name : names) {
@@ -66,19 +67,20 @@ void LevelSharingProtocol::listLevels(const std::string& orderBy, const std::str
                                       ListHandler onList) {
     const uint64_t asked = ++_latest->list;
     const std::weak_ptr<Latest> latest = _latest;
-    StatsServer::post(URL_LIST_LEVELS,
-                      {{"query", orderBy}, {"order", direction}, {"offset", std::to_string(page * PAGE_SIZE)}},
-                      [latest, asked, onList = std::move(onList)](const platform::HttpReply& reply) {
-                          const auto alive = latest.lock();
-                          if (!alive || alive->list != asked || !answered("list", reply)) return;
-                          std::optional<std::vector<SharedLevelEntry>> entries = parseList(reply.body);
-                          if (!entries) {
-                              logDropped("list", "not a list of levels");
-                              return;
-                          }
-                          if (entries->size() > size_t(PAGE_SIZE)) entries->resize(PAGE_SIZE);
-                          if (onList) onList(*entries, entries->size() == size_t(PAGE_SIZE));
-                      });
+    StatsServer::post(
+        URL_LIST_LEVELS,
+        {{"query", orderBy}, {"order", direction}, {"offset", std::to_string(page * PAGE_SIZE)}},
+        [latest, asked, onList = std::move(onList)](const platform::HttpReply& reply) {
+            const auto alive = latest.lock();
+            if (!alive || alive->list != asked || !answered("list", reply)) return;
+            std::optional<std::vector<SharedLevelEntry>> entries = parseList(reply.body);
+            if (!entries) {
+                logDropped("list", "not a list of levels");
+                return;
+            }
+            if (entries->size() > size_t(PAGE_SIZE)) entries->resize(PAGE_SIZE);
+            if (onList) onList(*entries, entries->size() == size_t(PAGE_SIZE));
+        });
 }
 
 void LevelSharingProtocol::viewLevel(const std::string& guid, LevelHandler onLevel) {
@@ -118,8 +120,8 @@ std::optional<SharedLevelRecord> LevelSharingProtocol::parseLevel(const std::str
     if (!records.is_array() || records.empty()) return std::nullopt;
     SharedLevelRecord last;
     for (const nlohmann::json& record : records) {
-        const auto fields =
-            texts(record, {"levelName", "creatorDisplayName", "guid", "levelData", "fastestName", "fastestTime"});
+        const auto fields = texts(
+            record, {"levelName", "creatorDisplayName", "guid", "levelData", "fastestName", "fastestTime"});
         if (!fields) return std::nullopt;
         last = {(*fields)[0], (*fields)[1], (*fields)[2], (*fields)[3], (*fields)[4], (*fields)[5]};
     }

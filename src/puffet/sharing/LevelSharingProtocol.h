@@ -38,7 +38,8 @@ public:
     static bool online();
 
     // Publishes a level with the player's id and name; the reply is read and dropped.
-    static void saveLevelToServer(const std::string& levelName, const std::string& levelData, bool didComplete);
+    static void saveLevelToServer(const std::string& levelName, const std::string& levelData,
+                                  bool didComplete);
 
     // Asks for page `page` (from 0) sorted by `orderBy` ("timestamp" or "countPlayed") in `direction`
     // ("ASC" or "DESC").

@@ -1,4 +1,5 @@
 #include "puffet/sharing/LevelSharingProtocol.h"
+
 #include "support/TmxText.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,9 @@ using Line = SharedLevelRecord::FastestLine;
 
 nlohmann::json levelJson(const std::string& name, const std::string& fastestName = "",
                          const std::string& fastestTime = "") {
-    return {{"levelName", name},         {"creatorDisplayName", "Ann"}, {"guid", "g-" + name},
-            {"levelData", smallLevelTmx()}, {"fastestName", fastestName}, {"fastestTime", fastestTime}};
+    return {{"levelName", name},          {"creatorDisplayName", "Ann"},
+            {"guid", "g-" + name},        {"levelData", smallLevelTmx()},
+            {"fastestName", fastestName}, {"fastestTime", fastestTime}};
 }
 
 TEST(LevelSharingProtocolTest, AListReplyGivesItsEntriesInOrder) {
@@ -29,7 +31,8 @@ TEST(LevelSharingProtocolTest, AListReplyGivesItsEntriesInOrder) {
 }
 
 TEST(LevelSharingProtocolTest, ALevelReplyTakesItsLastElement) {
-    const auto level = LevelSharingProtocol::parseLevel(nlohmann::json::array({levelJson("first"), levelJson("second")}).dump());
+    const auto level = LevelSharingProtocol::parseLevel(
+        nlohmann::json::array({levelJson("first"), levelJson("second")}).dump());
     ASSERT_TRUE(level);
     EXPECT_EQ(level->levelName, "second");
     EXPECT_EQ(level->guid, "g-second");
@@ -46,7 +49,8 @@ TEST(LevelSharingProtocolTest, TheFastestLineNeedsANameAndATime) {
         {"", "", {"", "NOT COMPLETED", ""}},
     };
     for (const auto& c : cases) {
-        const auto level = LevelSharingProtocol::parseLevel(nlohmann::json::array({levelJson("x", c.name, c.time)}).dump());
+        const auto level =
+            LevelSharingProtocol::parseLevel(nlohmann::json::array({levelJson("x", c.name, c.time)}).dump());
         ASSERT_TRUE(level);
         EXPECT_EQ(level->fastestLine(), c.line) << c.name << "/" << c.time;
     }
@@ -57,12 +61,13 @@ TEST(LevelSharingProtocolTest, RepliesThatAreNotWhatTheGameExpectsAreRefused) {
     nullField["guid"] = nullptr;
     nlohmann::json notALevel = levelJson("x");
     notALevel["levelData"] = "<map width='0'/>";
-    for (const std::string& reply : {std::string("not json"), std::string("{}"), std::string("[]"), std::string("[1]"),
-                                     nlohmann::json::array({nullField}).dump(),
-                                     nlohmann::json::array({notALevel}).dump()})
+    for (const std::string& reply :
+         {std::string("not json"), std::string("{}"), std::string("[]"), std::string("[1]"),
+          nlohmann::json::array({nullField}).dump(), nlohmann::json::array({notALevel}).dump()})
         EXPECT_FALSE(LevelSharingProtocol::parseLevel(reply)) << reply;
-    for (const std::string& reply : {std::string("<html>"), std::string("{\"levelName\": \"x\"}"),
-                                     std::string(R"([{"levelName": "x", "creatorDisplayName": 3, "guid": "g"}])")})
+    for (const std::string& reply :
+         {std::string("<html>"), std::string("{\"levelName\": \"x\"}"),
+          std::string(R"([{"levelName": "x", "creatorDisplayName": 3, "guid": "g"}])")})
         EXPECT_FALSE(LevelSharingProtocol::parseList(reply)) << reply;
 }
 
