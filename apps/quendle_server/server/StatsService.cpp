@@ -5,6 +5,7 @@
 #include "zarn2D/LevelDataError.h"
 #include "zarn2D/TmxProfile.h"
 
+#include <chrono>
 #include <functional>
 #include <httplib.h>
 #include <iostream>
@@ -84,12 +85,9 @@ StatsService::~StatsService() {
 void StatsService::start() {
     _thread = std::thread([this] { _http->listen_after_bind(); });
     // stop() reaches only a server that is listening.
-    while (!_http->is_running() && _thread.joinable())
-        std::this_thread::yield();
-}
-
-void StatsService::run() {
-    _http->listen_after_bind();
+    for (int waited = 0; !_http->is_running() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!_http->is_running()) throw std::runtime_error("the server did not start listening");
 }
 
 void StatsService::stop() {

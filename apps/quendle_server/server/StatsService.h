@@ -40,10 +40,9 @@ public:
     ~StatsService();
 
     int port() const { return _port; }
-    // Serves on a thread of its own until stop().
+    // Serves on a thread of its own until stop() (or the destructor). Throws std::runtime_error when
+    // it does not start listening.
     void start();
-    // Serves on this thread until stop() is called from another (or a signal handler's thread).
-    void run();
     void stop();
 
     LevelStore& store() { return _store; }
