@@ -13,6 +13,7 @@
 
 int main() {
     try {
+        puffet::Config::readServerSettings();
         platform::Runtime runtime({.headless = false});
         platform::AudioDevice audio;
         // Without an accelerometer tilt control stays off and its settings are hidden.

@@ -5,6 +5,7 @@
 #include "platform/ColorTransform.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "puffet/Achievements.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Gamepad.h"
@@ -36,6 +37,7 @@
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
+#include "puffet/sharing/CurrentSharedLevel.h"
 #include "ui/Menu.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
@@ -543,7 +545,10 @@ void PuffetCore::showOverlay(const std::string& name) {
     overlay = _buildOverlay(name);
     if (overlay) addChild(overlay);
     returnSheetFromScreens();
-    if (name == "end") playCurrentWorldMusic_stripped();
+    if (name == "end") {
+        playCurrentWorldMusic_stripped();
+        Achievements::refresh();
+    }
     if (overlay) {
         overlay->alpha = 0;
         _runtime.tweens.to(overlay, OVERLAY_FADE_SECONDS,
@@ -683,6 +688,22 @@ void PuffetCore::_removePlaybackKeys() {
 
 void PuffetCore::_showPointer(bool shown) {
     _runtime.showPointer(shown);
+}
+
+std::string PuffetCore::currentSharedLevelName() const {
+    return sharing::CurrentSharedLevel::currentLevelName;
+}
+
+std::string PuffetCore::currentSharedLevelAuthor() const {
+    return sharing::CurrentSharedLevel::currentLevelAuthor;
+}
+
+void PuffetCore::setAchievement(const std::string& id) {
+    Achievements::setAchievement(id);
+}
+
+void PuffetCore::uploadScore(uint32_t levelMilliseconds) {
+    Achievements::uploadScore(levelMilliseconds);
 }
 
 std::shared_ptr<platform::BitmapData> PuffetCore::levelPackImage(const std::string& member) const {

@@ -132,8 +132,8 @@ public:
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
     bool menuIsEditorOrBrowser() const override { return false; }
     std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override;
-    void setAchievement(const std::string&) override {}
-    void uploadScore(uint32_t) override {}
+    void setAchievement(const std::string& id) override;
+    void uploadScore(uint32_t levelMilliseconds) override;
     void editorLevelWon() override;
     void puffetMakerRemoveRender() override {}
     void levelEnded(PuffetStage& stage) override;
