@@ -42,6 +42,16 @@ struct Game {
         runtime.step();
         renderer->render(*runtime.stage, 0xFF000000 | runtime.backgroundColor);
     }
+    // What the renderer did per frame since `before`, as counters.
+    void count(benchmark::State& state, const platform::Renderer::Stats& before) const {
+        const platform::Renderer::Stats& now = renderer->stats();
+        const auto perFrame = [&](int later, int earlier) {
+            return benchmark::Counter(double(later - earlier), benchmark::Counter::kAvgIterations);
+        };
+        state.counters["uploads"] = perFrame(now.textureUploads, before.textureUploads);
+        state.counters["offscreen"] = perFrame(now.offscreenRenders, before.offscreenRenders);
+        state.counters["composed"] = perFrame(now.compositions, before.compositions);
+    }
     void frames(int64_t ms) {
         for (const int64_t end = runtime.now() + ms; runtime.now() < end;)
             frame();
@@ -78,8 +88,10 @@ void BM_TitleFrame(benchmark::State& state) {
     Game game;
     game.toTitle();
     game.frames(2000); // the title has settled
+    const platform::Renderer::Stats before = game.renderer->stats();
     for (auto _ : state)
         game.frame();
+    game.count(state, before);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -124,9 +136,11 @@ struct LargestLevel : Game {
 
 void BM_LargestLevelFrame(benchmark::State& state) {
     LargestLevel level;
+    const platform::Renderer::Stats before = level.renderer->stats();
     for (auto _ : state)
         level.frame();
     state.counters["level"] = level.index + 1;
+    level.count(state, before);
 }
 BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMicrosecond);
 
@@ -136,6 +150,7 @@ void BM_LargestLevelTurningFrame(benchmark::State& state) {
     const int turnFrames = int(std::floor(puffet::Config::rotationSpeed * 60));
     int frame = 0;
     bool left = true;
+    const platform::Renderer::Stats before = level.renderer->stats();
     for (auto _ : state) {
         if (frame % turnFrames == 0) {
             state.PauseTiming();
@@ -149,6 +164,7 @@ void BM_LargestLevelTurningFrame(benchmark::State& state) {
         level.frame();
     }
     state.counters["level"] = level.index + 1;
+    level.count(state, before);
 }
 BENCHMARK(BM_LargestLevelTurningFrame)->Unit(benchmark::kMicrosecond);
 
