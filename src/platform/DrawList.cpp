@@ -21,7 +21,8 @@ void DrawList::clear() {
 }
 
 size_t DrawList::verticesBefore(Position position) const {
-    return position.batch < batches.size() ? batches[position.batch].first + position.vertex : vertices.size();
+    return position.batch < batches.size() ? batches[position.batch].first + position.vertex
+                                           : vertices.size();
 }
 
 DrawList::Position DrawList::commonStart(const DrawList& other) const {

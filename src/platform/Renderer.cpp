@@ -167,7 +167,8 @@ void Renderer::_present(const TargetShape& shape) {
 }
 
 bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
-    if (_composite.texture && (_composite.shape.width != shape.width || _composite.shape.height != shape.height)) {
+    if (_composite.texture &&
+        (_composite.shape.width != shape.width || _composite.shape.height != shape.height)) {
         SDL_DestroyTexture(_composite.texture);
         _composite.texture = nullptr;
     }
@@ -446,9 +447,9 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
     const float u0 = float(source.x) / w, u1 = float(source.right()) / w;
     const float v0 = float(source.y) / h, v1 = float(source.bottom()) / h;
     const DrawList::Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
-                               {xs[1], ys[1], r, g, b, a, u1, v0},
-                               {xs[2], ys[2], r, g, b, a, u1, v1},
-                               {xs[3], ys[3], r, g, b, a, u0, v1}};
+                                         {xs[1], ys[1], r, g, b, a, u1, v0},
+                                         {xs[2], ys[2], r, g, b, a, u1, v1},
+                                         {xs[3], ys[3], r, g, b, a, u0, v1}};
     for (int i : {0, 1, 2, 0, 2, 3})
         _queued.vertices.push_back(corners[i]);
 }

@@ -172,9 +172,9 @@ TEST_F(RendererTest, AKeptRendererDrawsEveryFrameAsAFreshOne) {
 
     uint32_t background = 0xFF000000;
     for (int step = 0; step < 60; ++step) {
-        mover->x = step % 50; // something moves in every frame
-        if (step == 15) backdrop->alpha = 0.5; // a change at the very start
-        if (step >= 25 && step < 30) art->rotation += 7; // the middle turns, then stands
+        mover->x = step % 50;                                  // something moves in every frame
+        if (step == 15) backdrop->alpha = 0.5;                 // a change at the very start
+        if (step >= 25 && step < 30) art->rotation += 7;       // the middle turns, then stands
         if (step == 42) pattern->setPixel32(1, 1, 0xFFFFFFFF); // pixels change under both
         if (step == 47) background = 0xFF102030;
         if (step == 52) window->scrollRect = Rectangle{5, 5, 20, 12};
