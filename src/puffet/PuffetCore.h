@@ -10,6 +10,7 @@
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/MenuHost.h"
 #include "puffet/base/PlaybackHost.h"
+#include "puffet/base/TilesetShelf.h"
 #include "zarn2D/ZarnGame.h"
 
 #include <functional>
@@ -161,6 +162,8 @@ protected:
     platform::TaskGroup _tasks;
     // The attract show's key-down listener, while a show runs.
     platform::ListenerId _playbackKeys = 0;
+    // The tileset images the level art and the previous level's picture are painted with.
+    mutable TilesetShelf _tilesets;
 
 private:
     void _playWorldMusic(bool enemies, double crossfade);
