@@ -1,17 +1,19 @@
 // The game's entry point: opens the window and the sound device, builds the game, and runs the frame
-// loop until the player quits.
+// loop until the player quits. With QUENDLE_FRAME_LOG set in the environment it prints frame times.
 #include "puffet/Main.h"
 
 #include "platform/AudioDevice.h"
 #include "platform/Runtime.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 int main() {
     try {
-        platform::Runtime runtime({.headless = false});
+        platform::Runtime runtime(
+            {.headless = false, .frameTimeLog = std::getenv("QUENDLE_FRAME_LOG") != nullptr});
         platform::AudioDevice audio;
         auto game = std::make_shared<puffet::Main>(runtime);
         runtime.stage->addChild(game);
