@@ -134,11 +134,13 @@ Renderer::TargetShape Renderer::_targetShape(uint32_t background) const {
 
 void Renderer::_present(const TargetShape& shape) {
     _applyClip(std::nullopt);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, (shape.background >> 16) & 0xFF, (shape.background >> 8) & 0xFF,
                            shape.background & 0xFF, shape.background >> 24);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    const auto clear = [this] {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(_renderer);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    };
 
     const DrawList::Position steady = _queued.commonStart(_previous);
     DrawList::Position composed = _queued.commonStart(_composite.drawn);
@@ -154,12 +156,16 @@ void Renderer::_present(const TargetShape& shape) {
         _composite.steadyFrames = 0;
     } else if (_queued.verticesBefore(steady) == 0 || !_compose(shape, steady)) {
         _composite.drawn.clear();
+        clear();
         _play(_queued, {});
         return;
     } else {
         composed = steady;
     }
     ++_stats.compositeFrames;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    if (shape.width != outputWidth || shape.height != outputHeight) clear(); // bars beside the picture
     _applyClip(std::nullopt);
     const SDL_FRect whole{0, 0, float(shape.viewWidth), float(shape.viewHeight)};
     SDL_RenderCopyF(_renderer, _composite.texture, nullptr, &whole);
