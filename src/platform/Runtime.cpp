@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include "platform/BitmapData.h"
+#include "platform/FrameTimeLog.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Renderer.h"
 #include "platform/StepPacer.h"
@@ -36,6 +37,8 @@ Uint32 subsystems(const RuntimeOptions& options) {
 } // namespace
 
 Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
+    if (options.frameTimeLog)
+        _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     if (!options.headless) {
@@ -92,8 +95,10 @@ void Runtime::run() {
             SDL_Delay(1);
             continue;
         }
+        if (_frameTimes) _frameTimes->beginSteps();
         for (int i = 0; i < due && !_quitting; ++i)
             _step(i == due - 1); // only the newest state is shown
+        if (_frameTimes) _frameTimes->endFrame(due);
     }
 }
 
@@ -271,7 +276,9 @@ void Runtime::_render() {
                             int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
                             scaling.stageHeight};
     SDL_RenderSetViewport(renderer, &viewport);
+    if (_frameTimes) _frameTimes->beginDraw();
     _renderer->render(*stage, 0xFF000000 | backgroundColor);
+    if (_frameTimes) _frameTimes->beginPresent();
     SDL_RenderPresent(renderer);
 }
 
