@@ -456,14 +456,6 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
     return {pause->hasEgg1, pause->hasEgg2, pause->hasEgg3};
 }
 
-std::string PuffetCore::currentSharedLevelName() const {
-    return maker::PuffetMakerBrowser::currentLevelName;
-}
-
-std::string PuffetCore::currentSharedLevelAuthor() const {
-    return maker::PuffetMakerBrowser::currentLevelAuthor;
-}
-
 void PuffetCore::editorLevelWon() {
     maker::EditorState::levelHasBeenCompleted = true;
 }
