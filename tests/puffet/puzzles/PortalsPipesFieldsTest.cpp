@@ -18,6 +18,7 @@ namespace {
 
 constexpr double T = 32;
 constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
+constexpr int A = 65; // turns gravity to the left
 
 using testing::WalledLevel;
 
@@ -346,6 +347,22 @@ TEST(PortalsPipesFieldsTest, AGrabFieldCatchesOnlyNearItsCornerButAlwaysChecksTh
     level.field->invalidate(level.player());
     EXPECT_FALSE(level.field->hasGrabbed) << "16 px from the corner is too far";
     EXPECT_TRUE(level.player()->doorTriggered);
+}
+
+TEST(PortalsPipesFieldsTest, ASpikeyBlockLandingOnTheHeldCharacterKillsIt) {
+    // The sideways spikey block waits against the right wall until the world turns left.
+    test::AsciiLevel level({"########", "#......#", "#......#", "#P..g.L#", "##.....#", "########"},
+                           {{'g', "puffet.puzzles.GrabField"}, {'L', "puffet.blocks.LrSpikey"}});
+    started(level);
+    auto* field = level.first<puzzles::GrabField>("puffet.puzzles.GrabField");
+    auto* player = level.player();
+    ASSERT_TRUE(field && player);
+    level.host.press(RIGHT);
+    level.runtime.advance(1000);
+    ASSERT_TRUE(field->hasGrabbed);
+    level.host.press(A);
+    EXPECT_TRUE(level.stepUntil([&] { return !player->collidable; }, 1500))
+        << "the grab field under both does not save it";
 }
 
 // ---- Ambrosia ---------------------------------------------------------------------------------------
