@@ -51,7 +51,8 @@ bool Achievements::getAchievement(const std::string& id) {
         answer = steamInstance->getAchievement(id);
         if (answer) {
             Tracking::display("getting " + id + " from steam: " + answerText(answer));
-            SaveFile::write(id, *answer);
+            // An achievement once earned stays earned, whatever the store says later.
+            if (*answer || !SaveKeyScheme::isSet(id)) SaveFile::write(id, *answer);
         }
     }
     Tracking::display("getting " + id + " locally: " + answerText(answer));

@@ -83,7 +83,8 @@ public:
     // controller's teardown); unbound, achievements are stored but not reported.
     static void bind(const zarn::ZarnGame* core);
 
-    // Earned, by the save store (a desktop store's answer, when it has one, replaces the local value).
+    // Earned, by the save store; a desktop store's answer, when it has one, replaces the local value,
+    // except that it never takes back an achievement stored as earned.
     static bool getAchievement(const std::string& id);
     // Stores the achievement and, when it was not earned before and a level pack is current, reports
     // it with the current level's name (once per achievement, however often it is earned again).

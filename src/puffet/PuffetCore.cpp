@@ -58,6 +58,8 @@ constexpr int64_t START_KEY_TAP_MS = 500;
 constexpr double OVERLAY_FADE_SECONDS = 0.6, OVERLAY_FADE_DELAY = 0.2;
 constexpr double FADE_SCALE = 0.6;
 constexpr double FADE_TINT = 0.7, LAST_WORLD_FADE_TINT = 0.8;
+// A full screen at least this wide or high is filled by scaling instead.
+constexpr int LARGE_SCREEN_WIDTH = 1920, LARGE_SCREEN_HEIGHT = 1080;
 
 std::string storedText(const std::string& key) {
     const auto value = SaveFile::read(key);
@@ -110,7 +112,7 @@ void PuffetCore::initSounds() {
 }
 
 void PuffetCore::updateDefaultInputMode() {
-    defaultInputMode = Config::accelerometerIsSupported       ? "touch"
+    defaultInputMode = Config::accelerometerIsSupported      ? "touch"
                        : PuffetGameController::hasController ? "controller"
                                                              : "keyboard";
 }
@@ -279,8 +281,12 @@ void PuffetCore::goToNextLevel() {
 }
 
 void PuffetCore::showNextLevel() {
-    if (const zarn::LevelPack* pack = currentGame())
+    if (const zarn::LevelPack* pack = currentGame()) {
         SaveKeyScheme::markLevel(packKey(*pack), currentWorld(), currentLevel(), SaveKeyScheme::COMPLETE);
+        // A world's last level may be the last one played: its achievement is earned now, not at the
+        // next end panel.
+        Achievements::refresh();
+    }
     goToNextLevel();
 }
 
@@ -404,10 +410,20 @@ void PuffetCore::gainFocus() {
 }
 
 void PuffetCore::goFullScreen() {
-    if (!Config::isImageSaver) _runtime.setFullScreen(true);
+    const int width = _runtime.fullScreenWidth(), height = _runtime.fullScreenHeight();
+    Tracking::display(std::to_string(width) + "," + std::to_string(height));
+    if (Config::isImageSaver) return;
+    if (width >= LARGE_SCREEN_WIDTH || height >= LARGE_SCREEN_HEIGHT) {
+        // A large screen is filled by scaling, cropping what overflows; the display state stays.
+        _runtime.scaleMode = platform::ScaleMode::NoBorder;
+        return;
+    }
+    _runtime.scaleMode = platform::ScaleMode::NoScale;
+    _runtime.setFullScreen(true);
 }
 
 void PuffetCore::goWindowed() {
+    _runtime.scaleMode = platform::ScaleMode::ShowAll;
     _runtime.setFullScreen(false);
 }
 
@@ -439,7 +455,8 @@ void PuffetCore::_listenToTouchAndTilt() {
     _runtime.accelerometer.start();
     _runtime.accelerometer.reading.add(
         weak_from_this(),
-        [](const platform::AccelerometerReading& reading) { TouchInput::getAccelerometer(reading); }, &_tasks);
+        [](const platform::AccelerometerReading& reading) { TouchInput::getAccelerometer(reading); },
+        &_tasks);
 }
 
 void PuffetCore::_listenToControllers() {
@@ -460,6 +477,22 @@ void PuffetCore::editorLevelWon() {
     maker::EditorState::levelHasBeenCompleted = true;
 }
 
+bool PuffetCore::_allHiddenItemsFound() {
+    return std::all_of(
+        Achievements::HIDDEN_ITEMS_WORLDS.begin(), Achievements::HIDDEN_ITEMS_WORLDS.end(),
+        [](const Achievements::Achievement& found) { return Achievements::getAchievement(found.id); });
+}
+
+void PuffetCore::resetInstance() {
+    // The demo's clock runs from here, so its end screen shows the time of this run.
+    if (_timekeeper) {
+        _timekeeper->resetGameTimer();
+        _timekeeper->startGameTimer();
+    }
+    log_beginGame();
+    loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
+}
+
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
     if (name == "logos") return std::make_shared<menus::Logos>();
     if (name == "start") {
@@ -478,7 +511,8 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
     if (name == "extras") return std::make_shared<menus::Extras>();
     if (name == "end" && Config::demoMode) return std::make_shared<menus::End>();
     if (name == "intro") return std::make_shared<cutscenes::Intro>();
-    if (name == "ending") return std::make_shared<cutscenes::Ending>();
+    if (name == "ending" || (name == "end" && !_allHiddenItemsFound()))
+        return std::make_shared<cutscenes::Ending>();
     if (name == "endingsecret" || name == "end") return std::make_shared<cutscenes::EndingSecret>();
     if (name == "editor" || name == "edit") return std::make_shared<maker::PuffetMaker>();
     if (name == "browser") return std::make_shared<maker::PuffetMakerBrowser>();
@@ -489,7 +523,7 @@ void PuffetCore::showMenu(const std::string& name) {
     if (auto* title = dynamic_cast<menus::Start*>(menu.get()))
         _runtime.timers.clear(title->startAttractModeInt);
     if (Config::demoMode && (name == "world" || name == "level")) {
-        loadLevel(Config::games.empty() ? nullptr : Config::games.front(), 0, 0);
+        resetInstance();
         return;
     }
     if (name == "end" && _timekeeper) _timekeeper->stopGameTimer();

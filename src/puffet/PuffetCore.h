@@ -91,6 +91,8 @@ public:
     virtual void initListeners();
 
     // ---- Screens and overlays ----
+    // The demo's restart: the game clock from zero, then world 1's first level of the first pack.
+    void resetInstance();
     void showMenu(const std::string& name) override;
     void clearMenu_specific(const std::shared_ptr<zarn::GameScreen>& shown) override;
     void showOverlay(const std::string& name) override;
@@ -182,6 +184,8 @@ private:
     void _tapStartKeys();
     void _removeBackgroundContainer();
     std::shared_ptr<zarn::GameScreen> _buildMenu(const std::string& name);
+    // Whether every world's hidden items are found: "end" then opens the secret ending.
+    static bool _allHiddenItemsFound();
     std::shared_ptr<zarn::GameScreen> _buildOverlay(const std::string& name);
     void _showPointer(bool shown);
     void _listenToTouchAndTilt();

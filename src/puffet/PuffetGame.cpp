@@ -8,6 +8,12 @@
 #include "puffet/SettingsKeys.h"
 #include "puffet/StatsServer.h"
 #include "puffet/Tracking.h"
+#include "puffet/Version.h"
+#include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/PuffetStage.h"
+#include "zarn2D/rendering/Render.h"
+
+#include <cmath>
 
 namespace puffet {
 
@@ -15,6 +21,7 @@ namespace {
 
 constexpr int64_t FALLBACK_MS = 1000;
 constexpr int64_t FIRST_SCREEN_MS = 100;
+constexpr double DEBUG_FIELD_SIZE = 800;
 
 std::string storedText(const std::string& key) {
     const auto value = zarn::media::SaveFile::read(key);
@@ -25,6 +32,8 @@ std::string storedText(const std::string& key) {
 } // namespace
 
 PuffetGame::~PuffetGame() {
+    if (_clickListener) _runtime.stage->removeEventListener(_clickListener);
+    if (Tracking::output_tf == output) Tracking::output_tf.reset();
     if (!_listening) return;
     Achievements::bind(nullptr);
     StatsServer::close();
@@ -61,6 +70,10 @@ void PuffetGame::initListeners() {
         _runtime.timers.setTimeout(
             FIRST_SCREEN_MS, [this] { showMenu("logos"); }, &_tasks);
     }
+    if (Config::debugMode) debugMode();
+    if (Config::cheatsEnabled || Config::debugMode)
+        _clickListener = _runtime.stage->addEventListener(
+            platform::MouseEventType::CLICK, [this](platform::MouseEvent& event) { onClick(event); });
 
     if (storedText(SettingsKeys::DISPLAY_MODE) == "windowed")
         goWindowed();
@@ -71,6 +84,33 @@ void PuffetGame::initListeners() {
     if (control != "original" && control != "screenbuttons")
         zarn::media::SaveFile::write(SettingsKeys::CONTROL_MODE, std::string("original"));
     SettingsKeys::applyStartupVolumes();
+}
+
+void PuffetGame::onClick(platform::MouseEvent& event) {
+    PuffetStage* shown = stage();
+    if (!Config::cheatsEnabled || !PuffetKeyController::keyIsDown(platform::Keyboard::CONTROL) || !shown ||
+        !shown->cameraTarget)
+        return;
+    const platform::Point at = shown->display->globalToLocal({event.stageX, event.stageY});
+    const double tile = zarn::rendering::Render::defaultTileSize;
+    shown->cameraTarget->setX(std::floor(at.x / tile) * tile);
+    shown->cameraTarget->setY(std::floor(at.y / tile) * tile);
+}
+
+void PuffetGame::debugMode() {
+    output->text.clear();
+    output->setWidth(DEBUG_FIELD_SIZE);
+    output->setHeight(DEBUG_FIELD_SIZE);
+    output->x = output->y = 0;
+    output->background = true;
+    output->backgroundColor = 0x000000;
+    output->autoSize = platform::TextFieldAutoSize::None;
+    output->alpha = 0.6;
+    output->format.color = 0xFFFFFF;
+    output->mouseEnabled = false;
+    addChild(output);
+    Tracking::output_tf = output;
+    Tracking::display("Version: " + Version::text());
 }
 
 void PuffetGame::log_recordLevel(const LevelRecord& record) {

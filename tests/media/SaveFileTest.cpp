@@ -2,12 +2,10 @@
 
 #include "platform/StorageFolder.h"
 #include "platform/TempFolder.h"
+#include "support/ChildProcess.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using zarn::media::SaveFile;
 using Value = SaveFile::Value;
@@ -26,15 +24,6 @@ protected:
 
     TempFolder temp;
 };
-
-// Runs `body` in a process of its own; its exit status is the result.
-int inChildProcess(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 } // namespace
 

@@ -151,18 +151,23 @@ TEST_F(AchievementsTest, TheHiddenItemKeysAreThoseTheTriggersWrite) {
     EXPECT_EQ(Achievements::hiddenObjectKey(3, 2), "quendlefinal.hiddenobject.3.2");
 }
 
-TEST_F(AchievementsTest, ADesktopStoreAnswerReplacesTheLocalValue) {
+TEST_F(AchievementsTest, ADesktopStoreAnswerFillsInButNeverTakesBackAnEarnedAchievement) {
     auto store = std::make_shared<FakeStore>();
     Achievements::steamInstance = store;
-    Achievements::setAchievement("SEQUENCE_1");
     store->answer = false;
-    EXPECT_FALSE(Achievements::getAchievement("SEQUENCE_1"));
-    EXPECT_EQ(SaveFile::read("sequence_1"), SaveFile::Value(false));
-    store->answer.reset();
+    EXPECT_FALSE(Achievements::getAchievement("SEQUENCE_2"));
+    EXPECT_EQ(SaveFile::read("sequence_2"), SaveFile::Value(false)) << "nothing earned: the answer is kept";
+    store->answer = true;
+    EXPECT_TRUE(Achievements::getAchievement("SEQUENCE_2")) << "earned elsewhere";
+    store->answer = false;
+    EXPECT_TRUE(Achievements::getAchievement("SEQUENCE_2")) << "a later no does not take it back";
+    EXPECT_EQ(SaveFile::read("sequence_2"), SaveFile::Value(true));
+
     Achievements::setAchievement("SEQUENCE_1");
+    store->answer.reset();
     EXPECT_TRUE(Achievements::getAchievement("SEQUENCE_1")) << "no answer keeps the local value";
-    EXPECT_EQ(store->asked, (std::vector<std::string>{"set SEQUENCE_1", "get SEQUENCE_1", "set SEQUENCE_1",
-                                                      "get SEQUENCE_1"}));
+    EXPECT_EQ(store->asked, (std::vector<std::string>{"get SEQUENCE_2", "get SEQUENCE_2", "get SEQUENCE_2",
+                                                      "set SEQUENCE_1", "get SEQUENCE_1"}));
 }
 
 TEST_F(AchievementsTest, ScoresReachTheStoreOnlyOutsideCheatsAndDemos) {

@@ -11,6 +11,7 @@
 #include "puffet/levelpacks/QuendleFinal_PuffetMaker.h"
 #include "puffet/sharing/CurrentSharedLevel.h"
 #include "puffet/sharing/LevelSharingProtocol.h"
+#include "support/RecordedRun.h"
 #include "support/RunningStatsServer.h"
 #include "zarn2D/events/EventManager.h"
 
@@ -52,13 +53,7 @@ protected:
     // The recorded solution of world 1, level 1, from its start card on.
     void solveFirstLevel() {
         runtime.advance(4000);
-        const std::pair<int, int64_t> moves[] = {{39, 0}, {38, 2000}, {37, 483}, {38, 234}, {37, 150}};
-        for (const auto& [key, wait] : moves) {
-            runtime.advance(wait);
-            runtime.injectKeyDown(key);
-            runtime.step();
-            runtime.injectKeyUp(key);
-        }
+        keyInRecordedRun(runtime, "world1_level01");
         runtime.advance(3000);
     }
     void settle() {

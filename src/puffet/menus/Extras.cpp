@@ -3,6 +3,7 @@
 #include "media/SaveFile.h"
 #include "platform/Runtime.h"
 #include "puffet/Config.h"
+#include "puffet/SaveKeyScheme.h"
 #include "puffet/base/BackgroundMode.h"
 #include "puffet/base/ButtonColour.h"
 #include "puffet/base/LevelHost.h"
@@ -32,10 +33,7 @@ std::shared_ptr<platform::Bitmap> label(const char* key) {
 } // namespace
 
 bool Extras::offered(const PlayerSkin& skin) {
-    if (!skin.unlockedBy || Config::unlockAll) return true;
-    const auto stored = SaveFile::read(skin.unlockedBy);
-    const bool* found = stored ? std::get_if<bool>(&*stored) : nullptr;
-    return found && *found;
+    return !skin.unlockedBy || Config::unlockAll || SaveKeyScheme::isSet(skin.unlockedBy);
 }
 
 Extras::Extras() {

@@ -50,6 +50,8 @@ void AchievementTrigger::initGfx() {
 
 void AchievementTrigger::_player(zarn::ZarnObj&) {
     removeAffector("player");
+    // Stored now, not when the fade ends: the level may be torn down before that.
+    if (!achievementName.empty() && PuffetStage::core) PuffetStage::core->setAchievement(achievementName);
     auto* runtime = platform::Runtime::current();
     if (runtime && !_fade)
         _fade = runtime->addFrameListener(
@@ -72,7 +74,6 @@ void AchievementTrigger::die() {
     movementVector = {0, 0};
     isDead = true;
     if (PuffetStage::instance) PuffetStage::instance->onCollectSpecial(*this);
-    if (!achievementName.empty() && PuffetStage::core) PuffetStage::core->setAchievement(achievementName);
     auto& random = platform::Random::gameplay();
     setX(-(10000 + random.next() * 10000));
     setY(-(10000 + random.next() * 10000));

@@ -9,8 +9,8 @@
 
 namespace puffet::triggers {
 
-// A hidden item, drawn as a nest. The character's touch takes it once: it fades over four frames,
-// bursts, stores its achievement, and is left far outside the level. One found in an earlier visit is
+// A hidden item, drawn as a nest. The character's touch takes it once and stores its achievement; it
+// fades over four frames, bursts, and is left far outside the level. One found in an earlier visit is
 // invisible and cannot be taken. The plain one stores nothing; the five of the worlds also dress both
 // characters in the skin their achievement offers, at the touch.
 class AchievementTrigger : public PuffetBlock {

@@ -15,6 +15,7 @@
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
+#include "support/RecordedRun.h"
 #include "zarn2D/events/EventManager.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +62,7 @@ protected:
         game->loadLevel(Config::games.front(), 0, 0);
         runtime.advance(4000);
     }
-    // The recorded solution of world 1, level 1: each move at its time after the first.
-    void solveFirstLevel() {
-        const std::pair<int, int64_t> moves[] = {{39, 0}, {38, 2000}, {37, 483}, {38, 234}, {37, 150}};
-        for (const auto& [key, wait] : moves) {
-            runtime.advance(wait);
-            runtime.injectKeyDown(key);
-            runtime.step();
-            runtime.injectKeyUp(key);
-        }
-    }
+    void solveFirstLevel() { keyInRecordedRun(runtime, "world1_level01"); }
 
     TempFolder temp;
     platform::Runtime runtime;

@@ -47,7 +47,7 @@ struct AchievementTriggerTest : ::testing::Test {
     TempFolder temp;
 };
 
-TEST_F(AchievementTriggerTest, TheTouchChangesTheSkinAndTheAchievementFollowsFourFramesLater) {
+TEST_F(AchievementTriggerTest, TheTouchStoresTheAchievementAndChangesTheSkinThenTheNestFades) {
     AsciiLevel level(ROOM, LEGEND);
     const auto nest = level.hold<triggers::AchievementTrigger>("puffet.triggers.AchievementTrigger1");
     ASSERT_TRUE(nest);
@@ -55,16 +55,15 @@ TEST_F(AchievementTriggerTest, TheTouchChangesTheSkinAndTheAchievementFollowsFou
     slideOverTheNest(level, *nest);
     EXPECT_EQ(LevelHost::playerSpriteNames, (std::array<std::string, 2>{"8bitPuffet", "8bitVaviz"}));
     EXPECT_EQ(level.player()->playerSprite()->spriteName, "8bitPuffet") << "redrawn at once";
-    EXPECT_TRUE(level.host.achievements.empty());
+    EXPECT_EQ(level.host.achievements, std::vector<std::string>{"HIDDEN_ITEMS_WORLD_1"}) << "at the touch";
     EXPECT_FALSE(nest->isDead);
 
     level.runtime.step();
     level.runtime.step();
     level.runtime.step();
-    EXPECT_TRUE(level.host.achievements.empty());
     EXPECT_DOUBLE_EQ(nest->display->alpha, 0.25);
+    EXPECT_FALSE(nest->isDead);
     level.runtime.step();
-    EXPECT_EQ(level.host.achievements, std::vector<std::string>{"HIDDEN_ITEMS_WORLD_1"});
     EXPECT_TRUE(nest->isDead);
     EXPECT_FALSE(nest->display->visible);
     EXPECT_LT(nest->x(), -10000);
