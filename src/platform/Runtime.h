@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DisplayState.h"
 #include "platform/FrameClock.h"
 #include "platform/Keyboard.h"
 #include "platform/PointerDispatcher.h"
@@ -32,7 +33,8 @@ struct RuntimeOptions {
 
 // The main loop and everything that runs on it. One step, always in this order: deliver the queued
 // input events; run due timers; advance tweens; send the per-frame event; render. Steps come at a fixed
-// 60 Hz; run() is the only place that reads the wall clock.
+// 60 Hz; run() is the only place that reads the wall clock. The desktop loop draws only when the picture
+// has changed, and sleeps until the next step is due or input arrives.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -58,6 +60,8 @@ public:
     void advance(int64_t ms);
     // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
     void run();
+    // Renders the next step even when the tree looks unchanged (what the tree state cannot see).
+    void invalidate() { _redraw = true; }
 
     // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
     ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
@@ -76,15 +80,19 @@ public:
     void quit() { _quitting = true; }
     bool isQuitting() const { return _quitting; }
 
+    // Asked for at once, switched once before the next picture: a run of changes costs one switch.
     void setFullScreen(bool on);
-    bool isFullScreen() const;
+    bool isFullScreen() const { return _fullScreen; }
+    // The window's size in window coordinates; headless, the size the stage is laid out for.
+    void setWindowSize(int width, int height);
     // Keeps the screen saver and display sleep away while the game runs.
     void setKeepAwake(bool on);
     void showPointer(bool shown);
 
     uint32_t backgroundColor = 0x000000; // 0xRRGGBB behind the stage, bars included
-    ScaleMode scaleMode = ScaleMode::ShowAll;
-    // The stage's size in stage pixels (the design area unless the scale mode is NoScale).
+    ScaleMode scaleMode = ScaleMode::Extend;
+    // The stage's size in stage pixels: the design area in ShowAll and NoBorder, the window in NoScale,
+    // at least the design area and of the window's shape in Extend.
     int stageWidth() const { return _scaling().stageWidth; }
     int stageHeight() const { return _scaling().stageHeight; }
     // The size of the screen the window would fill in full screen.
@@ -113,7 +121,11 @@ private:
     void _deliverKey(const KeyInput& key);
     void _deliverText(const std::string& text);
     void _pointerEvent(PointerInput::Kind kind, int windowX, int windowY);
+    void _applyFullScreen();
+    // True when the tree, the window's size or an expose asks for a new picture; remembers the state.
+    bool _needsDrawing();
     void _render();
+    // The one transform of the picture and the pointer: stage to drawn pixels.
     StageScaling _scaling() const;
     std::pair<int, int> _fullScreenSize() const;
 
@@ -123,6 +135,10 @@ private:
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
     bool _quitting = false;
+    bool _fullScreen = false;
+    int _headlessWidth = 0, _headlessHeight = 0;
+    bool _redraw = true;
+    DisplayState _drawnState;
     Runtime* _previous = nullptr;
 };
 
