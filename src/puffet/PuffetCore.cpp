@@ -9,6 +9,7 @@
 #include "puffet/Config.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/SettingsKeys.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenu.h"
@@ -351,6 +352,11 @@ void PuffetCore::escapeKey() {
     if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
         dynamic_cast<menus::About*>(menu.get()))
         showMenu("start");
+    // The extras have a way back too: to the settings they were opened from, as their back button.
+    else if (dynamic_cast<menus::Extras*>(menu.get())) {
+        PuffetMenu::animDir = SlideDirection::LEFT;
+        showMenu("settings");
+    }
 }
 
 void PuffetCore::enterKey() {
@@ -392,6 +398,8 @@ void PuffetCore::goWindowed() {
 }
 
 void PuffetCore::initListeners() {
+    // The debug output is placed by the display size before the splash screen hands the size over.
+    StageSizeManager::init(_runtime);
     if (Config::startFullScreen)
         goFullScreen();
     else
@@ -414,7 +422,10 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
 }
 
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
-    if (name == "logos") return std::make_shared<menus::Logos>();
+    if (name == "logos") {
+        StageSizeManager::init(_runtime);
+        return std::make_shared<menus::Logos>();
+    }
     if (name == "start") {
         setCurrentWorld(0);
         setCurrentLevel(0);

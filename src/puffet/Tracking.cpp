@@ -1,6 +1,6 @@
 #include "puffet/Tracking.h"
 
-#include "platform/Runtime.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/StatsServer.h"
 #include "zarn2D/ZarnGame.h"
 
@@ -63,10 +63,8 @@ void Tracking::recordAchievementToServer(const std::string& file, const std::str
 
 void Tracking::display(const std::string& text) {
     if (!output_tf) return;
-    if (const platform::Runtime* runtime = platform::Runtime::current()) {
-        output_tf->x = runtime->stageWidth() - output_tf->width();
-        output_tf->y = runtime->stageHeight() - output_tf->height();
-    }
+    output_tf->x = StageSizeManager::width() - output_tf->width();
+    output_tf->y = StageSizeManager::height() - output_tf->height();
     output_tf->text += text + "\n";
 }
 

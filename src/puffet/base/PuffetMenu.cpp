@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "puffet/Assets.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/base/BackgroundMode.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenuButton.h"
@@ -39,11 +40,11 @@ PuffetMenu::PuffetMenu() {
 }
 
 double PuffetMenu::stageWidth() {
-    return runtime().stageWidth();
+    return StageSizeManager::width();
 }
 
 double PuffetMenu::stageHeight() {
-    return runtime().stageHeight();
+    return StageSizeManager::height();
 }
 
 double PuffetMenu::grid(double n) {
@@ -151,6 +152,8 @@ void PuffetMenu::playIn(std::function<void()> done) {
     auto selectNearest = [weak] {
         if (auto menu = weak.lock()) menu->selectClosestButtonToDpadCursor();
     };
+    // The focus shows from the first frame; it is taken again once the screen has settled.
+    selectClosestButtonToDpadCursor();
     runtime().timers.setTimeout(SETTLED_MS, done ? done : selectNearest, &tasks, self);
 
     double* axis = nullptr;

@@ -51,6 +51,7 @@ LevelEnd::LevelEnd() {
 void LevelEnd::initBG() {
     PuffetMenu::initBG();
     _layout();
+    focus(nextButton); // Space goes on at once, and the panel shows that it will
     animIn(*endSprite);
     animIn(*tf_stats);
 }

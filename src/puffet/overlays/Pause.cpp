@@ -161,6 +161,7 @@ void Pause::showPauseScreen() {
          {toolsButtonContainer, musicButtonContainer, sfxButtonContainer, backButtonContainer})
         putOn(*this, row);
     pauseScreenShown = true;
+    selectClosestButtonToDpadCursor(); // the panel opens with its focus shown
     if (platform::Runtime* runtime = platform::Runtime::current()) runtime->showPointer(true);
     if (!core) return;
     core->playCurrentWorldMusic();
