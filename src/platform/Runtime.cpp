@@ -71,6 +71,12 @@ void Runtime::advance(int64_t ms) {
 
 void Runtime::_step(bool render) {
     ++clock.steps;
+    const std::pair<int, int> stageSize{stageWidth(), stageHeight()};
+    if (stageSize != _steppedStageSize) {
+        const bool first = _steppedStageSize.first == 0;
+        _steppedStageSize = stageSize;
+        if (!first) stageResized.send();
+    }
     auto input = std::move(_input);
     _input.clear();
     for (auto& event : input)

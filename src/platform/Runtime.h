@@ -52,6 +52,9 @@ public:
     Tweens tweens{clock};
     Keyboard keyboard;
     Signal<> focusLost, focusGained;
+    // Sent at the start of a step whose stage size differs from the last step's (a new window size,
+    // full screen, another display).
+    Signal<> stageResized;
 
     // Virtual milliseconds: step k ends at k * 1000 / 60.
     int64_t now() const { return clock.now(); }
@@ -137,6 +140,7 @@ private:
     bool _quitting = false;
     bool _fullScreen = false;
     int _headlessWidth = 0, _headlessHeight = 0;
+    std::pair<int, int> _steppedStageSize;
     bool _redraw = true;
     DisplayState _drawnState;
     Runtime* _previous = nullptr;

@@ -3,12 +3,14 @@
 # manager: for each, the title, the settings, the end panel, a level's pause panel and world and level
 # select are screenshot; their buttons are found by colour and must lie wholly inside the screen, and a
 # click at a button's centre must open what that button opens.
-# Usage: layout_e2e.sh <game binary> <output folder> <WxH[,WxH...]> <none|openbox>[,...]
+# Usage: layout_e2e.sh <game binary> <output folder> <WxH[,WxH...]> <none|openbox>[,...]: every size with
+# every manager; or layout_e2e.sh <game binary> <output folder> <WxH:manager[,WxH:manager...]>.
 set -euo pipefail
 game="$1"
 out="$2"
 sizes="${3//,/ }"
-managers="${4//,/ }"
+managers="${4:-}"
+managers="${managers//,/ }"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$out"
 mkdir -p "$out"
@@ -150,10 +152,17 @@ run_case() {
   echo "layout e2e, $case: every screen whole, every click where it points"
 }
 
+cases=""
 for size in $sizes; do
-  for manager in $managers; do
-    case="${size}-${manager}"
-    run_case "${size%x*}" "${size#*x}" "$manager"
-  done
+  if [ -n "$managers" ]; then
+    for manager in $managers; do cases="$cases $size:$manager"; done
+  else
+    cases="$cases $size"
+  fi
+done
+for entry in $cases; do
+  size="${entry%%:*}" manager="${entry#*:}"
+  case="${size}-${manager}"
+  run_case "${size%x*}" "${size#*x}" "$manager"
 done
 echo "layout e2e: all cases passed; screenshots in $out"

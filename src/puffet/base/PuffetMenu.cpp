@@ -141,6 +141,22 @@ void PuffetMenu::drawBG() {
     addChildAt(bg, 0);
 }
 
+void PuffetMenu::initBG() {
+    zarn::ui::Menu::initBG();
+    std::weak_ptr<PuffetMenu> weak = std::static_pointer_cast<PuffetMenu>(shared_from_this());
+    runtime().stageResized.add(
+        weak,
+        [weak] {
+            if (auto menu = weak.lock(); menu && menu->_onStage()) menu->stageResize();
+        },
+        &tasks);
+}
+
+void PuffetMenu::stageResize() {
+    addBG();
+    update();
+}
+
 void PuffetMenu::addBG() {
     if (_onStage()) drawBG();
 }

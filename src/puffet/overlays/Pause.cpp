@@ -105,6 +105,10 @@ void Pause::_buildVolumeRow(zarn::ui::MenuButtonContainer& row, const char* labe
 
 void Pause::initBG() {
     PuffetMenu::initBG();
+    stageResize();
+}
+
+void Pause::stageResize() {
     bg->graphics.clear();
     bg->graphics.beginFill(0x000000, DIM_ALPHA);
     bg->graphics.drawRect(0, 0, stageWidth(), stageHeight());

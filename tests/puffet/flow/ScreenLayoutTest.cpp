@@ -137,4 +137,36 @@ TEST_F(ScreenLayoutTest, ThePauseAndEndPanelsAreWholeAndFocusedAtEveryWindowShap
     }
 }
 
+TEST_F(ScreenLayoutTest, AnOpenScreenOrPanelFollowsANewWindowShape) {
+    auto expectCovered = [&](zarn::ui::Menu& screen, const std::string& what) {
+        const platform::Rectangle r = screen.bg->getBounds(runtime.stage.get());
+        EXPECT_GE(r.width, StageSizeManager::width()) << what << ": the background leaves a strip";
+        EXPECT_GE(r.height, StageSizeManager::height()) << what << ": the background leaves a strip";
+    };
+    for (const char* menu : {"start", "world", "settings"}) {
+        runtime.setWindowSize(2560, 1080);
+        game->showMenu(menu);
+        runtime.advance(2000);
+        runtime.setWindowSize(800, 600);
+        runtime.advance(200);
+        auto* screen = dynamic_cast<zarn::ui::Menu*>(game->menu.get());
+        ASSERT_NE(screen, nullptr);
+        expectWholeAndFocused(*screen, std::string(menu) + "-resized");
+        expectCovered(*screen, menu);
+    }
+    game->start();
+    runtime.advance(200);
+    runtime.setWindowSize(2560, 1080);
+    game->loadLevel(Config::games.front(), 0, 1);
+    runtime.advance(4000);
+    game->escapeKey();
+    runtime.advance(500);
+    runtime.setWindowSize(800, 600);
+    runtime.advance(200);
+    auto* pause = dynamic_cast<overlays::Pause*>(game->overlay.get());
+    ASSERT_NE(pause, nullptr);
+    expectWholeAndFocused(*pause, "pause-resized");
+    expectCovered(*pause, "pause");
+}
+
 } // namespace
