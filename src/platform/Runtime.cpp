@@ -125,7 +125,10 @@ void Runtime::_applyFullScreen() {
         _window->setFullScreen(_fullScreen);
         _redraw = true;
     }
-    if (_window) _window->show();
+    if (_window) {
+        _window->holdFullScreen();
+        _window->show();
+    }
 }
 
 ListenerId Runtime::addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group) {

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -40,10 +41,30 @@ void Window::setFullScreen(bool on) {
         SDL_SetWindowSize(_window, bounds.w, bounds.h);
     } else {
         SDL_SetWindowBordered(_window, SDL_TRUE);
-        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+        // The window and its frame within the part of the display that panels leave free.
+        int width = _windowedWidth, height = _windowedHeight;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(_window), &usable) == 0) {
+            int top = 0, left = 0, bottom = 0, right = 0;
+            SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
+            width = std::min(width, usable.w - left - right);
+            height = std::min(height, usable.h - top - bottom);
+        }
+        SDL_SetWindowSize(_window, width, height);
         SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     _fullScreen = on;
+}
+
+void Window::holdFullScreen() {
+    if (!_fullScreen) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &bounds) != 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &w, &h);
+    if (x != bounds.x || y != bounds.y) SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+    if (w != bounds.w || h != bounds.h) SDL_SetWindowSize(_window, bounds.w, bounds.h);
 }
 
 void Window::show() {

@@ -18,6 +18,9 @@ public:
     // Full screen at the desktop's own resolution, or back to the window at its earlier size.
     void setFullScreen(bool on);
     bool isFullScreen() const;
+    // A window manager may place a window that loses its frame by where the frame was: full screen
+    // puts it back over the display whenever it has moved.
+    void holdFullScreen();
     // Maps the window (it is made hidden).
     void show();
     // Size in window coordinates (the coordinates of pointer events).

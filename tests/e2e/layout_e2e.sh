@@ -31,7 +31,7 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" # SDL's D-Bus stays until exit
 
 shot() {
-  xwd -root -silent | xwdtopnm 2>/dev/null >"$dir/$1.ppm"
+  xwd -root -silent | xwdtopnm 2>/dev/null | pnmdepth 255 >"$dir/$1.ppm"
   pnmtopng "$dir/$1.ppm" >"$dir/$1.png" 2>/dev/null
 }
 key() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
@@ -99,7 +99,22 @@ run_case() {
   sleep 1.5
   shot 2-settings
   buttons 2-settings purple,blue 6
-  click $(centre 2-settings 1) # Back, top left
+  # Windowed and back to full screen: the pointer follows the picture through both switches.
+  click $(tail -1 "$dir/2-settings.buttons" | awk '{print $5, $6}') # Window, the last button
+  sleep 2
+  shot 2-settings-windowed
+  buttons 2-settings-windowed purple,blue 6
+  geometry=$(xdotool search --name Quendle getwindowgeometry 2>/dev/null | grep Geometry | head -1 | awk '{print $2}')
+  [ "$geometry" != "${width}x${height}" ] || [ "$manager" = none ] || fail "Window left the window over the whole screen"
+  local full
+  full=$(sed -n "$(($(wc -l <"$dir/2-settings-windowed.buttons") - 1))p" "$dir/2-settings-windowed.buttons" | awk '{print $5, $6}')
+  click $full # Full Screen, the last but one
+  sleep 2
+  shot 2-settings-full
+  buttons 2-settings-full purple,blue 6
+  geometry=$(xdotool search --name Quendle getwindowgeometry 2>/dev/null | grep Geometry | head -1 | awk '{print $2}')
+  [ "$geometry" = "${width}x${height}" ] || fail "Full Screen gave a window of $geometry on a ${width}x${height} screen"
+  click $(centre 2-settings-full 1) # Back, top left
   wait_pixel 3-title-again "$cx" "$bottom" "$BLUE" 10
   wait_buttons 3-title-again purple 5 10
   sleep 1.5
