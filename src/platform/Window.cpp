@@ -41,14 +41,13 @@ void Window::setFullScreen(bool on) {
         SDL_SetWindowSize(_window, bounds.w, bounds.h);
     } else {
         SDL_SetWindowBordered(_window, SDL_TRUE);
-        // The window and its frame within the part of the display that panels leave free.
+        // The window and its frame within the part of the display that panels leave free; the frame
+        // comes back only after the switch, so a tenth of the room is kept for it.
         int width = _windowedWidth, height = _windowedHeight;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(_window), &usable) == 0) {
-            int top = 0, left = 0, bottom = 0, right = 0;
-            SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
-            width = std::min(width, usable.w - left - right);
-            height = std::min(height, usable.h - top - bottom);
+            width = std::min(width, usable.w * 9 / 10);
+            height = std::min(height, usable.h * 9 / 10);
         }
         SDL_SetWindowSize(_window, width, height);
         SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

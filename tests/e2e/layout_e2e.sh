@@ -105,7 +105,7 @@ run_case() {
   shot 2-settings-windowed
   buttons 2-settings-windowed purple,blue 6
   geometry=$(xdotool search --name Quendle getwindowgeometry 2>/dev/null | grep Geometry | head -1 | awk '{print $2}')
-  [ "$geometry" != "${width}x${height}" ] || [ "$manager" = none ] || fail "Window left the window over the whole screen"
+  [ "$geometry" != "${width}x${height}" ] || fail "Window left the window over the whole screen"
   local full
   full=$(sed -n "$(($(wc -l <"$dir/2-settings-windowed.buttons") - 1))p" "$dir/2-settings-windowed.buttons" | awk '{print $5, $6}')
   click $full # Full Screen, the last but one

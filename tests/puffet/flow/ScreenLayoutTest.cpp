@@ -29,7 +29,7 @@ struct WindowSize {
 };
 constexpr WindowSize SIZES[] = {{800, 600},   {1024, 768},  {1366, 768},  {1920, 1080},
                                 {2560, 1080}, {3840, 2160}, {1200, 500}};
-constexpr const char* MENUS[] = {"start", "world", "settings", "extras", "credits"};
+constexpr const char* MENUS[] = {"start", "world", "settings", "extras", "credits", "intro"};
 
 bool shownOnScreen(const platform::DisplayObject& node) {
     for (const platform::DisplayObject* at = &node; at; at = at->parent)
@@ -57,6 +57,7 @@ protected:
     }
     void TearDown() override {
         Config::unlockAll = false;
+        Config::demoMode = false;
         if (game) runtime.stage->removeChild(*game);
         game.reset();
         zarn::EventManager::clear();
@@ -107,6 +108,20 @@ TEST_F(ScreenLayoutTest, EveryMenuIsWholeAndFocusedAtEveryWindowShape) {
             runtime.advance(2000);
             expectWholeAndFocused(*screen, name(menu, size));
         }
+    }
+}
+
+TEST_F(ScreenLayoutTest, TheDemosEndScreenIsWholeAndFocusedAtEveryWindowShape) {
+    Config::demoMode = true;
+    for (WindowSize size : SIZES) {
+        runtime.setWindowSize(size.width, size.height);
+        game->showMenu("end");
+        runtime.step();
+        auto* screen = dynamic_cast<zarn::ui::Menu*>(game->menu.get());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen->focusedButton(), nullptr) << name("demo-end", size) << ": no focus as it opens";
+        runtime.advance(2000);
+        expectWholeAndFocused(*screen, name("demo-end", size));
     }
 }
 
