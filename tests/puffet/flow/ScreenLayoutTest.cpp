@@ -112,6 +112,8 @@ TEST_F(ScreenLayoutTest, EveryMenuIsWholeAndFocusedAtEveryWindowShape) {
 }
 
 TEST_F(ScreenLayoutTest, TheDemosEndScreenIsWholeAndFocusedAtEveryWindowShape) {
+    game->start(); // the end screen reads the game's clock
+    runtime.advance(200);
     Config::demoMode = true;
     for (WindowSize size : SIZES) {
         runtime.setWindowSize(size.width, size.height);
