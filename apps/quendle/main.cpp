@@ -2,8 +2,10 @@
 // loop until the player quits.
 #include "puffet/Main.h"
 
+#include "platform/Accelerometer.h"
 #include "platform/AudioDevice.h"
 #include "platform/Runtime.h"
+#include "puffet/Config.h"
 
 #include <cstdio>
 #include <exception>
@@ -11,8 +13,11 @@
 
 int main() {
     try {
+        puffet::Config::readServerSettings();
         platform::Runtime runtime({.headless = false});
         platform::AudioDevice audio;
+        // Without an accelerometer tilt control stays off and its settings are hidden.
+        puffet::Config::accelerometerIsSupported = platform::Accelerometer::isSupported();
         auto game = std::make_shared<puffet::Main>(runtime);
         runtime.stage->addChild(game);
         game->start();

@@ -18,8 +18,9 @@ bool fail(const char* step, const std::filesystem::path& path) {
 }
 
 bool writeAndSync(const std::filesystem::path& path, std::string_view contents) {
-    // Saves are the player's own: readable by the user only.
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Saves are the player's own: readable by the user only; a link in the temporary file's place is
+    // never followed.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) return fail("create", path);
     std::FILE* file = fdopen(descriptor, "wb");
     if (!file) {

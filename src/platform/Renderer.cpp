@@ -12,6 +12,12 @@ namespace platform {
 
 namespace {
 
+// SDL's software renderer overflows (and reads outside the texture) on a turned textured triangle when
+// its area times the texture's longer side passes about 2^29; turned quads beyond this share are drawn
+// in pieces.
+constexpr double MAX_TURNED_PIECE = double(1 << 27);
+
+
 constexpr int MAX_OFFSCREEN_SIDE = 4096;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 
@@ -345,8 +351,32 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                                {xs[1], ys[1], r, g, b, a, u1, v0},
                                {xs[2], ys[2], r, g, b, a, u1, v1},
                                {xs[3], ys[3], r, g, b, a, u0, v1}};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        _vertices.push_back(corners[i]);
+    const bool axisAligned = ys[0] == ys[1] && xs[0] == xs[3];
+    const double area = std::fabs(double(xs[1] - xs[0]) * (ys[3] - ys[0]) - double(ys[1] - ys[0]) * (xs[3] - xs[0]));
+    const double share = area * std::max(w, h);
+    const int pieces = axisAligned ? 1 : std::max(1, int(std::ceil(std::sqrt(share / MAX_TURNED_PIECE))));
+    if (pieces == 1) {
+        for (int i : {0, 1, 2, 0, 2, 3})
+            _vertices.push_back(corners[i]);
+        return;
+    }
+    // The quad is a parallelogram: a point at (s, t) of its sides is corner 0 plus s along side 0-1 and t
+    // along side 0-3, for the texture as for the screen.
+    const auto at = [&](int i, int j) {
+        const float s = float(i) / float(pieces), t = float(j) / float(pieces);
+        Vertex v = corners[0];
+        v.x += (corners[1].x - corners[0].x) * s + (corners[3].x - corners[0].x) * t;
+        v.y += (corners[1].y - corners[0].y) * s + (corners[3].y - corners[0].y) * t;
+        v.u += (corners[1].u - corners[0].u) * s + (corners[3].u - corners[0].u) * t;
+        v.v += (corners[1].v - corners[0].v) * s + (corners[3].v - corners[0].v) * t;
+        return v;
+    };
+    for (int j = 0; j < pieces; ++j)
+        for (int i = 0; i < pieces; ++i) {
+            const Vertex piece[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                _vertices.push_back(piece[k]);
+        }
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,

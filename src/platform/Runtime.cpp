@@ -167,9 +167,22 @@ void Runtime::_pointerEvent(PointerInput::Kind kind, int windowX, int windowY) {
     _input.push_back(PointerInput{kind, at.x, at.y, 0});
 }
 
+void Runtime::_fingerEvent(TouchScreen::Phase phase, int64_t id, double x, double y) {
+    // Fractions of the window are fractions of what is drawn: through the picture's own transform.
+    const double width = _window ? _window->pixelWidth() : _headlessWidth;
+    const double height = _window ? _window->pixelHeight() : _headlessHeight;
+    _input.push_back(FingerInput{phase, id, _scaling().toStage(x * width, y * height)});
+}
+
 void Runtime::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Fingers work the pointer themselves (TouchScreen); SDL's mouse copies of them would click twice.
+        const bool mouseFromTouch =
+            (event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID) ||
+            ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+             event.button.which == SDL_TOUCH_MOUSEID);
+        if (mouseFromTouch) continue;
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -211,7 +224,20 @@ void Runtime::pollEvents() {
         case SDL_QUIT:
             _input.push_back(QuitInput{});
             break;
+        case SDL_FINGERDOWN:
+            _fingerEvent(TouchScreen::Phase::Down, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
+            break;
+        case SDL_FINGERMOTION:
+            _fingerEvent(TouchScreen::Phase::Move, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            _fingerEvent(TouchScreen::Phase::Up, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
+            break;
         default:
+            if (auto deliver = controllers.translate(event))
+                _input.push_back(DeviceInput{std::move(deliver), event.type == SDL_CONTROLLERBUTTONDOWN});
+            else if (auto reading = accelerometer.translate(event))
+                _input.push_back(DeviceInput{std::move(reading)});
             break;
         }
     }
@@ -222,10 +248,11 @@ void Runtime::_deliver(const InputEvent& input) {
         Runtime& runtime;
         void operator()(const KeyInput& key) { runtime._deliverKey(key); }
         void operator()(const TextInput& text) { runtime._deliverText(text.text); }
-        void operator()(const PointerInput& pointer) {
-            PointerInput stamped = pointer;
-            stamped.timeMs = runtime.now();
-            runtime._pointer.handle(*runtime.stage, stamped);
+        void operator()(const PointerInput& pointer) { runtime._deliverPointer(pointer); }
+        void operator()(const FingerInput& finger) { runtime._deliverFinger(finger); }
+        void operator()(const DeviceInput& device) {
+            if (device.pressesKey) runtime.pointerLastUsed = false;
+            device.deliver();
         }
         void operator()(const FocusInput& focus) {
             (focus.gained ? runtime.focusGained : runtime.focusLost).send();
@@ -235,7 +262,29 @@ void Runtime::_deliver(const InputEvent& input) {
     std::visit(Deliver{*this}, input);
 }
 
+void Runtime::_deliverPointer(PointerInput pointer) {
+    using Kind = PointerInput::Kind;
+    if (pointer.kind == Kind::LeftDown || pointer.kind == Kind::RightDown) pointerLastUsed = true;
+    if (pointer.kind == Kind::LeftDown || pointer.kind == Kind::LeftUp)
+        touchScreen.mouseButton(pointer.kind == Kind::LeftDown);
+    pointer.timeMs = now();
+    _pointer.handle(*stage, pointer);
+}
+
+void Runtime::_deliverFinger(const FingerInput& finger) {
+    using Phase = TouchScreen::Phase;
+    if (finger.phase == Phase::Down) pointerLastUsed = true;
+    if (!touchScreen.finger(finger.phase, finger.id, finger.at)) return;
+    const PointerInput move{PointerInput::Kind::Move, finger.at.x, finger.at.y, now()};
+    _pointer.handle(*stage, move);
+    if (finger.phase == Phase::Move) return;
+    PointerInput press = move;
+    press.kind = finger.phase == Phase::Down ? PointerInput::Kind::LeftDown : PointerInput::Kind::LeftUp;
+    _pointer.handle(*stage, press);
+}
+
 void Runtime::_deliverKey(const KeyInput& key) {
+    if (key.down) pointerLastUsed = false;
     if (key.down) {
         if (auto field = focusedInputField()) {
             for (auto [code, edit] : EDIT_KEYS)
@@ -313,6 +362,17 @@ StageScaling Runtime::_scaling() const {
         return StageScaling::fit(scaleMode, _headlessWidth, _headlessHeight, options.width, options.height);
     return StageScaling::fit(scaleMode, _window->pixelWidth(), _window->pixelHeight(), options.width,
                              options.height);
+}
+
+Runtime::Snapshot Runtime::snapshot() const {
+    return {clock, timers.snapshot(), tweens.snapshot(), _frame.snapshot()};
+}
+
+void Runtime::restore(const Snapshot& saved) {
+    clock = saved.clock;
+    timers.restore(saved.timers);
+    tweens.restore(saved.tweens);
+    _frame.restore(saved.frame);
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Accelerometer.h"
 #include "platform/DisplayState.h"
 #include "platform/FrameClock.h"
+#include "platform/GameControllers.h"
 #include "platform/Keyboard.h"
 #include "platform/PointerDispatcher.h"
 #include "platform/PointerInput.h"
@@ -9,6 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/StageScaling.h"
 #include "platform/Timers.h"
+#include "platform/TouchScreen.h"
 #include "platform/Tweens.h"
 
 #include <cstdint>
@@ -51,10 +54,15 @@ public:
     Timers timers{clock};
     Tweens tweens{clock};
     Keyboard keyboard;
+    GameControllers controllers;
+    TouchScreen touchScreen;
+    Accelerometer accelerometer{clock};
     Signal<> focusLost, focusGained;
     // Sent at the start of a step whose stage size differs from the last step's (a new window size,
     // full screen, another display).
     Signal<> stageResized;
+    // Whether the last press came from the mouse or a finger rather than a key or a controller button.
+    bool pointerLastUsed = false;
 
     // Virtual milliseconds: step k ends at k * 1000 / 60.
     int64_t now() const { return clock.now(); }
@@ -65,6 +73,17 @@ public:
     void run();
     // Renders the next step even when the tree looks unchanged (what the tree state cannot see).
     void invalidate() { _redraw = true; }
+
+    // The clock and everything scheduled on it, to be put back later between steps (the level checker
+    // returns a level to a state it has seen). Input must be delivered first.
+    struct Snapshot {
+        FrameClock clock;
+        Timers::Snapshot timers;
+        Tweens::Snapshot tweens;
+        Signal<>::Snapshot frame;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& saved);
 
     // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
     ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
@@ -78,6 +97,7 @@ public:
     // In stage coordinates; timeMs becomes the clock's time when the event is delivered.
     void injectPointer(PointerInput input);
     // Moves what the platform has received (SDL's events) into the input queue; run() does it each frame.
+    // Tests push SDL's own events (controllers, fingers, sensor readings) and call it too.
     void pollEvents();
 
     void quit() { _quitting = true; }
@@ -117,7 +137,18 @@ private:
         bool gained;
     };
     struct QuitInput {};
-    using InputEvent = std::variant<KeyInput, TextInput, PointerInput, FocusInput, QuitInput>;
+    struct FingerInput {
+        TouchScreen::Phase phase;
+        int64_t id;
+        Point at;
+    };
+    // A device's own event, delivered by the device.
+    struct DeviceInput {
+        std::function<void()> deliver;
+        bool pressesKey = false; // a controller button going down
+    };
+    using InputEvent =
+        std::variant<KeyInput, TextInput, PointerInput, FocusInput, QuitInput, FingerInput, DeviceInput>;
 
     void _step(bool render);
     void _deliver(const InputEvent& event);
@@ -127,6 +158,10 @@ private:
     void _applyFullScreen();
     // True when the tree, the window's size or an expose asks for a new picture; remembers the state.
     bool _needsDrawing();
+    // `x` and `y` as fractions of the window.
+    void _fingerEvent(TouchScreen::Phase phase, int64_t id, double x, double y);
+    void _deliverPointer(PointerInput pointer);
+    void _deliverFinger(const FingerInput& finger);
     void _render();
     // The one transform of the picture and the pointer: stage to drawn pixels.
     StageScaling _scaling() const;

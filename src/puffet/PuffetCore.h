@@ -24,6 +24,7 @@ class Runtime;
 namespace puffet {
 
 class PuffetStage;
+class Gamepad;
 
 // The central controller: screens and overlays by name, the level flow (open, restart, next, previous,
 // skip), the world and menu music, focus loss and gain, and the start-up settings. It is the root of
@@ -125,15 +126,15 @@ public:
     platform::Sprite& levelContainer() override { return *_levelContainer; }
     bool hasCurrentGame() const override { return currentGame() != nullptr; }
     std::string returnToScreen() const override { return _returnToScreen; }
-    std::string currentSharedLevelName() const override { return ""; }
-    std::string currentSharedLevelAuthor() const override { return ""; }
+    std::string currentSharedLevelName() const override;
+    std::string currentSharedLevelAuthor() const override;
     Timekeeper& timekeeper() override { return *_timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
     bool menuIsEditorOrBrowser() const override { return false; }
     std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override;
-    void setAchievement(const std::string&) override {}
-    void uploadScore(uint32_t) override {}
-    void editorLevelWon() override {}
+    void setAchievement(const std::string& id) override;
+    void uploadScore(uint32_t levelMilliseconds) override;
+    void editorLevelWon() override;
     void puffetMakerRemoveRender() override {}
     void levelEnded(PuffetStage& stage) override;
 
@@ -159,10 +160,17 @@ protected:
     std::map<std::string, zarn::media::SoundAsset> _worldTracks;
     // Timers of the controller itself (the start-up fallback, the first screen).
     platform::TaskGroup _tasks;
+    // The controller layer, from start-up on.
+    std::unique_ptr<Gamepad> _gamepad;
     // The attract show's key-down listener, while a show runs.
     platform::ListenerId _playbackKeys = 0;
 
 private:
+    // The level last opened from map text (the editor's test play, a shared level), for its restart.
+    struct LevelFromXML {
+        std::string document, name, format;
+    } _levelFromXML;
+
     void _playWorldMusic(bool enemies, double crossfade);
     // Builds the stage for `name` of the current pack into `level`; false when the pack lacks it.
     // `make` builds the stage (a plain PuffetStage without it).
@@ -173,6 +181,8 @@ private:
     std::shared_ptr<zarn::GameScreen> _buildMenu(const std::string& name);
     std::shared_ptr<zarn::GameScreen> _buildOverlay(const std::string& name);
     void _showPointer(bool shown);
+    void _listenToTouchAndTilt();
+    void _listenToControllers();
 };
 
 } // namespace puffet
