@@ -701,14 +701,6 @@ void PuffetCore::_showPointer(bool shown) {
     _runtime.showPointer(shown);
 }
 
-std::string PuffetCore::currentSharedLevelName() const {
-    return sharing::CurrentSharedLevel::currentLevelName;
-}
-
-std::string PuffetCore::currentSharedLevelAuthor() const {
-    return sharing::CurrentSharedLevel::currentLevelAuthor;
-}
-
 void PuffetCore::setAchievement(const std::string& id) {
     Achievements::setAchievement(id);
 }
