@@ -465,11 +465,11 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
 }
 
 std::string PuffetCore::currentSharedLevelName() const {
-    return maker::PuffetMakerBrowser::currentLevelName;
+    return sharing::CurrentSharedLevel::currentLevelName;
 }
 
 std::string PuffetCore::currentSharedLevelAuthor() const {
-    return maker::PuffetMakerBrowser::currentLevelAuthor;
+    return sharing::CurrentSharedLevel::currentLevelAuthor;
 }
 
 void PuffetCore::editorLevelWon() {
