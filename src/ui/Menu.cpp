@@ -236,8 +236,10 @@ void Menu::focus(const std::shared_ptr<MenuButton>& button) {
         const auto* glow = std::get_if<platform::GlowFilter>(&filter);
         return glow && glow->color == FOCUS_HALO.color && glow->strength == FOCUS_HALO.strength;
     };
-    if (auto previous = lastButton.lock(); previous && previous != button)
+    if (auto previous = lastButton.lock(); previous && previous != button) {
         std::erase_if(previous->filters, wearsHalo);
+        previous->out(); // its own look again: a chosen value stays lit, any other goes back
+    }
     lastButton = button;
     if (button && std::none_of(button->filters.begin(), button->filters.end(), wearsHalo))
         button->filters.push_back(FOCUS_HALO);
