@@ -1,5 +1,5 @@
 // The game's entry point: opens the window and the sound device, builds the game, and runs the frame
-// loop until the player quits.
+// loop until the player quits. With QUENDLE_FRAME_LOG set in the environment it prints frame times.
 #include "puffet/Main.h"
 
 #include "platform/Accelerometer.h"
@@ -8,13 +8,15 @@
 #include "puffet/Config.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 int main() {
     try {
         puffet::Config::readServerSettings();
-        platform::Runtime runtime({.headless = false});
+        platform::Runtime runtime(
+            {.headless = false, .frameTimeLog = std::getenv("QUENDLE_FRAME_LOG") != nullptr});
         platform::AudioDevice audio;
         // Without an accelerometer tilt control stays off and its settings are hidden.
         puffet::Config::accelerometerIsSupported = platform::Accelerometer::isSupported();

@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include "platform/BitmapData.h"
+#include "platform/FrameTimeLog.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Renderer.h"
 #include "platform/StepPacer.h"
@@ -38,6 +39,8 @@ Uint32 subsystems(const RuntimeOptions& options) {
 Runtime::Runtime(RuntimeOptions runtimeOptions)
     : options(std::move(runtimeOptions)), _fullScreen(options.fullScreen), _headlessWidth(options.width),
       _headlessHeight(options.height) {
+    if (options.frameTimeLog)
+        _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     if (!options.headless) {
@@ -97,11 +100,15 @@ void Runtime::run() {
         const uint64_t counter = SDL_GetPerformanceCounter();
         const int due = pacer.stepsDue(double(counter - last) / frequency);
         last = counter;
+        if (_frameTimes && due > 0) _frameTimes->beginSteps();
         for (int i = 0; i < due && !_quitting; ++i)
             _step(false);
         // Only the newest state is shown, and only when it differs from the picture on screen; a
         // presentation that waits for the display's refresh takes its share of the wait below.
-        if (due > 0 && _needsDrawing()) _render();
+        if (due > 0 && _needsDrawing()) {
+            _render();
+            if (_frameTimes) _frameTimes->endFrame(due);
+        }
         const double spent = double(SDL_GetPerformanceCounter() - last) / frequency;
         const int waitMs = int((pacer.secondsToNextStep() - spent) * 1000);
         if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
@@ -309,7 +316,9 @@ void Runtime::_render() {
                             int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
                             scaling.stageHeight};
     SDL_RenderSetViewport(renderer, &viewport);
+    if (_frameTimes) _frameTimes->beginDraw();
     _renderer->render(*stage, 0xFF000000 | backgroundColor);
+    if (_frameTimes) _frameTimes->beginPresent();
     SDL_RenderPresent(renderer);
 }
 

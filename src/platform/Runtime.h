@@ -24,6 +24,7 @@
 
 namespace platform {
 
+class FrameTimeLog;
 class Renderer;
 class Window;
 
@@ -32,6 +33,7 @@ struct RuntimeOptions {
     int width = 1280, height = 720; // the design area
     std::string title = "Quendle";
     bool fullScreen = false;
+    bool frameTimeLog = false; // run() prints each shown frame's times (see FrameTimeLog)
 };
 
 // The main loop and everything that runs on it. One step, always in this order: deliver the queued
@@ -172,6 +174,7 @@ private:
     PointerDispatcher _pointer;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FrameTimeLog> _frameTimes;
     bool _quitting = false;
     bool _fullScreen = false;
     int _headlessWidth = 0, _headlessHeight = 0;

@@ -153,9 +153,9 @@ bool PuffetCore::_buildStage(const std::string& name,
     addChildAt(_levelContainer, 0);
     auto built = make ? make() : std::make_shared<PuffetStage>(Assets::levelObjects);
     level = built;
-    const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
     if (art) {
-        if (auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art), tilesets)) {
+        if (auto picture =
+                zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art), _tilesets.lookup(*pack))) {
             built->bg = picture;
             built->display->addChildAt(picture, 0);
         }
@@ -592,9 +592,8 @@ void PuffetCore::addFade(const std::string& previousLevel) {
     auto map = pack->document(previousLevel + "_tmx");
     if (!map) map = pack->document(previousLevel);
     if (!map) return;
-    const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
-    auto picture =
-        zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), tilesets, Assets::bgFade);
+    auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), _tilesets.lookup(*pack),
+                                                       Assets::bgFade);
     if (!picture || !picture->bitmapData) return;
     Assets::bgFade = picture;
     picture->scaleX = picture->scaleY = FADE_SCALE;
@@ -710,7 +709,7 @@ void PuffetCore::uploadScore(uint32_t levelMilliseconds) {
 }
 
 std::shared_ptr<platform::BitmapData> PuffetCore::levelPackImage(const std::string& member) const {
-    return currentGame() ? currentGame()->image(member) : nullptr;
+    return currentGame() ? _tilesets.image(*currentGame(), member) : nullptr;
 }
 
 bool PuffetCore::levelStagePaused() const {

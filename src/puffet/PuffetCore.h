@@ -10,6 +10,7 @@
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/MenuHost.h"
 #include "puffet/base/PlaybackHost.h"
+#include "puffet/base/TilesetShelf.h"
 #include "zarn2D/ZarnGame.h"
 
 #include <functional>
@@ -164,6 +165,8 @@ protected:
     std::unique_ptr<Gamepad> _gamepad;
     // The attract show's key-down listener, while a show runs.
     platform::ListenerId _playbackKeys = 0;
+    // The tileset images the level art and the previous level's picture are painted with.
+    mutable TilesetShelf _tilesets;
 
 private:
     // The level last opened from map text (the editor's test play, a shared level), for its restart.
