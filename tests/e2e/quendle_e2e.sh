@@ -108,7 +108,7 @@ python3 "$here/pixel.py" "$out/1-logos.ppm" 640 360 "$BLUE" && { echo "the logos
 wait_for 2-title 540 415 9E7FD7 30        # the title's Play button, the focus on it from the start
 sleep 1.2                                 # keys count once the title has slid in
 key space                                 # a first run: the intro before level 1
-wait_for 3-intro 450 175 FFF8E6,F2EBDA 10 # its first caption board
+wait_for 3-intro 450 165 FFF8E6,F2EBDA 10 # inside its first caption board, clear of the rim
 sleep 1.5                                 # keys count once the cutscene has faded in
 shot 3-intro
 for step in 2 3 4 5 6 7; do key space; sleep 0.5; shot "3-intro-$step"; done # the story, the controls, then level 1
