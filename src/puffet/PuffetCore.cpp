@@ -12,6 +12,7 @@
 #include "puffet/PuffetGameController.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/SettingsKeys.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenu.h"
@@ -370,6 +371,11 @@ void PuffetCore::escapeKey() {
     if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
         dynamic_cast<menus::About*>(menu.get()) || dynamic_cast<maker::PuffetMakerBrowser*>(menu.get()))
         showMenu("start");
+    // The extras have a way back too: to the settings they were opened from, as their back button.
+    else if (dynamic_cast<menus::Extras*>(menu.get())) {
+        PuffetMenu::animDir = SlideDirection::LEFT;
+        showMenu("settings");
+    }
 }
 
 void PuffetCore::enterKey() {
@@ -412,6 +418,8 @@ void PuffetCore::goWindowed() {
 }
 
 void PuffetCore::initListeners() {
+    // The debug output is placed by the display size before the splash screen hands the size over.
+    StageSizeManager::init(_runtime);
     if (Config::startFullScreen)
         goFullScreen();
     else
@@ -456,12 +464,23 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
     return {pause->hasEgg1, pause->hasEgg2, pause->hasEgg3};
 }
 
+std::string PuffetCore::currentSharedLevelName() const {
+    return sharing::CurrentSharedLevel::currentLevelName;
+}
+
+std::string PuffetCore::currentSharedLevelAuthor() const {
+    return sharing::CurrentSharedLevel::currentLevelAuthor;
+}
+
 void PuffetCore::editorLevelWon() {
     maker::EditorState::levelHasBeenCompleted = true;
 }
 
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
-    if (name == "logos") return std::make_shared<menus::Logos>();
+    if (name == "logos") {
+        StageSizeManager::init(_runtime);
+        return std::make_shared<menus::Logos>();
+    }
     if (name == "start") {
         setCurrentWorld(0);
         setCurrentLevel(0);
@@ -679,14 +698,6 @@ void PuffetCore::_removePlaybackKeys() {
 
 void PuffetCore::_showPointer(bool shown) {
     _runtime.showPointer(shown);
-}
-
-std::string PuffetCore::currentSharedLevelName() const {
-    return sharing::CurrentSharedLevel::currentLevelName;
-}
-
-std::string PuffetCore::currentSharedLevelAuthor() const {
-    return sharing::CurrentSharedLevel::currentLevelAuthor;
 }
 
 void PuffetCore::setAchievement(const std::string& id) {
