@@ -3,9 +3,9 @@
 #include "puffet/Main.h"
 
 #include "platform/AudioDevice.h"
+#include "platform/ErrorMessage.h"
 #include "platform/Runtime.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -19,7 +19,7 @@ int main() {
         runtime.run();
         runtime.stage->removeChild(*game);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "quendle: %s\n", error.what());
+        platform::showErrorMessage("Quendle cannot go on", error.what());
         return 1;
     }
     return 0;
