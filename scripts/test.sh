@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything with AddressSanitizer and UBSan, runs every test.
+# Sets up the machine, builds everything with AddressSanitizer and UBSan, runs every test, then gives
+# each reader of outside data a short fuzzing run (scripts/fuzz.sh SECONDS runs longer ones).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)"
+"$root/scripts/fuzz.sh" 5
