@@ -21,9 +21,10 @@ function(quendle_layer name)
   endif()
 endfunction()
 
-# quendle_tests(NAME DIRS dir... LINKS lib...): one GoogleTest executable per layer.
+# quendle_tests(NAME [NO_DATA] DIRS dir... LINKS lib...): one GoogleTest executable per layer.
+# NO_DATA: the tests read no generated data, so building them does not build it.
 function(quendle_tests name)
-  cmake_parse_arguments(T "" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(T "NO_DATA" "" "DIRS;LINKS" ${ARGN})
   set(sources "")
   foreach(dir ${T_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -38,7 +39,9 @@ function(quendle_tests name)
   target_compile_definitions(${name} PRIVATE
     QUENDLE_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     QUENDLE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  add_dependencies(${name} game_data)
+  if(NOT T_NO_DATA)
+    add_dependencies(${name} game_data)
+  endif()
   # Tests run headless. gtest_discover_tests keeps only the first entry of an ENVIRONMENT
   # list, so the variables are set by running each test through `cmake -E env`.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

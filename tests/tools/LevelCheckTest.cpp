@@ -1,3 +1,4 @@
+#include "support/BuiltInLevels.h"
 #include "levelcheck/Ablation.h"
 #include "levelcheck/IdeaCheck.h"
 #include "levelcheck/LevelReport.h"
@@ -9,11 +10,9 @@
 #include "zarn2D/TmxProfile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
@@ -21,35 +20,9 @@
 namespace levelcheck {
 namespace {
 
-const std::filesystem::path LEVELS = std::filesystem::path(QUENDLE_FIXTURE_DIR) / "../../assets/levels";
-// A recording may be this many keys longer than the shortest win before it counts as a missed shortcut.
-constexpr size_t MARGIN = 2;
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<LevelFile> builtInLevels() {
-    std::vector<LevelFile> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(LEVELS))
-        if (entry.path().extension() == ".tmx")
-            if (auto level = LevelFile::read(entry.path().string())) levels.push_back(std::move(*level));
-    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    return levels;
-}
-
+using builtin_levels::LEVELS;
+using builtin_levels::recordingOf;
 using puffet::PuffetPlaybackRecording;
-
-// The level's recording as the attract show reads it.
-PuffetPlaybackRecording recordingOf(const LevelFile& level) {
-    const auto recording =
-        PuffetPlaybackRecording::parse(readText(LEVELS / "solutions" / (level.name + ".txt")));
-    if (!recording) ADD_FAILURE() << level.name << " has no readable recording";
-    return recording.value_or(PuffetPlaybackRecording{"", "", ""});
-}
 
 TEST(LevelCheck, KeysForLoggedEntriesUndoTheRoutersRemapping) {
     struct Case {
@@ -109,22 +82,9 @@ TEST(LevelPaint, GroundTilesAnswerTheirNeighbours) {
 }
 
 TEST(LevelPaint, RepaintingAPaintedMapChangesNothing) {
-    for (const LevelFile& level : builtInLevels())
+    for (const LevelFile& level : builtin_levels::all())
         EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::forestFamily()), level.text)
             << level.name << " is not as the painter paints it: run levelpaint on it";
-}
-
-std::vector<std::string> builtInLevelNames() {
-    std::vector<std::string> names;
-    for (const LevelFile& level : builtInLevels())
-        names.push_back(level.name);
-    return names;
-}
-
-LevelFile builtInLevel(const std::string& name) {
-    auto level = LevelFile::read((LEVELS / (name + ".tmx")).string());
-    if (!level) ADD_FAILURE() << "cannot read " << name;
-    return level.value_or(LevelFile{});
 }
 
 // One case per built-in level, so the levels are checked side by side.
@@ -134,7 +94,7 @@ class BuiltInLevel : public testing::TestWithParam<std::string> {};
 // settled, at the default turn speed.
 TEST_P(BuiltInLevel, RecordedSolutionWins) {
     ASSERT_DOUBLE_EQ(puffet::Config::rotationSpeed, 0.4);
-    const LevelFile level = builtInLevel(GetParam());
+    const LevelFile level = builtin_levels::named(GetParam());
     const PuffetPlaybackRecording recording = recordingOf(level);
     EXPECT_EQ(recording.name, level.name);
     LevelSession session(level.text, level.sessionOptions());
@@ -155,28 +115,11 @@ TEST_P(BuiltInLevel, RecordedSolutionWins) {
     EXPECT_EQ(session.host.records.front().keyLog, recording.moves + ",");
 }
 
-// The checker finds no win shorter than the recording by more than the margin: a much shorter win is
-// a shortcut the design missed.
-TEST_P(BuiltInLevel, HasNoShortcutPastItsRecording) {
-    const LevelFile level = builtInLevel(GetParam());
-    const size_t recorded = PuffetPlaybackRecording::split(recordingOf(level).moves).size();
-    if (recorded <= MARGIN + 1) return;
-    SearchLimits limits;
-    limits.maxDepth = recorded - MARGIN - 1;
-    limits.maxStates = 100000;
-    limits.maxSeconds = 1200;
-    limits.jobs = 4;
-    const SearchResult result = searchLevel(level.text, level.sessionOptions(), limits);
-    EXPECT_TRUE(result.failure.empty()) << result.failure;
-    EXPECT_FALSE(result.solvable) << "won in " << result.keys.size() << " keys; the recording takes "
-                                  << recorded;
-}
-
-INSTANTIATE_TEST_SUITE_P(World1, BuiltInLevel, testing::ValuesIn(builtInLevelNames()),
+INSTANTIATE_TEST_SUITE_P(World1, BuiltInLevel, testing::ValuesIn(builtin_levels::names()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(BuiltInLevels, EveryLevelHasARecording) {
-    const auto names = builtInLevelNames();
+    const auto names = builtin_levels::names();
     ASSERT_FALSE(names.empty());
     for (const auto& name : names)
         EXPECT_TRUE(std::filesystem::exists(LEVELS / "solutions" / (name + ".txt"))) << name;
@@ -262,58 +205,6 @@ TEST(IdeaCheck, ProvesNothingFromAnUnknownLevelOrACutShortSearch) {
         EXPECT_NE(verdict.find("inconclusive"), std::string::npos) << text << ": " << verdict;
     }
 }
-
-// One case per line of the levels' ideas file: taking the idea out of its level has the effect the
-// line expects. A line that does not read fails as its own case.
-struct IdeaLine {
-    int number;
-    std::string text;
-    std::string
-        caseName; // the level and what is taken out of it; the line number too where that is not enough
-};
-
-void PrintTo(const IdeaLine& line, std::ostream* out) {
-    *out << "line " << line.number << ": " << line.text;
-}
-
-std::vector<IdeaLine> ideaLines() {
-    std::vector<IdeaLine> lines;
-    std::set<std::string> used;
-    for (const auto& [number, text] : IdeaCheck::checkLines(readText(LEVELS / "ideas.txt"))) {
-        std::string name;
-        try {
-            const IdeaCheck check = IdeaCheck::parse(number, text);
-            name = check.level + "_" + check.ablation.spec();
-        } catch (const std::invalid_argument&) {
-            name = "malformed";
-        }
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        if (!used.insert(name).second) name += "_line" + std::to_string(number);
-        lines.push_back({number, text, name});
-    }
-    return lines;
-}
-
-class LevelIdea : public testing::TestWithParam<IdeaLine> {};
-
-TEST_P(LevelIdea, Holds) {
-    IdeaCheck check;
-    try {
-        check = IdeaCheck::parse(GetParam().number, GetParam().text);
-    } catch (const std::invalid_argument& e) {
-        FAIL() << "ideas.txt " << e.what();
-    }
-    SearchLimits limits;
-    limits.maxStates = 100000;
-    limits.maxSeconds = 1200;
-    limits.jobs = 4;
-    const std::string verdict = check.run(LEVELS.string(), limits);
-    EXPECT_EQ(verdict, "") << "ideas.txt " << verdict;
-}
-
-INSTANTIATE_TEST_SUITE_P(World1, LevelIdea, testing::ValuesIn(ideaLines()),
-                         [](const testing::TestParamInfo<IdeaLine>& info) { return info.param.caseName; });
 
 } // namespace
 } // namespace levelcheck
