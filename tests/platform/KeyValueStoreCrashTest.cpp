@@ -112,14 +112,18 @@ pid_t forked(const std::function<void()>& child) {
     return pid;
 }
 
-void killAndReap(pid_t pid) {
+// True when the process was still running (no write of it had failed) until killed.
+bool killAndReap(pid_t pid) {
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
 }
 
 } // namespace
 
-// Two processes rewrite one file at once: every read sees one writer's contents whole, never a mix.
+// Two processes rewrite one file at once: no write fails for the other's temporary file, and every
+// read sees one writer's contents whole, never a mix.
 TEST(KeyValueStoreCrashTest, TwoWritersOfOneFileNeverMixTheirBytes) {
     TempFolder temp;
     const std::filesystem::path target = temp.path / "shared.store";
@@ -136,8 +140,8 @@ TEST(KeyValueStoreCrashTest, TwoWritersOfOneFileNeverMixTheirBytes) {
             ASSERT_TRUE(seen == a || seen == b) << seen.size() << " bytes seen";
         }
         std::this_thread::sleep_for(std::chrono::microseconds((round * 397) % 2500));
-        killAndReap(round % 2 ? first : second);
-        killAndReap(round % 2 ? second : first);
+        EXPECT_TRUE(killAndReap(round % 2 ? first : second));
+        EXPECT_TRUE(killAndReap(round % 2 ? second : first));
         const std::string left = readTextFile(target);
         ASSERT_TRUE(left == a || left == b);
     }
@@ -165,8 +169,8 @@ TEST(KeyValueStoreCrashTest, ASecondCopyOfTheGameNeverWritesTheStore) {
         ASSERT_EQ(read(verdict[0], &answer, 1), 1);
         EXPECT_EQ(answer, 'r');
         std::this_thread::sleep_for(std::chrono::microseconds((round * 397) % 2500));
-        killAndReap(writer);
-        killAndReap(second);
+        EXPECT_TRUE(killAndReap(writer)) << "a write of the first copy failed";
+        EXPECT_TRUE(killAndReap(second));
         for (int fd : {started[0], started[1], verdict[0], verdict[1]})
             close(fd);
 
