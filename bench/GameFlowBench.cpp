@@ -1,6 +1,9 @@
 // The whole game headless: a cold start to the title screen (content read, controller built, logos
-// played to the title), one frame on the title, and one frame in the largest built-in level.
+// played to the title), a screen change, one frame on the title, building the largest built-in level,
+// and one frame in it while it is still and while it turns. A frame is a step and its drawing, into
+// one software renderer kept for the whole run as the game's window keeps its own.
 #include "../tests/platform/TempFolder.h"
+#include "platform/Renderer.h"
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
 #include "puffet/Config.h"
@@ -11,6 +14,7 @@
 #include "zarn2D/events/EventManager.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -34,10 +38,30 @@ struct Game {
         while (!dynamic_cast<puffet::menus::Start*>(game->menu.get()))
             runtime.step();
     }
+    void frame() {
+        runtime.step();
+        renderer->render(*runtime.stage, 0xFF000000 | runtime.backgroundColor);
+    }
+    // What the renderer did per frame since `before`, as counters.
+    void count(benchmark::State& state, const platform::Renderer::Stats& before) const {
+        const platform::Renderer::Stats& now = renderer->stats();
+        const auto perFrame = [&](int later, int earlier) {
+            return benchmark::Counter(double(later - earlier), benchmark::Counter::kAvgIterations);
+        };
+        state.counters["uploads"] = perFrame(now.textureUploads, before.textureUploads);
+        state.counters["offscreen"] = perFrame(now.offscreenRenders, before.offscreenRenders);
+        state.counters["composed"] = perFrame(now.compositions, before.compositions);
+    }
+    void frames(int64_t ms) {
+        for (const int64_t end = runtime.now() + ms; runtime.now() < end;)
+            frame();
+    }
 
     TempFolder saves;
     platform::Runtime runtime;
     std::shared_ptr<puffet::Main> game;
+    std::unique_ptr<platform::Renderer> renderer =
+        platform::Renderer::createOffscreen(runtime.stageWidth(), runtime.stageHeight());
 };
 
 void BM_ColdStartToTitle(benchmark::State& state) {
@@ -48,12 +72,26 @@ void BM_ColdStartToTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToTitle)->Unit(benchmark::kMillisecond);
 
+// From the title to the world menu and back, each screen built while the other plays out.
+void BM_ScreenChange(benchmark::State& state) {
+    Game game;
+    game.toTitle();
+    bool toWorld = true;
+    for (auto _ : state) {
+        game.game->showMenu(toWorld ? "world" : "start");
+        toWorld = !toWorld;
+    }
+}
+BENCHMARK(BM_ScreenChange)->Unit(benchmark::kMillisecond);
+
 void BM_TitleFrame(benchmark::State& state) {
     Game game;
     game.toTitle();
-    game.runtime.advance(2000); // the title has settled
+    game.frames(2000); // the title has settled
+    const platform::Renderer::Stats before = game.renderer->stats();
     for (auto _ : state)
-        game.runtime.step();
+        game.frame();
+    game.count(state, before);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -72,16 +110,62 @@ int largestLevel(const zarn::LevelPack& pack) {
     return best;
 }
 
-void BM_LargestLevelFrame(benchmark::State& state) {
+// The level shown from its map: the previous level's picture, the art, the bodies, the start card.
+void BM_LargestLevelBuild(benchmark::State& state) {
     Game game;
-    game.runtime.advance(200);
+    game.frames(200);
     const zarn::LevelPack& pack = *puffet::Config::games.front();
-    game.game->loadLevel(&pack, 0, largestLevel(pack));
-    game.runtime.advance(4000); // the start card and the play-in
+    const int index = largestLevel(pack);
     for (auto _ : state)
-        game.runtime.step();
-    state.counters["level"] = largestLevel(pack) + 1;
+        game.game->loadLevel(&pack, 0, index);
+    state.counters["level"] = index + 1;
+}
+BENCHMARK(BM_LargestLevelBuild)->Unit(benchmark::kMillisecond);
+
+// The largest level, played in; started with the frames of the start card and the play-in drawn.
+struct LargestLevel : Game {
+    LargestLevel() {
+        frames(200);
+        const zarn::LevelPack& pack = *puffet::Config::games.front();
+        index = largestLevel(pack);
+        game->loadLevel(&pack, 0, index);
+        frames(4000);
+    }
+    int index = 0;
+};
+
+void BM_LargestLevelFrame(benchmark::State& state) {
+    LargestLevel level;
+    const platform::Renderer::Stats before = level.renderer->stats();
+    for (auto _ : state)
+        level.frame();
+    state.counters["level"] = level.index + 1;
+    level.count(state, before);
 }
 BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames of quarter turns, one after another, left and right in turn: every frame measured turns.
+void BM_LargestLevelTurningFrame(benchmark::State& state) {
+    LargestLevel level;
+    const int turnFrames = int(std::floor(puffet::Config::rotationSpeed * 60));
+    int frame = 0;
+    bool left = true;
+    const platform::Renderer::Stats before = level.renderer->stats();
+    for (auto _ : state) {
+        if (frame % turnFrames == 0) {
+            state.PauseTiming();
+            const int key = left ? puffet::Config::gameKey_A : puffet::Config::gameKey_S;
+            left = !left;
+            level.runtime.injectKeyDown(key);
+            level.runtime.injectKeyUp(key);
+            state.ResumeTiming();
+        }
+        ++frame;
+        level.frame();
+    }
+    state.counters["level"] = level.index + 1;
+    level.count(state, before);
+}
+BENCHMARK(BM_LargestLevelTurningFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

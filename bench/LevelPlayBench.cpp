@@ -76,10 +76,10 @@ void BM_LevelFrame(benchmark::State& state) {
     puffet::Assets::releaseSpriteSheet();
     runtime.advance(3000); // played in, blocks settled
     const int side = SIDE * 32;
+    const auto renderer = platform::Renderer::createOffscreen(side, side);
     for (auto _ : state) {
         runtime.step();
-        auto frame = platform::renderToBitmap(*host.container, side, side, 0xFF1E2846);
-        benchmark::DoNotOptimize(frame);
+        renderer->render(*host.container, 0xFF1E2846);
     }
     state.counters["bodies"] = double(host.stage->objArray.size());
 }

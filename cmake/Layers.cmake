@@ -21,10 +21,11 @@ function(quendle_layer name)
   endif()
 endfunction()
 
-# quendle_tests(NAME [NO_DATA] DIRS dir... LINKS lib...): one GoogleTest executable per layer.
-# NO_DATA: the tests read no generated data, so building them does not build it.
+# quendle_tests(NAME [NO_DATA] [LABEL label] DIRS dir... LINKS lib...): one GoogleTest executable per layer.
+# NO_DATA: the tests read no generated data, so building them does not build it. LABEL: the ctest
+# label of every test, to run them apart (ctest -L).
 function(quendle_tests name)
-  cmake_parse_arguments(T "NO_DATA" "" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(T "NO_DATA" "LABEL" "DIRS;LINKS" ${ARGN})
   set(sources "")
   foreach(dir ${T_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -46,7 +47,11 @@ function(quendle_tests name)
   # list, so the variables are set by running each test through `cmake -E env`.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QUENDLE_HEADLESS=1")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(T_LABEL)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${T_LABEL})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.

@@ -9,5 +9,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)"
 "$root/scripts/build.sh" release level_proofs
-ctest --test-dir "$root/build/release" --output-on-failure -j "$(nproc)" -R '^Levels/'
+ctest --test-dir "$root/build/release" --output-on-failure -j "$(nproc)" -L proofs
 "$root/scripts/fuzz.sh" 5

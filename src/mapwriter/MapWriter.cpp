@@ -118,6 +118,17 @@ std::string MapWriter::stageTMX() {
         setAttribute(element, "y", numberToText(object.y * _tileHeight));
         setAttribute(element, "width", numberToText(object.width * _tileWidth));
         setAttribute(element, "height", numberToText(object.height * _tileHeight));
+        if (object.properties.empty()) continue;
+        pugi::xml_node properties = element.append_child("properties");
+        for (const Z2dProperty& property : object.properties) {
+            pugi::xml_node entry = properties.append_child("property");
+            setAttribute(entry, "name", property.name);
+            // Tiled keeps a value of several lines as the element's text; an attribute would lose them.
+            if (property.value.find('\n') == std::string::npos)
+                setAttribute(entry, "value", property.value);
+            else
+                entry.text().set(property.value.c_str());
+        }
     }
     std::ostringstream text;
     map.print(text, " ", pugi::format_indent | pugi::format_no_declaration);

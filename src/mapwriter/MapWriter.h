@@ -33,8 +33,9 @@ public:
     static Z2dDocument TMX_to_Z2D(const TmxProfile& map, const std::string& name = "",
                                   bool randByName = false);
 
-    // The current document as Tiled map text: one object group "Object Layer 1" in pixels, no
-    // properties, no ids; tilesets and layers only from loadedTMX, whose object groups this replaces.
+    // The current document as Tiled map text: one object group "Object Layer 1" in pixels with each
+    // object's properties, no ids; tilesets and layers only from loadedTMX, whose object groups this
+    // replaces.
     static std::string stageTMX();
 
     // Source text of a level class for metaXML: it shows the map's tiles over the sheet "forest.png"

@@ -69,6 +69,9 @@ void AffineDraw::blendRow(const uint32_t* src, uint32_t* dst, int n, const Color
     if (colors) {
         for (int i = 0; i < n; ++i)
             dst[i] = sourceOver(colors->apply(src[i]), dst[i]) | opaqueBits;
+    } else if (std::all_of(dst, dst + n, [](uint32_t p) { return p >> 24 == 0xFF; })) {
+        for (int i = 0; i < n; ++i)
+            dst[i] = sourceOverOpaque(src[i], dst[i]);
     } else {
         for (int i = 0; i < n; ++i)
             dst[i] = sourceOver(src[i], dst[i]) | opaqueBits;

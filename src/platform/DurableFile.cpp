@@ -27,8 +27,9 @@ std::filesystem::path temporaryFor(const std::filesystem::path& target) {
 }
 
 bool writeAndSync(const std::filesystem::path& path, std::string_view contents) {
-    // Saves are the player's own: readable by the user only.
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Saves are the player's own: readable by the user only; the temporary file is always a new one,
+    // so a link in its place is never followed.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) return fail("create", path);
     std::FILE* file = fdopen(descriptor, "wb");
     if (!file) {

@@ -12,8 +12,14 @@ namespace platform {
 
 namespace {
 
+// SDL's software renderer overflows (and reads outside the texture) on a turned textured triangle when
+// its area times the texture's longer side passes about 2^29; turned quads beyond this share are drawn
+// in pieces.
+constexpr double MAX_TURNED_PIECE = double(1 << 27);
+
 constexpr int MAX_OFFSCREEN_SIDE = 4096;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
+constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
 
 uint8_t unit(double value) {
     return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
@@ -86,6 +92,9 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 Renderer::~Renderer() {
     for (auto& [key, entry] : _textures)
         SDL_DestroyTexture(entry.texture);
+    for (SDL_Texture* texture : _retired)
+        SDL_DestroyTexture(texture);
+    if (_composite.texture) SDL_DestroyTexture(_composite.texture);
     if (_surface) {
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -100,16 +109,119 @@ void Renderer::render(const DisplayObject& root, uint32_t background) {
         _targetWidth = logicalWidth, _targetHeight = logicalHeight;
     else
         SDL_GetRendererOutputSize(_renderer, &_targetWidth, &_targetHeight);
-    _setClip(std::nullopt);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF,
-                           background >> 24);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _queued.clear();
+    _open.reset();
+    _clip = std::nullopt;
+    _queueing = true;
     const Matrix toTarget = root.parent ? root.parent->concatenatedMatrix() : Matrix{};
     drawObject(root, toTarget, ColorTransform{});
     _flush();
+    _queueing = false;
+    _present(_targetShape(background));
+    std::swap(_queued, _previous);
+    for (SDL_Texture* texture : _retired)
+        SDL_DestroyTexture(texture);
+    _retired.clear();
     _sweep();
+}
+
+Renderer::TargetShape Renderer::_targetShape(uint32_t background) const {
+    TargetShape shape;
+    SDL_RenderGetScale(_renderer, &shape.scaleX, &shape.scaleY);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(_renderer, &view);
+    shape.viewX = view.x, shape.viewY = view.y, shape.viewWidth = view.w, shape.viewHeight = view.h;
+    shape.width = int(std::lround(view.w * shape.scaleX));
+    shape.height = int(std::lround(view.h * shape.scaleY));
+    shape.background = background;
+    return shape;
+}
+
+void Renderer::_present(const TargetShape& shape) {
+    _applyClip(std::nullopt);
+    SDL_SetRenderDrawColor(_renderer, (shape.background >> 16) & 0xFF, (shape.background >> 8) & 0xFF,
+                           shape.background & 0xFF, shape.background >> 24);
+    const auto clear = [this] {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(_renderer);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    };
+
+    const DrawList::Position steady = _queued.commonStart(_previous);
+    DrawList::Position composed = _queued.commonStart(_composite.drawn);
+    const bool holds = _composite.texture && _composite.shape == shape && !_composite.drawn.empty() &&
+                       _queued.verticesBefore(composed) == _composite.drawn.vertices.size();
+    if (holds && _queued.verticesBefore(steady) > _queued.verticesBefore(composed)) {
+        if (_composite.steadyFrames == 0 ||
+            _queued.verticesBefore(steady) < _queued.verticesBefore(_composite.growTo))
+            _composite.growTo = steady;
+        if (++_composite.steadyFrames >= GROW_FRAMES && _compose(shape, _composite.growTo))
+            composed = _composite.growTo;
+    } else if (holds) {
+        _composite.steadyFrames = 0;
+    } else if (_queued.verticesBefore(steady) == 0 || !_compose(shape, steady)) {
+        _composite.drawn.clear();
+        clear();
+        _play(_queued, {});
+        return;
+    } else {
+        composed = steady;
+    }
+    ++_stats.compositeFrames;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    if (shape.width != outputWidth || shape.height != outputHeight) clear(); // bars beside the picture
+    _applyClip(std::nullopt);
+    const SDL_FRect whole{0, 0, float(shape.viewWidth), float(shape.viewHeight)};
+    SDL_RenderCopyF(_renderer, _composite.texture, nullptr, &whole);
+    _play(_queued, composed);
+}
+
+bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
+    if (_composite.texture &&
+        (_composite.shape.width != shape.width || _composite.shape.height != shape.height)) {
+        SDL_DestroyTexture(_composite.texture);
+        _composite.texture = nullptr;
+    }
+    if (!_composite.texture) {
+        if (!SDL_RenderTargetSupported(_renderer) || shape.width <= 0 || shape.height <= 0) return false;
+        _composite.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               shape.width, shape.height);
+        if (!_composite.texture) return false;
+        SDL_SetTextureBlendMode(_composite.texture, SDL_BLENDMODE_NONE);
+    }
+    ++_stats.compositions;
+    _composite.shape = shape;
+    _composite.steadyFrames = 0;
+    _composite.drawn.assignStart(_queued, upTo);
+    SDL_SetRenderTarget(_renderer, _composite.texture);
+    SDL_RenderSetScale(_renderer, shape.scaleX, shape.scaleY);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(_renderer); // the draw colour is still the background's
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _play(_composite.drawn, {});
+    SDL_SetRenderTarget(_renderer, nullptr); // back to the target's own viewport, scale and clip
+    return true;
+}
+
+void Renderer::_play(const DrawList& list, DrawList::Position from) {
+    std::optional<Clip> applied = _clip;
+    for (size_t i = from.batch; i < list.batches.size(); ++i) {
+        const DrawList::Batch& batch = list.batches[i];
+        const size_t skipped = i == from.batch ? from.vertex : 0;
+        if (batch.clip != applied) _applyClip(applied = batch.clip);
+        _drawBatch(batch, &list.vertices[batch.first + skipped], batch.count - skipped);
+    }
+    if (applied != _clip) _applyClip(_clip);
+}
+
+void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count) {
+    if (batch.texture)
+        SDL_SetTextureScaleMode(batch.texture, batch.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    constexpr int stride = sizeof(DrawList::Vertex);
+    SDL_RenderGeometryRaw(_renderer, batch.texture, &vertices->x, stride,
+                          reinterpret_cast<const SDL_Color*>(&vertices->r), stride, &vertices->u, stride,
+                          int(count), nullptr, 0, 0);
 }
 
 std::shared_ptr<BitmapData> Renderer::readPixels() {
@@ -169,6 +281,10 @@ void Renderer::_drawClipped(const DisplayObject& node, const Matrix& frameToTarg
 void Renderer::_setClip(const std::optional<Clip>& clip) {
     _flush();
     _clip = clip;
+    if (!_queueing) _applyClip(clip);
+}
+
+void Renderer::_applyClip(const std::optional<Clip>& clip) {
     if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -225,6 +341,8 @@ std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, co
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) return nullptr;
     _flush();
+    const bool queueing = _queueing;
+    _queueing = false; // drawn into the image now, not with the frame
     ++_stats.offscreenRenders;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
     const std::optional<Clip> previousClip = _clip;
@@ -248,18 +366,19 @@ std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, co
     SDL_SetRenderTarget(_renderer, previousTarget);
     _targetWidth = previousWidth;
     _targetHeight = previousHeight;
+    _queueing = queueing;
     _clip = std::nullopt;
     _setClip(previousClip);
     SDL_DestroyTexture(target);
     return image;
 }
 
-SDL_Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
+Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
     Texture& entry = _textures[image.get()];
     // The address may belong to a new image once the old one is gone.
     if (entry.texture &&
         (entry.image.lock() != image || entry.width != image->width() || entry.height != image->height())) {
-        SDL_DestroyTexture(entry.texture);
+        _retired.push_back(entry.texture); // queued batches may still name it
         entry = Texture{};
     }
     if (!entry.texture) {
@@ -271,17 +390,18 @@ SDL_Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.image = image;
+        entry.serial = _nextSerial++;
         entry.width = image->width();
         entry.height = image->height();
         entry.version = image->version() + 1; // forces the first upload
     }
     if (entry.version != image->version()) {
-        if (entry.texture == _batchTexture) _flush();
+        if (_open && entry.texture == _open->texture) _flush();
         SDL_UpdateTexture(entry.texture, nullptr, image->pixels(), image->width() * 4);
         entry.version = image->version();
         ++_stats.textureUploads;
     }
-    return entry.texture;
+    return &entry;
 }
 
 const std::shared_ptr<BitmapData>& Renderer::_baked(const std::shared_ptr<BitmapData>& image,
@@ -331,18 +451,42 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         r = g = b = 255;
     }
     if (a == 0) return;
-    SDL_Texture* texture = _texture(*drawn);
+    const Texture* texture = _texture(*drawn);
     if (!texture) return;
     _batch(texture, smoothing);
     const float w = float((*drawn)->width()), h = float((*drawn)->height());
     const float u0 = float(source.x) / w, u1 = float(source.right()) / w;
     const float v0 = float(source.y) / h, v1 = float(source.bottom()) / h;
-    const Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
-                               {xs[1], ys[1], r, g, b, a, u1, v0},
-                               {xs[2], ys[2], r, g, b, a, u1, v1},
-                               {xs[3], ys[3], r, g, b, a, u0, v1}};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        _vertices.push_back(corners[i]);
+    const DrawList::Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
+                                         {xs[1], ys[1], r, g, b, a, u1, v0},
+                                         {xs[2], ys[2], r, g, b, a, u1, v1},
+                                         {xs[3], ys[3], r, g, b, a, u0, v1}};
+    const bool axisAligned = ys[0] == ys[1] && xs[0] == xs[3];
+    const double area = std::fabs(double(xs[1] - xs[0]) * (ys[3] - ys[0]) - double(ys[1] - ys[0]) * (xs[3] - xs[0]));
+    const double share = area * std::max(w, h);
+    const int pieces = axisAligned ? 1 : std::max(1, int(std::ceil(std::sqrt(share / MAX_TURNED_PIECE))));
+    if (pieces == 1) {
+        for (int i : {0, 1, 2, 0, 2, 3})
+            _queued.vertices.push_back(corners[i]);
+        return;
+    }
+    // The quad is a parallelogram: a point at (s, t) of its sides is corner 0 plus s along side 0-1 and t
+    // along side 0-3, for the texture as for the screen.
+    const auto at = [&](int i, int j) {
+        const float s = float(i) / float(pieces), t = float(j) / float(pieces);
+        DrawList::Vertex v = corners[0];
+        v.x += (corners[1].x - corners[0].x) * s + (corners[3].x - corners[0].x) * t;
+        v.y += (corners[1].y - corners[0].y) * s + (corners[3].y - corners[0].y) * t;
+        v.u += (corners[1].u - corners[0].u) * s + (corners[3].u - corners[0].u) * t;
+        v.v += (corners[1].v - corners[0].v) * s + (corners[3].v - corners[0].v) * t;
+        return v;
+    };
+    for (int j = 0; j < pieces; ++j)
+        for (int i = 0; i < pieces; ++i) {
+            const DrawList::Vertex piece[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                _queued.vertices.push_back(piece[k]);
+        }
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
@@ -351,8 +495,8 @@ void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, con
     for (const Graphics::Vertex& v : triangles) {
         const uint32_t argb = color.apply(v.argb);
         const Point p = toTarget.transformPoint({v.x, v.y});
-        _vertices.push_back({float(p.x), float(p.y), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
-                             uint8_t(argb >> 24), 0, 0});
+        _queued.vertices.push_back({float(p.x), float(p.y), uint8_t(argb >> 16), uint8_t(argb >> 8),
+                                    uint8_t(argb), uint8_t(argb >> 24), 0, 0});
     }
 }
 
@@ -363,26 +507,32 @@ bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
 }
 
-void Renderer::_batch(SDL_Texture* texture, bool smoothing) {
-    if (texture == _batchTexture && (smoothing == _batchSmoothing || !texture)) return;
+void Renderer::_batch(const Texture* texture, bool smoothing) {
+    SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
+    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture)) return;
     _flush();
-    _batchTexture = texture;
-    _batchSmoothing = smoothing;
+    DrawList::Batch batch;
+    batch.texture = sdlTexture;
+    if (texture) batch.textureSerial = texture->serial, batch.textureVersion = texture->version;
+    batch.smoothing = smoothing;
+    batch.clip = _clip;
+    batch.first = _queued.vertices.size();
+    _open = batch;
 }
 
 void Renderer::_flush() {
-    if (!_vertices.empty()) {
-        if (_batchTexture)
-            SDL_SetTextureScaleMode(_batchTexture,
-                                    _batchSmoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        const Vertex& first = _vertices.front();
-        constexpr int stride = sizeof(Vertex);
-        SDL_RenderGeometryRaw(_renderer, _batchTexture, &first.x, stride,
-                              reinterpret_cast<const SDL_Color*>(&first.r), stride, &first.u, stride,
-                              int(_vertices.size()), nullptr, 0, 0);
-        _vertices.clear();
+    if (!_open) return;
+    DrawList::Batch batch = *_open;
+    _open.reset();
+    batch.count = _queued.vertices.size() - batch.first;
+    if (batch.count == 0) return;
+    if (_queueing) {
+        _queued.batches.push_back(batch);
+        return;
     }
-    _batchTexture = nullptr;
+    // An offscreen render draws at once (its clip is set already), then forgets what it drew.
+    _drawBatch(batch, &_queued.vertices[batch.first], batch.count);
+    _queued.vertices.resize(batch.first);
 }
 
 void Renderer::_sweep() {

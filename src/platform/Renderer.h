@@ -2,6 +2,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/DisplayState.h"
+#include "platform/DrawList.h"
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
 
@@ -30,6 +31,12 @@ class DisplayObject;
 //
 // Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
 // released once the BitmapData is gone.
+//
+// A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
+// (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
+// target's size; later frames copy that picture and draw only what follows it. A change inside it
+// composes it again, up to the change; once more of the frame has stood still for a while, the
+// picture grows to take it in.
 class Renderer {
 public:
     // Draws into a window's renderer, which the caller keeps and presents.
@@ -49,6 +56,8 @@ public:
         int textureUploads = 0;   // images sent to textures (first use or new version)
         int offscreenRenders = 0; // subtrees drawn into images of their own (filters, cache, clipping)
         int colourBakes = 0;      // images copied with a colour transform baked in
+        int compositions = 0;     // frames whose unchanged beginning was composed into one picture
+        int compositeFrames = 0;  // frames that began with that picture
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -66,6 +75,7 @@ private:
     struct Texture {
         std::weak_ptr<BitmapData> image;
         SDL_Texture* texture = nullptr;
+        uint64_t serial = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
     };
@@ -83,17 +93,25 @@ private:
         double originX = 0, originY = 0;
         uint64_t lastFrame = 0;
     };
-    struct Clip {
-        int x0, y0, x1, y1;
+    using Clip = DrawList::Clip;
+    // Where a frame lands: the composed picture stands for its beginning only on the same target.
+    struct TargetShape {
+        int width = 0, height = 0; // pixels
+        float scaleX = 1, scaleY = 1;
+        int viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
+        uint32_t background = 0;
+        bool operator==(const TargetShape&) const = default;
     };
-    struct Vertex {
-        float x, y;
-        uint8_t r, g, b, a;
-        float u, v;
+    struct Composite {
+        SDL_Texture* texture = nullptr;
+        TargetShape shape;
+        DrawList drawn; // the beginning of the frame it holds
+        DrawList::Position growTo;
+        int steadyFrames = 0; // frames that kept more than `drawn` the same as the one before
     };
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
-    SDL_Texture* _texture(const std::shared_ptr<BitmapData>& image);
+    Texture* _texture(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
@@ -104,8 +122,14 @@ private:
                       const ColorTransform& color);
     void _setClip(const std::optional<Clip>& clip);
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
-    void _batch(SDL_Texture* texture, bool smoothing);
+    void _batch(const Texture* texture, bool smoothing);
     void _flush();
+    void _applyClip(const std::optional<Clip>& clip);
+    TargetShape _targetShape(uint32_t background) const;
+    void _present(const TargetShape& shape);
+    bool _compose(const TargetShape& shape, DrawList::Position upTo);
+    void _play(const DrawList& list, DrawList::Position from);
+    void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     void _sweep();
 
     SDL_Renderer* _renderer;
@@ -119,9 +143,14 @@ private:
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_map<const DisplayObject*, Cached> _cached;
 
-    SDL_Texture* _batchTexture = nullptr;
-    bool _batchSmoothing = false;
-    std::vector<Vertex> _vertices;
+    uint64_t _nextSerial = 1;
+    std::vector<SDL_Texture*> _retired; // replaced while a frame was queued; destroyed once it is drawn
+
+    // Queued while render() walks the tree; drawn at once inside offscreen renders.
+    bool _queueing = false;
+    DrawList _queued, _previous;
+    Composite _composite;
+    std::optional<DrawList::Batch> _open; // the batch vertices are going to
 };
 
 // Renders the tree headless into a new image of the given size.

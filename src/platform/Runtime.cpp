@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include "platform/BitmapData.h"
+#include "platform/FrameTimeLog.h"
 #include "platform/KeyboardFocus.h"
 #include "platform/Renderer.h"
 #include "platform/StepPacer.h"
@@ -36,6 +37,8 @@ Uint32 subsystems(const RuntimeOptions& options) {
 } // namespace
 
 Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
+    if (options.frameTimeLog)
+        _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     if (!options.headless) {
@@ -92,8 +95,10 @@ void Runtime::run() {
             SDL_Delay(1);
             continue;
         }
+        if (_frameTimes) _frameTimes->beginSteps();
         for (int i = 0; i < due && !_quitting; ++i)
             _step(i == due - 1); // only the newest state is shown
+        if (_frameTimes) _frameTimes->endFrame(due);
     }
 }
 
@@ -130,9 +135,21 @@ void Runtime::_pointerEvent(PointerInput::Kind kind, int windowX, int windowY) {
     _input.push_back(PointerInput{kind, at.x, at.y, 0});
 }
 
+void Runtime::_fingerEvent(TouchScreen::Phase phase, int64_t id, double x, double y) {
+    const double width = _window ? _window->width() : options.width;
+    const double height = _window ? _window->height() : options.height;
+    _input.push_back(FingerInput{phase, id, _scaling().toStage(x * width, y * height)});
+}
+
 void Runtime::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Fingers work the pointer themselves (TouchScreen); SDL's mouse copies of them would click twice.
+        const bool mouseFromTouch =
+            (event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID) ||
+            ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+             event.button.which == SDL_TOUCH_MOUSEID);
+        if (mouseFromTouch) continue;
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -171,7 +188,20 @@ void Runtime::pollEvents() {
         case SDL_QUIT:
             _input.push_back(QuitInput{});
             break;
+        case SDL_FINGERDOWN:
+            _fingerEvent(TouchScreen::Phase::Down, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
+            break;
+        case SDL_FINGERMOTION:
+            _fingerEvent(TouchScreen::Phase::Move, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            _fingerEvent(TouchScreen::Phase::Up, event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
+            break;
         default:
+            if (auto deliver = controllers.translate(event))
+                _input.push_back(DeviceInput{std::move(deliver), event.type == SDL_CONTROLLERBUTTONDOWN});
+            else if (auto reading = accelerometer.translate(event))
+                _input.push_back(DeviceInput{std::move(reading)});
             break;
         }
     }
@@ -182,10 +212,11 @@ void Runtime::_deliver(const InputEvent& input) {
         Runtime& runtime;
         void operator()(const KeyInput& key) { runtime._deliverKey(key); }
         void operator()(const TextInput& text) { runtime._deliverText(text.text); }
-        void operator()(const PointerInput& pointer) {
-            PointerInput stamped = pointer;
-            stamped.timeMs = runtime.now();
-            runtime._pointer.handle(*runtime.stage, stamped);
+        void operator()(const PointerInput& pointer) { runtime._deliverPointer(pointer); }
+        void operator()(const FingerInput& finger) { runtime._deliverFinger(finger); }
+        void operator()(const DeviceInput& device) {
+            if (device.pressesKey) runtime.pointerLastUsed = false;
+            device.deliver();
         }
         void operator()(const FocusInput& focus) {
             (focus.gained ? runtime.focusGained : runtime.focusLost).send();
@@ -195,7 +226,29 @@ void Runtime::_deliver(const InputEvent& input) {
     std::visit(Deliver{*this}, input);
 }
 
+void Runtime::_deliverPointer(PointerInput pointer) {
+    using Kind = PointerInput::Kind;
+    if (pointer.kind == Kind::LeftDown || pointer.kind == Kind::RightDown) pointerLastUsed = true;
+    if (pointer.kind == Kind::LeftDown || pointer.kind == Kind::LeftUp)
+        touchScreen.mouseButton(pointer.kind == Kind::LeftDown);
+    pointer.timeMs = now();
+    _pointer.handle(*stage, pointer);
+}
+
+void Runtime::_deliverFinger(const FingerInput& finger) {
+    using Phase = TouchScreen::Phase;
+    if (finger.phase == Phase::Down) pointerLastUsed = true;
+    if (!touchScreen.finger(finger.phase, finger.id, finger.at)) return;
+    const PointerInput move{PointerInput::Kind::Move, finger.at.x, finger.at.y, now()};
+    _pointer.handle(*stage, move);
+    if (finger.phase == Phase::Move) return;
+    PointerInput press = move;
+    press.kind = finger.phase == Phase::Down ? PointerInput::Kind::LeftDown : PointerInput::Kind::LeftUp;
+    _pointer.handle(*stage, press);
+}
+
 void Runtime::_deliverKey(const KeyInput& key) {
+    if (key.down) pointerLastUsed = false;
     if (key.down) {
         if (auto field = focusedInputField()) {
             for (auto [code, edit] : EDIT_KEYS)
@@ -223,7 +276,9 @@ void Runtime::_render() {
                             int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
                             scaling.stageHeight};
     SDL_RenderSetViewport(renderer, &viewport);
+    if (_frameTimes) _frameTimes->beginDraw();
     _renderer->render(*stage, 0xFF000000 | backgroundColor);
+    if (_frameTimes) _frameTimes->beginPresent();
     SDL_RenderPresent(renderer);
 }
 
@@ -270,6 +325,17 @@ StageScaling Runtime::_scaling() const {
     if (!_window)
         return StageScaling::fit(scaleMode, options.width, options.height, options.width, options.height);
     return StageScaling::fit(scaleMode, _window->width(), _window->height(), options.width, options.height);
+}
+
+Runtime::Snapshot Runtime::snapshot() const {
+    return {clock, timers.snapshot(), tweens.snapshot(), _frame.snapshot()};
+}
+
+void Runtime::restore(const Snapshot& saved) {
+    clock = saved.clock;
+    timers.restore(saved.timers);
+    tweens.restore(saved.tweens);
+    _frame.restore(saved.frame);
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/Accelerometer.h"
 #include "platform/FrameClock.h"
+#include "platform/GameControllers.h"
 #include "platform/Keyboard.h"
 #include "platform/PointerDispatcher.h"
 #include "platform/PointerInput.h"
@@ -8,6 +10,7 @@
 #include "platform/Sprite.h"
 #include "platform/StageScaling.h"
 #include "platform/Timers.h"
+#include "platform/TouchScreen.h"
 #include "platform/Tweens.h"
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 
 namespace platform {
 
+class FrameTimeLog;
 class Renderer;
 class Window;
 
@@ -28,6 +32,7 @@ struct RuntimeOptions {
     int width = 1280, height = 720; // the design area
     std::string title = "Quendle";
     bool fullScreen = false;
+    bool frameTimeLog = false; // run() prints each shown frame's times (see FrameTimeLog)
 };
 
 // The main loop and everything that runs on it. One step, always in this order: deliver the queued
@@ -49,7 +54,12 @@ public:
     Timers timers{clock};
     Tweens tweens{clock};
     Keyboard keyboard;
+    GameControllers controllers;
+    TouchScreen touchScreen;
+    Accelerometer accelerometer{clock};
     Signal<> focusLost, focusGained;
+    // Whether the last press came from the mouse or a finger rather than a key or a controller button.
+    bool pointerLastUsed = false;
 
     // Virtual milliseconds: step k ends at k * 1000 / 60.
     int64_t now() const { return clock.now(); }
@@ -58,6 +68,17 @@ public:
     void advance(int64_t ms);
     // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
     void run();
+
+    // The clock and everything scheduled on it, to be put back later between steps (the level checker
+    // returns a level to a state it has seen). Input must be delivered first.
+    struct Snapshot {
+        FrameClock clock;
+        Timers::Snapshot timers;
+        Tweens::Snapshot tweens;
+        Signal<>::Snapshot frame;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& saved);
 
     // The per-frame event; a listener whose owner is gone is dropped (Guard{}: no owner).
     ListenerId addFrameListener(Guard owner, std::function<void()> listener, TaskGroup* group = nullptr);
@@ -71,6 +92,7 @@ public:
     // In stage coordinates; timeMs becomes the clock's time when the event is delivered.
     void injectPointer(PointerInput input);
     // Moves what the platform has received (SDL's events) into the input queue; run() does it each frame.
+    // Tests push SDL's own events (controllers, fingers, sensor readings) and call it too.
     void pollEvents();
 
     void quit() { _quitting = true; }
@@ -106,13 +128,28 @@ private:
         bool gained;
     };
     struct QuitInput {};
-    using InputEvent = std::variant<KeyInput, TextInput, PointerInput, FocusInput, QuitInput>;
+    struct FingerInput {
+        TouchScreen::Phase phase;
+        int64_t id;
+        Point at;
+    };
+    // A device's own event, delivered by the device.
+    struct DeviceInput {
+        std::function<void()> deliver;
+        bool pressesKey = false; // a controller button going down
+    };
+    using InputEvent =
+        std::variant<KeyInput, TextInput, PointerInput, FocusInput, QuitInput, FingerInput, DeviceInput>;
 
     void _step(bool render);
     void _deliver(const InputEvent& event);
     void _deliverKey(const KeyInput& key);
     void _deliverText(const std::string& text);
     void _pointerEvent(PointerInput::Kind kind, int windowX, int windowY);
+    // `x` and `y` as fractions of the window.
+    void _fingerEvent(TouchScreen::Phase phase, int64_t id, double x, double y);
+    void _deliverPointer(PointerInput pointer);
+    void _deliverFinger(const FingerInput& finger);
     void _render();
     StageScaling _scaling() const;
     std::pair<int, int> _fullScreenSize() const;
@@ -122,6 +159,7 @@ private:
     PointerDispatcher _pointer;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FrameTimeLog> _frameTimes;
     bool _quitting = false;
     Runtime* _previous = nullptr;
 };

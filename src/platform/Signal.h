@@ -76,6 +76,17 @@ private:
         TaskGroup* group;
     };
 
+public:
+    // Every listener as it stands, to be put back later (never while sending). Ids go on growing across
+    // a put-back, so an id something kept from a later moment names no listener of the earlier one.
+    struct Snapshot {
+        std::vector<Listener> listeners;
+    };
+    Snapshot snapshot() const { return {_listeners}; }
+    void restore(const Snapshot& saved) { _listeners = saved.listeners; }
+
+private:
+
     void _drop(Listener& listener) {
         if (listener.group) listener.group->_remove(this, listener.id);
         listener.callback = nullptr;

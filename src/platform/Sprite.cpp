@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace platform {
 
@@ -149,6 +150,52 @@ std::optional<Rectangle> Sprite::_unclippedBounds(const Matrix& toSpace) const {
         bounds = bounds ? bounds->unite(*childBounds) : *childBounds;
     }
     return bounds;
+}
+
+Sprite::TreeSnapshot Sprite::snapshotTree() {
+    TreeSnapshot saved;
+    std::vector<std::shared_ptr<DisplayObject>> pending{shared_from_this()};
+    while (!pending.empty()) {
+        std::shared_ptr<DisplayObject> node = std::move(pending.back());
+        pending.pop_back();
+        auto& entry = saved.nodes.emplace_back(TreeSnapshot::Node{
+            node, node->x, node->y, node->rotation, node->scaleX, node->scaleY, node->alpha, node->visible, {}});
+        if (const auto* sprite = dynamic_cast<const Sprite*>(node.get())) {
+            entry.children = sprite->_children;
+            pending.insert(pending.end(), sprite->_children.begin(), sprite->_children.end());
+        }
+    }
+    return saved;
+}
+
+void Sprite::restoreTree(const TreeSnapshot& saved) {
+    std::unordered_set<const DisplayObject*> kept;
+    for (const auto& entry : saved.nodes)
+        kept.insert(entry.node.get());
+    std::vector<Sprite*> pending{this};
+    while (!pending.empty()) {
+        Sprite* sprite = pending.back();
+        pending.pop_back();
+        for (const auto& child : sprite->_children) {
+            if (!kept.contains(child.get()) && child->parent == sprite) child->parent = nullptr;
+            if (auto* inner = dynamic_cast<Sprite*>(child.get())) pending.push_back(inner);
+        }
+    }
+    for (const auto& entry : saved.nodes) {
+        DisplayObject& node = *entry.node;
+        node.x = entry.x;
+        node.y = entry.y;
+        node.rotation = entry.rotation;
+        node.scaleX = entry.scaleX;
+        node.scaleY = entry.scaleY;
+        node.alpha = entry.alpha;
+        node.visible = entry.visible;
+        if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+            sprite->_children = entry.children;
+            for (const auto& child : entry.children)
+                child->parent = sprite;
+        }
+    }
 }
 
 } // namespace platform

@@ -43,6 +43,21 @@ public:
     int numChildren() const { return int(_children.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return _children; }
 
+    // The tree under this sprite as it stands: which node is whose child, and where each node is and how
+    // it shows. Putting it back (the level checker returns a level to a state it has seen) calls no stage
+    // hooks, and a node that joined the tree since leaves it.
+    struct TreeSnapshot {
+        struct Node {
+            std::shared_ptr<DisplayObject> node;
+            double x, y, rotation, scaleX, scaleY, alpha;
+            bool visible;
+            std::vector<std::shared_ptr<DisplayObject>> children; // a sprite's
+        };
+        std::vector<Node> nodes;
+    };
+    TreeSnapshot snapshotTree();
+    void restoreTree(const TreeSnapshot& saved);
+
     std::optional<Rectangle> _contentBounds() const override { return graphics.bounds(); }
     bool _hitContent(Point local) const override { return graphics.hitTest(local); }
     bool _interactive() const override { return true; }

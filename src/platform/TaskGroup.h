@@ -23,6 +23,11 @@ public:
     bool empty() const { return _tasks.empty(); }
     size_t size() const { return _tasks.size(); }
 
+    // The tasks as they stand, to be put back with their schedulers' own snapshots.
+    using Snapshot = std::set<std::pair<TaskScheduler*, uint64_t>>;
+    Snapshot snapshot() const { return _tasks; }
+    void restore(const Snapshot& saved) { _tasks = saved; }
+
     void _add(TaskScheduler* scheduler, uint64_t id) { _tasks.emplace(scheduler, id); }
     void _remove(TaskScheduler* scheduler, uint64_t id) { _tasks.erase({scheduler, id}); }
 

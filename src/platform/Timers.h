@@ -47,6 +47,20 @@ private:
         Guard owner;
     };
 
+public:
+    // Every timer as it stands, to be put back later (between steps only). Ids go on growing across a
+    // put-back, so an id something kept from a later moment names no timer of the earlier one.
+    struct Snapshot {
+        std::map<TimerId, Timer> timers;
+        std::set<std::pair<int64_t, TimerId>> queue;
+    };
+    Snapshot snapshot() const { return {_timers, _queue}; }
+    void restore(const Snapshot& saved) {
+        _timers = saved.timers;
+        _queue = saved.queue;
+    }
+
+private:
     TimerId _schedule(int64_t ms, int64_t period, std::function<void()> callback, TaskGroup* group,
                       Guard owner);
     void _erase(std::map<TimerId, Timer>::iterator it);

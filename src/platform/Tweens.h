@@ -79,6 +79,17 @@ private:
         bool started = false;
         std::vector<std::pair<std::string, TweenProperty::Writer>> writers; // once started
     };
+
+public:
+    // Every tween as it stands, to be put back later (between steps only). Ids go on growing across a
+    // put-back, so an id something kept from a later moment names no tween of the earlier one.
+    struct Snapshot {
+        std::map<TweenId, Tween> tweens;
+    };
+    Snapshot snapshot() const { return {_tweens}; }
+    void restore(const Snapshot& saved) { _tweens = saved.tweens; }
+
+private:
     using Iterator = std::map<TweenId, Tween>::iterator;
 
     bool _start(TweenId id);

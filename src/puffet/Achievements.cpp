@@ -65,9 +65,11 @@ void Achievements::setAchievement(const std::string& id) {
         Tracking::display("saving " + id + " to steam: " + answerText(answer));
     }
     Tracking::display("saving " + id + " locally: " + answerText(answer));
+    const bool earnedBefore = SaveKeyScheme::isSet(id);
     SaveFile::write(id, true);
     const zarn::ZarnGame* core = Tracking::game;
-    if (core && core->currentGame()) Tracking::recordAchievementToServer(core->currentLevelName(), id);
+    if (!earnedBefore && core && core->currentGame())
+        Tracking::recordAchievementToServer(core->currentLevelName(), id);
 }
 
 bool Achievements::checkAchievement(const std::string& id) {

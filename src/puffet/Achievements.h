@@ -85,8 +85,8 @@ public:
 
     // Earned, by the save store (a desktop store's answer, when it has one, replaces the local value).
     static bool getAchievement(const std::string& id);
-    // Stores the achievement and, while a level pack is current, reports it with the current level's
-    // name. Every call stores and reports again, earned before or not.
+    // Stores the achievement and, when it was not earned before and a level pack is current, reports
+    // it with the current level's name (once per achievement, however often it is earned again).
     static void setAchievement(const std::string& id);
     // Whether saved progress earns a completed-world or hidden-items achievement; false for any other id.
     static bool checkAchievement(const std::string& id);

@@ -14,6 +14,7 @@ std::filesystem::path Assets::dataFolder = QUENDLE_DATA_DIR;
 int Assets::tileSize = 32;
 std::shared_ptr<const std::vector<uint8_t>> Assets::spriteSheet_src;
 std::shared_ptr<platform::BitmapData> Assets::spriteSheet;
+bool Assets::keepSpriteSheet = true;
 std::shared_ptr<const std::vector<uint8_t>> Assets::animSheet_src;
 std::shared_ptr<platform::BitmapData> Assets::animSheet;
 std::shared_ptr<zarn::rendering::TextureMap> Assets::tm;
@@ -82,6 +83,7 @@ void Assets::init(int size) {
 
     const std::string n = std::to_string(size);
     spriteSheet_src = _embedded("spriteSheet" + n + "_src");
+    spriteSheet.reset(); // the pixels of the sheet read before, if any
     animSheet_src = _embedded("animSheet" + n + "_src");
     tm = _atlas("sprites" + n);
     tmAnim = _atlas("animSprites" + n);
@@ -103,10 +105,12 @@ void Assets::init(int size) {
 }
 
 void Assets::decodeSpriteSheet() {
+    if (spriteSheet && spriteSheet->pixels()) return;
     spriteSheet = spriteSheet_src ? platform::BitmapData::loadImage(*spriteSheet_src) : nullptr;
 }
 
 void Assets::releaseSpriteSheet() {
+    if (keepSpriteSheet) return;
     if (spriteSheet) spriteSheet->dispose();
     spriteSheet.reset();
 }

@@ -36,10 +36,13 @@ public:
     // The tile size in pixels that init chose; the level stage's tile width and height.
     static int tileSize;
 
-    // The main sheet, encoded; decoded into spriteSheet only while a screen, an overlay or a level is
+    // The main sheet, encoded, and its pixels in spriteSheet while a screen, an overlay or a level is
     // being built (decodeSpriteSheet, releaseSpriteSheet), so what is built copies its images out of it.
     static std::shared_ptr<const std::vector<uint8_t>> spriteSheet_src;
     static std::shared_ptr<platform::BitmapData> spriteSheet;
+    // On a desktop the pixels are decoded once and kept for the run, so no screen change or level start
+    // decodes the sheet again; where memory is short (phones) this is false and a release frees them.
+    static bool keepSpriteSheet;
     static std::shared_ptr<const std::vector<uint8_t>> animSheet_src;
     // The animation sheet, decoded once by init for the whole run.
     static std::shared_ptr<platform::BitmapData> animSheet;
@@ -71,7 +74,9 @@ public:
     // is there but damaged.
     static void init(int tileSize = 32);
 
+    // Decodes the main sheet unless its pixels are there already.
     static void decodeSpriteSheet();
+    // Frees the pixels unless they are kept.
     static void releaseSpriteSheet();
 
     // A sound effect by its asset name ("swoosh3"); without a sound when there is no such effect.

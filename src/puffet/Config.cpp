@@ -1,22 +1,21 @@
 #include "puffet/Config.h"
 
+#include "platform/LoginFile.h"
 #include "puffet/levelpacks/QuendleFinal.h"
 
-// The build may give the statistics server and its login; a build that does not has none.
-#ifndef QUENDLE_STATS_SERVER
-#define QUENDLE_STATS_SERVER ""
-#endif
-#ifndef QUENDLE_STATS_USER
-#define QUENDLE_STATS_USER ""
-#endif
-#ifndef QUENDLE_STATS_PASSWORD
-#define QUENDLE_STATS_PASSWORD ""
-#endif
+#include <cstdlib>
 
 namespace puffet {
 
 std::vector<const zarn::LevelPack*> Config::games = {&levelpacks::QuendleFinal::pack()};
-std::string Config::statsServer = QUENDLE_STATS_SERVER;
-platform::HttpLogin Config::statsServerLogin = {QUENDLE_STATS_USER, QUENDLE_STATS_PASSWORD};
+
+void Config::readServerSettings() {
+    const char* address = std::getenv("QUENDLE_SERVER");
+    const char* loginFile = std::getenv("QUENDLE_SERVER_LOGIN_FILE");
+    statsServer = address ? address : "";
+    statsServerLogin = {};
+    if (loginFile && *loginFile)
+        if (const auto login = platform::LoginFile::read(loginFile)) statsServerLogin = *login;
+}
 
 } // namespace puffet

@@ -70,10 +70,15 @@ public:
     // Tilt control is in use.
     static bool accelerometerActive() { return accelerometerIsSupported && accelerometerIsSelected; }
 
-    // The statistics server: its base address and login, as the build gives them (empty: none).
-    // The login is a secret: it is handed to the HTTP client only, never printed or logged.
-    static std::string statsServer;
-    static platform::HttpLogin statsServerLogin;
+    // The statistics server: its base address ("https://stats.example.org"; empty: offline, nothing
+    // is sent) and its login. The login is a secret: it is handed to the HTTP client only, which
+    // offers it over HTTPS or to this machine alone, and it is never printed or logged.
+    static inline std::string statsServer;
+    static inline platform::HttpLogin statsServerLogin;
+    // The desktop app's settings of the server: the environment's QUENDLE_SERVER (the address) and
+    // QUENDLE_SERVER_LOGIN_FILE (a file holding one line "user:password"). Unset, the game is offline;
+    // an unreadable login file leaves the login empty.
+    static void readServerSettings();
 };
 
 } // namespace puffet

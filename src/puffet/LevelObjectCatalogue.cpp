@@ -111,38 +111,48 @@ namespace {
 
 using Constructor = LevelObjectRegistry::Constructor;
 
-template <class T> Constructor plain() {
-    return [](const BlockArgument&) { return std::make_shared<T>(); };
+// A class's constructor from level data, and how its bodies are copied.
+struct Maker {
+    Constructor create;
+    zarn::BodyCopy copy;
+};
+
+template <class T> Maker plain() {
+    return {[](const BlockArgument&) { return std::make_shared<T>(); }, zarn::BodyCopy::of<T>()};
 }
 
 // A class built with a direction key code; without one, its own default.
-template <class T> Constructor withDirection() {
-    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
-        if (argument.form == BlockArgument::Form::Direction) return std::make_shared<T>(argument.direction);
-        return std::make_shared<T>();
-    };
+template <class T> Maker withDirection() {
+    return {[](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+                if (argument.form == BlockArgument::Form::Direction)
+                    return std::make_shared<T>(argument.direction);
+                return std::make_shared<T>();
+            },
+            zarn::BodyCopy::of<T>()};
 }
 
 // A class built with a colour letter; without one, its own default.
-template <class T> Constructor withLetter() {
-    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
-        if (argument.form == BlockArgument::Form::Letter) return std::make_shared<T>(argument.letter);
-        return std::make_shared<T>();
-    };
+template <class T> Maker withLetter() {
+    return {[](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+                if (argument.form == BlockArgument::Form::Letter) return std::make_shared<T>(argument.letter);
+                return std::make_shared<T>();
+            },
+            zarn::BodyCopy::of<T>()};
 }
 
 // The pipe, built with its two direction words.
-template <class T> Constructor withWords() {
-    return [](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
-        if (argument.form == BlockArgument::Form::Words)
-            return std::make_shared<T>(argument.vertical, argument.horizontal);
-        return std::make_shared<T>();
-    };
+template <class T> Maker withWords() {
+    return {[](const BlockArgument& argument) -> std::shared_ptr<zarn::ZarnObj> {
+                if (argument.form == BlockArgument::Form::Words)
+                    return std::make_shared<T>(argument.vertical, argument.horizontal);
+                return std::make_shared<T>();
+            },
+            zarn::BodyCopy::of<T>()};
 }
 
 struct Entry {
     const char* typeName;
-    Constructor create;
+    Maker make;
 };
 
 } // namespace
@@ -252,8 +262,10 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.players.Puffet", plain<players::Puffet>()},
         {"puffet.players.Vaviz", plain<players::Vaviz>()},
     };
-    for (const Entry& entry : entries)
-        registry.add(entry.typeName, entry.create);
+    for (const Entry& entry : entries) {
+        registry.add(entry.typeName, entry.make.create);
+        registry.addCopy(entry.make.copy);
+    }
 }
 
 } // namespace puffet

@@ -167,4 +167,9 @@ std::vector<std::string> LevelObjectRegistry::notBuilt() const {
     return missing;
 }
 
+const zarn::BodyCopy* LevelObjectRegistry::copyOf(const zarn::ZarnObj& body) const {
+    const auto found = _copies.find(typeid(body));
+    return found == _copies.end() ? nullptr : &found->second;
+}
+
 } // namespace puffet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "puffet/base/BlockArgument.h"
+#include "zarn2D/BodyCopy.h"
 #include "zarn2D/ObjectRegistry.h"
 #include "zarn2D/ZarnObj.h"
 
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace puffet {
@@ -37,12 +40,18 @@ public:
     // Known names whose class is not built yet, in the order of typeNames.
     std::vector<std::string> notBuilt() const;
 
+    // How bodies of the class are copied and put back; the catalogue gives it with the constructor.
+    void addCopy(const zarn::BodyCopy& copy) { _copies.insert_or_assign(copy.type, copy); }
+    // The copying of the body's own class, or nullptr when no table gave one.
+    const zarn::BodyCopy* copyOf(const zarn::ZarnObj& body) const;
+
     // The same classes as the engine's world reads them: built without an argument, members by name.
     const zarn::ObjectRegistry& engineTable() const { return _engine; }
 
 private:
     std::map<std::string, Constructor, std::less<>> _constructors;
     zarn::ObjectRegistry _engine;
+    std::unordered_map<std::type_index, zarn::BodyCopy> _copies;
 };
 
 } // namespace puffet

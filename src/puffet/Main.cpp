@@ -2,6 +2,7 @@
 
 #include "media/Audio.h"
 #include "platform/Runtime.h"
+#include "puffet/Achievements.h"
 
 namespace puffet {
 
@@ -25,6 +26,9 @@ void Main::exitGame() {
 }
 
 void Main::start() {
+    // Sent with every statistics request and published level.
+    Achievements::userId = "Android User";
+    Achievements::userName = "No User Name";
     PuffetGame::start();
     // What needs the whole chain: the app's own events, hooked once.
     _runtime.focusLost.add(

@@ -5,8 +5,11 @@
 #include "platform/ColorTransform.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "puffet/Achievements.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
+#include "puffet/Gamepad.h"
+#include "puffet/PuffetGameController.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/SettingsKeys.h"
 #include "puffet/Tracking.h"
@@ -17,9 +20,14 @@
 #include "puffet/base/PuffetStage.h"
 #include "puffet/base/PuffetTextField20.h"
 #include "puffet/base/ScreenSheet.h"
+#include "puffet/base/TouchInput.h"
 #include "puffet/cutscenes/Ending.h"
 #include "puffet/cutscenes/EndingSecret.h"
 #include "puffet/cutscenes/Intro.h"
+#include "puffet/maker/PuffetMaker.h"
+#include "puffet/maker/PuffetMakerBrowser.h"
+#include "puffet/maker/PuffetMakerLocalBrowser.h"
+#include "puffet/maker/SetFilename.h"
 #include "puffet/menus/About.h"
 #include "puffet/menus/End.h"
 #include "puffet/menus/Extras.h"
@@ -30,6 +38,7 @@
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
+#include "puffet/sharing/CurrentSharedLevel.h"
 #include "ui/Menu.h"
 #include "zarn2D/LevelDataError.h"
 #include "zarn2D/TmxProfile.h"
@@ -98,6 +107,7 @@ PuffetCore::~PuffetCore() {
     if (PuffetStage::core == this) PuffetStage::core = nullptr;
     if (PuffetKeyController::core == this) PuffetKeyController::core = nullptr;
     if (Tracking::game == this) Tracking::game = nullptr;
+    if (_gamepad) PuffetGameController::forgetHeld();
 }
 
 void PuffetCore::initSounds() {
@@ -105,7 +115,9 @@ void PuffetCore::initSounds() {
 }
 
 void PuffetCore::updateDefaultInputMode() {
-    defaultInputMode = Config::accelerometerIsSupported ? "touch" : "keyboard";
+    defaultInputMode = Config::accelerometerIsSupported      ? "touch"
+                       : PuffetGameController::hasController ? "controller"
+                                                             : "keyboard";
 }
 
 std::string PuffetCore::canSkip(int levelIndex) {
@@ -146,9 +158,9 @@ PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
     try {
         auto built = make ? make() : std::make_shared<PuffetStage>(Assets::levelObjects);
         level = built;
-        const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
         if (art) {
-            if (auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art), tilesets)) {
+            if (auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art),
+                                                                   _tilesets.lookup(*pack))) {
                 built->bg = picture;
                 built->display->addChildAt(picture, 0);
             }
@@ -242,6 +254,7 @@ void PuffetCore::updateBG() {
 
 void PuffetCore::showLevelFromXML(const std::string& document, const std::string& name,
                                   const std::string& format) {
+    _levelFromXML = {document, name, format};
     clearScreen();
     showOverlay("start");
     Assets::decodeSpriteSheet();
@@ -324,6 +337,12 @@ void PuffetCore::showPrevLevel() {
 void PuffetCore::restartLevel() {
     clearLevel();
     clearScreen();
+    // The editor's and the browser's levels are map text, not levels of the pack.
+    if (!_returnToScreen.empty() && !_levelFromXML.document.empty()) {
+        const LevelFromXML again = _levelFromXML;
+        showLevelFromXML(again.document, again.name, again.format);
+        return;
+    }
     showLevel(currentLevelName());
 }
 
@@ -377,7 +396,7 @@ void PuffetCore::escapeKey() {
         }
     }
     if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
-        dynamic_cast<menus::About*>(menu.get()))
+        dynamic_cast<menus::About*>(menu.get()) || dynamic_cast<maker::PuffetMakerBrowser*>(menu.get()))
         showMenu("start");
 }
 
@@ -398,6 +417,7 @@ void PuffetCore::exitToDesktop() {
 // ---- Focus and display ---------------------------------------------------------------------------
 
 void PuffetCore::loseFocus() {
+    TouchInput::_resetTouches(); // the releases of fingers down now will not come
     if (PuffetStage* shown = stage()) shown->pause(PuffetStage::PauseReason::Focus);
     if (auto* pause = dynamic_cast<overlays::Pause*>(overlay.get())) pause->showPauseScreen();
     muteMusic();
@@ -430,7 +450,31 @@ void PuffetCore::initListeners() {
     _runtime.keyboard.keyUp.add(
         weak_from_this(), [](const platform::KeyEvent& event) { PuffetKeyController::_keyUp(event); },
         &_tasks);
+    _listenToTouchAndTilt();
+    _listenToControllers();
     updateDefaultInputMode();
+}
+
+void PuffetCore::_listenToTouchAndTilt() {
+    auto& touch = _runtime.touchScreen;
+    touch.pressed.add(
+        weak_from_this(), [](int64_t finger) { TouchInput::_touchBegin(finger); }, &_tasks);
+    touch.released.add(
+        weak_from_this(), [](int64_t finger) { TouchInput::_touchEnd(finger); }, &_tasks);
+    touch.swiped.add(
+        weak_from_this(), [](const platform::SwipeGesture& swipe) { TouchInput::_swipe(swipe); }, &_tasks);
+    if (!Config::accelerometerIsSupported) return;
+    _runtime.accelerometer.start();
+    _runtime.accelerometer.reading.add(
+        weak_from_this(),
+        [](const platform::AccelerometerReading& reading) { TouchInput::getAccelerometer(reading); },
+        &_tasks);
+}
+
+void PuffetCore::_listenToControllers() {
+    _gamepad = Gamepad::init(_runtime);
+    _gamepad->addEventListener(GamepadEvent::DEVICE_ADDED, &PuffetGameController::add);
+    _gamepad->addEventListener(GamepadEvent::CHANGE, &PuffetGameController::onChange);
 }
 
 // ---- Screens and overlays ------------------------------------------------------------------------
@@ -439,6 +483,10 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
     auto* pause = dynamic_cast<overlays::Pause*>(overlay.get());
     if (!pause) return {};
     return {pause->hasEgg1, pause->hasEgg2, pause->hasEgg3};
+}
+
+void PuffetCore::editorLevelWon() {
+    maker::EditorState::levelHasBeenCompleted = true;
 }
 
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
@@ -461,7 +509,8 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name
     if (name == "intro") return std::make_shared<cutscenes::Intro>();
     if (name == "ending") return std::make_shared<cutscenes::Ending>();
     if (name == "endingsecret" || name == "end") return std::make_shared<cutscenes::EndingSecret>();
-    // The screens still to come (the editor and the level browsers) lead back to the title for now.
+    if (name == "editor" || name == "edit") return std::make_shared<maker::PuffetMaker>();
+    if (name == "browser") return std::make_shared<maker::PuffetMakerBrowser>();
     return std::make_shared<menus::Start>();
 }
 
@@ -505,6 +554,8 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildOverlay(const std::string& n
     if (name == "start") return std::make_shared<overlays::LevelStart>();
     if (name == "pause") return std::make_shared<overlays::Pause>();
     if (name == "end") return std::make_shared<overlays::LevelEnd>();
+    if (name == "load") return std::make_shared<maker::PuffetMakerLocalBrowser>();
+    if (name == "save") return std::make_shared<maker::SetFilename>();
     return nullptr;
 }
 
@@ -515,7 +566,10 @@ void PuffetCore::showOverlay(const std::string& name) {
     overlay = _buildOverlay(name);
     if (overlay) addChild(overlay);
     returnSheetFromScreens();
-    if (name == "end") playCurrentWorldMusic_stripped();
+    if (name == "end") {
+        playCurrentWorldMusic_stripped();
+        Achievements::refresh();
+    }
     if (overlay) {
         overlay->alpha = 0;
         _runtime.tweens.to(overlay, OVERLAY_FADE_SECONDS,
@@ -548,11 +602,10 @@ void PuffetCore::addFade(const std::string& previousLevel) {
     auto map = pack->document(previousLevel + "_tmx");
     if (!map) map = pack->document(previousLevel);
     if (!map) return;
-    const auto tilesets = [pack](const std::string& member) { return pack->image(member); };
     std::shared_ptr<platform::Bitmap> picture;
     try {
-        picture =
-            zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), tilesets, Assets::bgFade);
+        picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), _tilesets.lookup(*pack),
+                                                      Assets::bgFade);
     } catch (const zarn::LevelDataError&) {
         return; // a level that could not be built leaves no picture to fade from
     }
@@ -662,8 +715,24 @@ void PuffetCore::_showPointer(bool shown) {
     _runtime.showPointer(shown);
 }
 
+std::string PuffetCore::currentSharedLevelName() const {
+    return sharing::CurrentSharedLevel::currentLevelName;
+}
+
+std::string PuffetCore::currentSharedLevelAuthor() const {
+    return sharing::CurrentSharedLevel::currentLevelAuthor;
+}
+
+void PuffetCore::setAchievement(const std::string& id) {
+    Achievements::setAchievement(id);
+}
+
+void PuffetCore::uploadScore(uint32_t levelMilliseconds) {
+    Achievements::uploadScore(levelMilliseconds);
+}
+
 std::shared_ptr<platform::BitmapData> PuffetCore::levelPackImage(const std::string& member) const {
-    return currentGame() ? currentGame()->image(member) : nullptr;
+    return currentGame() ? _tilesets.image(*currentGame(), member) : nullptr;
 }
 
 bool PuffetCore::levelStagePaused() const {

@@ -10,6 +10,7 @@
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/MenuHost.h"
 #include "puffet/base/PlaybackHost.h"
+#include "puffet/base/TilesetShelf.h"
 #include "zarn2D/ZarnGame.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ class Runtime;
 namespace puffet {
 
 class PuffetStage;
+class Gamepad;
 
 // The central controller: screens and overlays by name, the level flow (open, restart, next, previous,
 // skip), the world and menu music, focus loss and gain, and the start-up settings. It is the root of
@@ -125,15 +127,15 @@ public:
     platform::Sprite& levelContainer() override { return *_levelContainer; }
     bool hasCurrentGame() const override { return currentGame() != nullptr; }
     std::string returnToScreen() const override { return _returnToScreen; }
-    std::string currentSharedLevelName() const override { return ""; }
-    std::string currentSharedLevelAuthor() const override { return ""; }
+    std::string currentSharedLevelName() const override;
+    std::string currentSharedLevelAuthor() const override;
     Timekeeper& timekeeper() override { return *_timekeeper; }
     std::shared_ptr<platform::BitmapData> levelPackImage(const std::string& member) const override;
     bool menuIsEditorOrBrowser() const override { return false; }
     std::array<std::shared_ptr<platform::DisplayObject>, 3> eggCounters() const override;
-    void setAchievement(const std::string&) override {}
-    void uploadScore(uint32_t) override {}
-    void editorLevelWon() override {}
+    void setAchievement(const std::string& id) override;
+    void uploadScore(uint32_t levelMilliseconds) override;
+    void editorLevelWon() override;
     void puffetMakerRemoveRender() override {}
     void levelEnded(PuffetStage& stage) override;
 
@@ -159,10 +161,19 @@ protected:
     std::map<std::string, zarn::media::SoundAsset> _worldTracks;
     // Timers of the controller itself (the start-up fallback, the first screen).
     platform::TaskGroup _tasks;
+    // The controller layer, from start-up on.
+    std::unique_ptr<Gamepad> _gamepad;
     // The attract show's key-down listener, while a show runs.
     platform::ListenerId _playbackKeys = 0;
+    // The tileset images the level art and the previous level's picture are painted with.
+    mutable TilesetShelf _tilesets;
 
 private:
+    // The level last opened from map text (the editor's test play, a shared level), for its restart.
+    struct LevelFromXML {
+        std::string document, name, format;
+    } _levelFromXML;
+
     void _playWorldMusic(bool enemies, double crossfade);
     enum class Build { Built, Missing, Broken };
     // Builds the stage for `name` of the current pack into `level`: Missing when the pack lacks it,
@@ -178,6 +189,8 @@ private:
     std::shared_ptr<zarn::GameScreen> _buildMenu(const std::string& name);
     std::shared_ptr<zarn::GameScreen> _buildOverlay(const std::string& name);
     void _showPointer(bool shown);
+    void _listenToTouchAndTilt();
+    void _listenToControllers();
 };
 
 } // namespace puffet

@@ -2,8 +2,12 @@
 
 #include "media/SaveFile.h"
 #include "platform/Runtime.h"
+#include "puffet/Achievements.h"
 #include "puffet/Config.h"
+#include "puffet/LevelRecordQueue.h"
 #include "puffet/SettingsKeys.h"
+#include "puffet/StatsServer.h"
+#include "puffet/Tracking.h"
 
 namespace puffet {
 
@@ -19,6 +23,12 @@ std::string storedText(const std::string& key) {
 }
 
 } // namespace
+
+PuffetGame::~PuffetGame() {
+    if (!_listening) return;
+    Achievements::bind(nullptr);
+    StatsServer::close();
+}
 
 void PuffetGame::start() {
     initInt = _runtime.timers.setInterval(
@@ -37,6 +47,9 @@ void PuffetGame::initListeners() {
     _timekeeper = std::make_shared<Timekeeper>(_runtime.clock);
     _runtime.timers.clear(initInt);
     PuffetCore::initListeners();
+    Achievements::bind(this);
+    StatsServer::open(Config::statsServer, Config::statsServerLogin);
+    LevelRecordQueue::flush();
 
     const auto& params = Config::justLoadParams;
     if (Config::justLoadFirstLevel && !Config::games.empty()) {
@@ -58,6 +71,10 @@ void PuffetGame::initListeners() {
     if (control != "original" && control != "screenbuttons")
         zarn::media::SaveFile::write(SettingsKeys::CONTROL_MODE, std::string("original"));
     SettingsKeys::applyStartupVolumes();
+}
+
+void PuffetGame::log_recordLevel(const LevelRecord& record) {
+    Tracking::recordLevelToServer(record);
 }
 
 } // namespace puffet

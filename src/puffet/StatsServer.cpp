@@ -23,8 +23,9 @@ void StatsServer::close() {
 }
 
 void StatsServer::post(const std::string& path, const platform::HttpClient::Fields& fields,
-                       platform::HttpClient::ReplyHandler onReply) {
-    if (_client) _client->post(_address + path, fields, std::move(onReply));
+                       platform::HttpClient::ReplyHandler onReply,
+                       platform::HttpClient::FailureHandler onFailure) {
+    if (_client) _client->post(_address + path, fields, std::move(onReply), std::move(onFailure));
 }
 
 void StatsServer::poll(int waitMs) {

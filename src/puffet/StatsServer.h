@@ -20,10 +20,14 @@ public:
     // Drops every request under way and sends nothing more.
     static void close();
 
-    // A form-encoded POST to `path` under the address. Failures are dropped; so is the reply
-    // unless `onReply` takes it.
+    // Whether an address is set, so that requests are sent at all.
+    static bool online() { return _client != nullptr; }
+
+    // A form-encoded POST to `path` under the address. The reply (any status) goes to `onReply` and a
+    // request that got none to `onFailure`; without them both are dropped. Offline, neither runs.
     static void post(const std::string& path, const platform::HttpClient::Fields& fields,
-                     platform::HttpClient::ReplyHandler onReply = {});
+                     platform::HttpClient::ReplyHandler onReply = {},
+                     platform::HttpClient::FailureHandler onFailure = {});
 
     // Moves the requests on (waitMs as HttpClient::poll).
     static void poll(int waitMs = 0);

@@ -1,7 +1,9 @@
 #include "puffet/Tracking.h"
 
 #include "platform/Runtime.h"
+#include "puffet/LevelRecordQueue.h"
 #include "puffet/StatsServer.h"
+#include "puffet/sharing/CurrentSharedLevel.h"
 #include "zarn2D/ZarnGame.h"
 
 #include <string_view>
@@ -36,7 +38,7 @@ void Tracking::_checkSequences() {
     }
 }
 
-void Tracking::recordLevelToServer(const LevelRecord& record, const std::string& sharedLevelGUID) {
+void Tracking::recordLevelToServer(const LevelRecord& record) {
     platform::HttpClient::Fields fields = {
         {"file", record.file},
         {"didComplete", record.completed ? "true" : "false"},
@@ -51,14 +53,21 @@ void Tracking::recordLevelToServer(const LevelRecord& record, const std::string&
         {"userName", Achievements::userName},
     };
     if (record.file.find("PuffetMaker") != std::string::npos)
-        fields.emplace_back("puffetMakerGUID", sharedLevelGUID);
-    StatsServer::post(URL_LOG_LEVEL, fields);
+        fields.emplace_back("puffetMakerGUID", sharing::CurrentSharedLevel::currentLevelGUID);
+    LevelRecordQueue::send(fields);
 }
 
 void Tracking::recordAchievementToServer(const std::string& file, const std::string& achievementName) {
     StatsServer::post(
         URL_LOG_ACHIEVEMENT,
         {{"file", file}, {"achievementName", achievementName}, {"userID", Achievements::userId}});
+}
+
+void Tracking::isBadWord(const std::string& word, std::function<void(bool acceptable)> onAnswer) {
+    StatsServer::post(URL_IS_BAD_WORD, {{"word", word}},
+                      [onAnswer = std::move(onAnswer)](const platform::HttpReply& reply) {
+                          if (onAnswer && reply.status == 200) onAnswer(reply.body == "OK");
+                      });
 }
 
 void Tracking::display(const std::string& text) {

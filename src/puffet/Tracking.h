@@ -38,6 +38,7 @@ public:
     // Paths of the statistics requests under the server's address.
     static constexpr const char* URL_LOG_LEVEL = "record_level.php";
     static constexpr const char* URL_LOG_ACHIEVEMENT = "record_achievement.php";
+    static constexpr const char* URL_IS_BAD_WORD = "is_bad_word.php";
 
     static inline std::shared_ptr<platform::TextField> output_tf; // the debug output, once debug mode is on
     static inline std::string time;                               // clock text of the last recorded level
@@ -68,11 +69,15 @@ public:
 
     // Posts a level's record to the statistics server, with the key log's compact form, the deaths
     // and the player as they are now. A level shared by the online browser ("PuffetMaker_..." file)
-    // also carries `sharedLevelGUID`, the shared level's identifier. The reply is not read.
-    static void recordLevelToServer(const LevelRecord& record, const std::string& sharedLevelGUID = "");
+    // also carries the identifier of the current shared level. A record the server does not take is
+    // kept and sent later (LevelRecordQueue).
+    static void recordLevelToServer(const LevelRecord& record);
     // Posts an achievement earned while `file` is the current level. The reply is not read.
     static void recordAchievementToServer(const std::string& file = "Unknown",
                                           const std::string& achievementName = "Unknown");
+    // Asks the server whether `word` may be used; `onAnswer`, when given, hears true for an acceptable
+    // word (the reply "OK"). Nothing is heard when the server cannot be asked.
+    static void isBadWord(const std::string& word = "", std::function<void(bool acceptable)> onAnswer = {});
 
 private:
     static void _checkSequences();

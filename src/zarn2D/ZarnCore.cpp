@@ -269,17 +269,19 @@ void ZarnCore::calculateVectors(ZarnObj& p, ZarnObj& q, ContactKind kind) {
         setVelocity(q, after.p2);
         return;
     }
+    // A contact goes through the engine's own setters: a game body's setters would re-lock its speed
+    // ranges, and a landing must leave them as the last slide set them.
     case ContactKind::X_LEFT:
     case ContactKind::X_RIGHT:
         if ((kind == ContactKind::X_LEFT && q.vecX() > 0) || (kind == ContactKind::X_RIGHT && q.vecX() < 0)) {
-            q.setVecX(contactAnswer(p, q, q.vecX()));
+            q.ZarnObj::setVecX(contactAnswer(p, q, q.vecX()));
             q.slowY(q.friction, &p);
         }
         return;
     case ContactKind::Y_UP:
     case ContactKind::Y_DOWN:
         if ((kind == ContactKind::Y_UP && q.vecY() > 0) || (kind == ContactKind::Y_DOWN && q.vecY() < 0)) {
-            q.setVecY(contactAnswer(p, q, q.vecY()));
+            q.ZarnObj::setVecY(contactAnswer(p, q, q.vecY()));
             q.slowX(q.friction, &p);
         }
         return;

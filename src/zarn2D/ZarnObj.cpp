@@ -42,8 +42,62 @@ ZarnObj::ZarnObj(std::string qualifiedName)
     refs.push_back(ZarnCore::refToString(className));
 }
 
+ZarnObj::ZarnObj(const ZarnObj& other) : className(other.className) {
+    *this = other;
+    _isCopy = true;
+}
+
+ZarnObj& ZarnObj::operator=(const ZarnObj& other) {
+    if (this == &other) return *this;
+    // Every member but className and _isCopy, in declaration order.
+    id = other.id;
+    _rect = other._rect;
+    _x = other._x;
+    _y = other._y;
+    gravityAffected = other.gravityAffected;
+    trueBall = other.trueBall;
+    mass = other.mass;
+    bounciness = other.bounciness;
+    friction = other.friction;
+    atRest = other.atRest;
+    atRestCount = other.atRestCount;
+    allowsUP = other.allowsUP;
+    allowsDOWN = other.allowsDOWN;
+    allowsLEFT = other.allowsLEFT;
+    allowsRIGHT = other.allowsRIGHT;
+    collidable = other.collidable;
+    visible = other.visible;
+    isDead = other.isDead;
+    uniqueID = other.uniqueID;
+    _objType = other._objType;
+    _colType = other._colType;
+    _shapeType = other._shapeType;
+    movementVector = other.movementVector;
+    posOld = other.posOld;
+    posNew = other.posNew;
+    trueVector = other.trueVector;
+    _vecXrange = other._vecXrange;
+    _vecYrange = other._vecYrange;
+    // The blocked sides are shared between bodies pushed apart and change during a step: a copy keeps
+    // their values, not the pair it shared.
+    _vecXrangeMod = std::make_shared<BlockedSides>(*other._vecXrangeMod);
+    _vecYrangeMod = std::make_shared<BlockedSides>(*other._vecYrangeMod);
+    vecXunrange = other.vecXunrange;
+    vecYunrange = other.vecYunrange;
+    atRestRange = other.atRestRange;
+    refs = other.refs;
+    affectors = other.affectors;
+    exceptions = other.exceptions;
+    affectList = other.affectList;
+    lastPos = other.lastPos;
+    world = other.world;
+    display = other.display;
+    sprite = other.sprite;
+    return *this;
+}
+
 ZarnObj::~ZarnObj() {
-    EventManager::remove(this);
+    if (!_isCopy) EventManager::remove(this);
 }
 
 double ZarnObj::vecX() const {
@@ -81,19 +135,20 @@ void ZarnObj::_setVelocity(double& stored, double v, double gravity, const Range
     stored = capped;
 }
 
+// The engine's own setters, never a subclass's: slowing a body leaves its speed ranges as they are.
 void ZarnObj::slowX(double f, const ZarnObj* other) {
-    setVecX(vecX() * (1 - f));
-    if (other) setVecX(vecX() + other->trueVector.x);
+    ZarnObj::setVecX(vecX() * (1 - f));
+    if (other) ZarnObj::setVecX(vecX() + other->trueVector.x);
 }
 
 void ZarnObj::slowY(double f, const ZarnObj* other) {
-    setVecY(vecY() * (1 - f));
-    if (other) setVecY(vecY() + other->trueVector.y);
+    ZarnObj::setVecY(vecY() * (1 - f));
+    if (other) ZarnObj::setVecY(vecY() + other->trueVector.y);
 }
 
 void ZarnObj::slow(double f) {
-    setVecX(vecX() * (1 - f));
-    setVecY(vecY() * (1 - f));
+    ZarnObj::setVecX(vecX() * (1 - f));
+    ZarnObj::setVecY(vecY() * (1 - f));
 }
 
 Rectangle ZarnObj::getColRect(const ZarnObj*) const {

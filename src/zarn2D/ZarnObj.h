@@ -40,8 +40,6 @@ public:
     explicit ZarnObj(std::string className = "zarn.ZarnObj");
     // Drops the bus subscriptions targeted at the body, so no later object at its address hears them.
     virtual ~ZarnObj();
-    ZarnObj(const ZarnObj&) = delete;
-    ZarnObj& operator=(const ZarnObj&) = delete;
 
     const std::string className;
     int id = 0;                // registration number; 0 until registered
@@ -141,6 +139,15 @@ public:
     // ("UP_LEFT", ...) of the rectangle.
     virtual std::vector<std::shared_ptr<ZarnObj>> getAdjacent(std::string_view direction, double distance = 1,
                                                               const RefQuery& query = {}) const;
+
+protected:
+    // A copy holds a body's state so that it can be put back into the body later (the level checker
+    // does, between the states it searches). A copy is in no world: destroying it leaves the body's
+    // subscriptions, listeners and pictures alone. Putting a copy back copies every member but the class
+    // name and whether the target is a copy.
+    ZarnObj(const ZarnObj& other);
+    ZarnObj& operator=(const ZarnObj& other);
+    bool _isCopy = false;
 
 private:
     void _placeRounded();

@@ -399,4 +399,23 @@ std::vector<std::string> ZarnStage::loadTMX(const TmxProfile& map) {
     return loadZ2D(document);
 }
 
+ZarnStage::Snapshot ZarnStage::snapshot() const {
+    return {stepHeight,  settleLateOverlaps, paused,   _firstPass, gravity, objArray, staticArray,
+            dynamicArray, _retired,          bounds,   _frameListener};
+}
+
+void ZarnStage::restore(const Snapshot& saved) {
+    stepHeight = saved.stepHeight;
+    settleLateOverlaps = saved.settleLateOverlaps;
+    paused = saved.paused;
+    _firstPass = saved.firstPass;
+    gravity = saved.gravity;
+    objArray = saved.objArray;
+    staticArray = saved.staticArray;
+    dynamicArray = saved.dynamicArray;
+    _retired = saved.retired;
+    bounds = saved.bounds;
+    _frameListener = saved.frameListener;
+}
+
 } // namespace zarn

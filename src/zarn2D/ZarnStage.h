@@ -49,6 +49,19 @@ public:
     BodyList dynamicArray;           // filed as dynamic at registration, in registration order
     platform::Rectangle bounds{0, 0, 200, 200}; // the level's extent, pixels
 
+    // The world's own state (its lists of bodies, not what is in the bodies), to be put back between
+    // steps: the level checker returns a world to a state it has seen.
+    struct Snapshot {
+        double stepHeight = 5;
+        bool settleLateOverlaps = false, paused = true, firstPass = true;
+        platform::Point gravity;
+        BodyList objArray, staticArray, dynamicArray, retired;
+        platform::Rectangle bounds;
+        uint64_t frameListener = 0;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& saved);
+
     // Stops the step.
     virtual void pause();
     // Starts the step: pass() on every frame of the running platform::Runtime (none in plain tests,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real game in a real window: logos, title, the intro, level 1 won by key presses, the end
 # panel, level 2; then a second run whose title leads to world select, level 2 open. Every screen is written
-# as a PNG to the output folder, and the save store and a few pixels of each screen are checked.
+# as a PNG to the output folder, and the save store and a few pixels of each screen are checked. A third
+# run goes from the title through the level browser into the editor, draws a level with the pointer,
+# test-plays and wins it, and saves it; a fourth loads it back.
 # Usage: quendle_e2e.sh <game binary> <output folder>
 set -euo pipefail
 game="$1"
@@ -149,5 +151,73 @@ python3 "$here/pixel.py" "$out/10-world-again.ppm" 920 150 75B3E8 ||
   { echo "level 2 is not shown open (blue) after level 1 was won"; exit 1; }
 python3 "$here/pixel.py" "$out/10-world-again.ppm" 1000 150 BABEC9 ||
   { echo "level 3 is not shown locked (grey)"; exit 1; }
+stop_game
+
+# ---- Third run: the level editor, reached through the level browser ----
+# The editor's layout is scaled to fit the 720 px stage: its grid's corner and cell size on screen.
+GRID_X=198 GRID_Y=39 CELL=17.9
+cell_x() { python3 -c "print(int($GRID_X + ($1 + 0.5) * $CELL))"; }
+cell_y() { python3 -c "print(int($GRID_Y + ($1 + 0.5) * $CELL))"; }
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool mousedown 1; sleep 0.05; xdotool mouseup 1; sleep 0.2; }
+paint() { # from cell ($1, $2) to cell ($3, $4)
+  xdotool mousemove "$(cell_x "$1")" "$(cell_y "$2")"; sleep 0.1; xdotool mousedown 1; sleep 0.1
+  xdotool mousemove "$(cell_x "$3")" "$(cell_y "$4")"; sleep 0.1; xdotool mouseup 1; sleep 0.2
+}
+level_file="$out/home/.local/share/Kelvorn/Quendle/e2e level.tmx"
+start_game
+wait_for 11-title-editor 540 415 9E7FD7 30
+key Down; key Down; key Down; sleep 0.3     # from play down to the level editor's button
+shot 11-title-editor
+key space
+sleep 2
+shot 12-browser                              # offline: an empty list
+click_at 864 80                              # the browser's level editor button
+sleep 2
+wait_for 13-editor "$(cell_x 10)" "$(cell_y 10)" FFFFFF 10
+paint 0 6 8 6; paint 0 5 0 5; paint 8 5 8 5  # a floor with a wall at each end (the wall is picked)
+click_at 1093 131                            # the edit panel
+click_at 920 204; paint 1 5 1 5              # the player
+click_at 978 204; paint 4 5 4 5              # an egg
+click_at 1092 204; paint 7 5 7 5             # the exit
+sleep 0.3
+shot 14-editor-drawn
+python3 "$here/pixel.py" "$out/14-editor-drawn.ppm" "$(cell_x 4)" "$(cell_y 6)" 999999 ||
+  { echo "the floor was not painted"; exit 1; }
+click_at 627 668                             # play the level
+sleep 3
+shot 15-testplay
+key Right                                    # the player slides over the egg into the exit
+sleep 4.5
+shot 16-testplay-won
+wait_for 17-editor-again "$(cell_x 4)" "$(cell_y 6)" 999999 15 # the end panel leads back to the editor
+click_at 907 131                             # the file panel
+click_at 1000 545                            # save: the level has no name yet, so the dialog asks
+sleep 1
+xdotool type --delay 60 "e2e level"
+sleep 0.3
+shot 18-save-dialog
+key Return
+sleep 0.5
+shot 19-saved
+[ -f "$level_file" ] || { echo "the level file was not written"; ls -la "$out/home/.local/share/Kelvorn/Quendle/"; exit 1; }
+grep -q 'puffet.players.Player' "$level_file" || { echo "the level file lacks the player"; exit 1; }
+stop_game
+
+# ---- Fourth run: the saved level loads again ----
+start_game
+wait_for 20-title-load 540 415 9E7FD7 30
+key Down; key Down; key Down; sleep 0.3
+key space
+sleep 2
+click_at 864 80
+wait_for 21-editor-empty "$(cell_x 4)" "$(cell_y 6)" FFFFFF 10
+click_at 1095 185                            # load: the panel opens on the first level file
+sleep 1.5
+shot 22-load-panel
+click_at 864 608                             # its load button
+sleep 0.5
+wait_for 23-editor-loaded "$(cell_x 4)" "$(cell_y 6)" 999999 5
+python3 "$here/pixel.py" "$out/23-editor-loaded.ppm" "$(cell_x 1)" "$(cell_y 5)" 9999FF,A3A3FF ||
+  { echo "the loaded level lacks the player"; exit 1; }
 stop_game
 echo "e2e: all screens reached; screenshots in $out"

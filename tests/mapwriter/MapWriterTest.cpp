@@ -87,11 +87,8 @@ TEST_F(MapWriterTest, MapToDocumentToMapRoundTripsTheObjects) {
     MapWriter::stageXML = first;
     const Z2dDocument second = MapWriter::TMX_to_Z2D(TmxProfile::parse(MapWriter::stageTMX()));
     ASSERT_EQ(second.objects.size(), first.objects.size());
-    for (std::size_t i = 0; i < first.objects.size(); ++i) {
-        Z2dObject expected = first.objects[i];
-        expected.properties.clear(); // the written map carries no properties
-        EXPECT_EQ(second.objects[i], expected) << i;
-    }
+    for (std::size_t i = 0; i < first.objects.size(); ++i)
+        EXPECT_EQ(second.objects[i], first.objects[i]) << i; // properties included
     EXPECT_EQ(second.meta.boundsW, 20); // the top wall spans the map
     EXPECT_EQ(second.meta.boundsH, 14); // the extent: the key reaches down to 14.5 tiles
 }

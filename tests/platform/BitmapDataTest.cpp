@@ -62,6 +62,41 @@ TEST(BitmapData, SourceOverMixesByAlpha) {
     }
 }
 
+// Rows over an opaque destination take a shortcut without the general division; every alpha and a
+// spread of channel values must come out as the general blend gives them.
+TEST(BitmapData, BlendingOverOpaquePixelsMatchesTheGeneralBlend) {
+    const auto general = [](uint32_t src, uint32_t dst) { // the weighted mean, rounded
+        const uint32_t sa = src >> 24, da = dst >> 24;
+        if (sa == 0xFF) return src;
+        if (sa == 0) return dst;
+        const uint32_t sw = sa * 255, dw = da * (255 - sa), total = sw + dw;
+        uint32_t out = (total + 127) / 255 << 24;
+        for (int shift : {16, 8, 0})
+            out |= (((src >> shift) & 0xFF) * sw + ((dst >> shift) & 0xFF) * dw + total / 2) / total << shift;
+        return out;
+    };
+    // One row per source alpha, the channels spread along it; each row over many opaque rows.
+    constexpr int WIDE = 52, HIGH = 256;
+    std::vector<uint32_t> sources;
+    for (uint32_t alpha = 0; alpha < HIGH; ++alpha)
+        for (uint32_t v = 0; v < 5 * WIDE; v += 5)
+            sources.push_back(alpha << 24 | v << 16 | (255 - v) << 8 | (v * 37 & 0xFF));
+    const auto src = imageOf(WIDE, HIGH, sources);
+    for (uint32_t shift = 0; shift < 256; shift += 3) {
+        BitmapData blended(WIDE, HIGH);
+        for (int y = 0; y < HIGH; ++y)
+            for (int x = 0; x < WIDE; ++x)
+                blended.setPixel32(
+                    x, y, 0xFF000000u | ((uint32_t(x) * 11 + shift) & 0xFF) << 16 | shift << 8 | uint32_t(y));
+        const auto below = blended.clone();
+        blended.copyPixels(*src, src->rect(), {0, 0}, true);
+        for (int y = 0; y < HIGH; ++y)
+            for (int x = 0; x < WIDE; ++x)
+                ASSERT_EQ(blended.getPixel32(x, y), general(src->getPixel32(x, y), below->getPixel32(x, y)))
+                    << std::hex << src->getPixel32(x, y) << " over " << below->getPixel32(x, y);
+    }
+}
+
 TEST(BitmapData, CopyPixelsReplacesOrBlendsAndClipsBothSides) {
     auto src = imageOf(2, 2, {RED, 0x80FF0000, CLEAR, GREEN});
 

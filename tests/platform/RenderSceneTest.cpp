@@ -152,3 +152,32 @@ TEST_F(RenderScene, ScalingTheRootScalesEverything) {
     expectColour(*image, 3 * 60, 3 * 70, 0xFF00FF00, 0);
     expectColour(*image, 3 * 170, 3 * 95, 0xFFFFFF00, 0);
 }
+
+TEST_F(RenderScene, ABigBitmapTurnedByAnOddAngleCoversTheScreenInItsOwnColours) {
+    // Larger than the screen, stretched and turned: the case the software renderer cannot draw whole.
+    auto image = solid(1280, 720, 0xFF3366CC);
+    image->fillRect({0, 0, 640, 720}, 0xFF33CC66);
+    auto picture = std::make_shared<Bitmap>(image);
+    picture->setWidth(1600);
+    picture->setHeight(1600);
+    picture->x = picture->y = -800;
+    for (double angle : {30.0, 90.0, 93.3}) {
+        SCOPED_TRACE(angle);
+        auto holder = at(std::make_shared<Sprite>(), 640, 360);
+        holder->rotation = angle;
+        holder->addChild(picture);
+        const auto frame = renderToBitmap(*holder, 1280, 720, BACKGROUND);
+        ASSERT_TRUE(frame);
+        holder->removeChild(*picture);
+        int foreign = 0;
+        for (int y = 0; y < 720; y += 7)
+            for (int x = 0; x < 1280; x += 7) {
+                const uint32_t pixel = frame->getPixel32(x, y);
+                foreign += pixel != 0xFF3366CC && pixel != 0xFF33CC66 && channel(pixel, 16) != 0x33;
+            }
+        EXPECT_EQ(foreign, 0) << "every pixel one of the picture's two colours, or a blend of them";
+        // Turned clockwise, the left (green) half lies above the centre.
+        expectColour(*frame, 640, 200, 0xFF33CC66, 8);
+        expectColour(*frame, 640, 520, 0xFF3366CC, 8);
+    }
+}

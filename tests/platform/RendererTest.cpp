@@ -146,3 +146,66 @@ TEST_F(RendererTest, InvisibleAndTransparentNodesDrawNothing) {
     EXPECT_EQ(image->getPixel32(5, 5), 0xFF000000u);
     EXPECT_EQ(image->getPixel32(25, 5), 0xFF000000u);
 }
+
+// A renderer kept over many frames draws each exactly as a fresh one would, whatever changes between
+// them: its composed picture of the unchanged start of a frame is an economy, never a look.
+TEST_F(RendererTest, AKeptRendererDrawsEveryFrameAsAFreshOne) {
+    auto pattern = std::make_shared<BitmapData>(64, 64, true, 0xFF203040);
+    for (int i = 0; i < 64; i += 4)
+        pattern->fillRect({double(i), double(i / 2), 3, 5}, 0x80FFC000u + uint32_t(i));
+    auto backdrop = std::make_shared<Bitmap>(pattern);
+    auto art = std::make_shared<Bitmap>(pattern);
+    art->x = 8;
+    art->y = 4;
+    art->alpha = 0.6;
+    auto window = std::make_shared<Sprite>();
+    window->addChild(solidBitmap(30, 30, 0xC000FF00));
+    window->scrollRect = Rectangle{0, 0, 20, 12};
+    window->x = 30;
+    window->y = 40;
+    auto mover = solidBitmap(6, 6, 0xFFFF00FF);
+    auto shape = std::make_shared<Shape>();
+    shape->graphics.beginFill(0x3366FF, 0.5);
+    shape->graphics.drawRect(0, 0, 12, 9);
+    for (const auto& child : std::vector<std::shared_ptr<DisplayObject>>{backdrop, art, window, shape, mover})
+        root->addChild(child);
+
+    uint32_t background = 0xFF000000;
+    for (int step = 0; step < 60; ++step) {
+        mover->x = step % 50;                                  // something moves in every frame
+        if (step == 15) backdrop->alpha = 0.5;                 // a change at the very start
+        if (step >= 25 && step < 30) art->rotation += 7;       // the middle turns, then stands
+        if (step == 42) pattern->setPixel32(1, 1, 0xFFFFFFFF); // pixels change under both
+        if (step == 47) background = 0xFF102030;
+        if (step == 52) window->scrollRect = Rectangle{5, 5, 20, 12};
+        const auto kept = frame(background);
+        const auto fresh = renderToBitmap(*root, 64, 64, background);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(kept->getPixel32(x, y), fresh->getPixel32(x, y))
+                    << "frame " << step << " at " << x << "," << y;
+    }
+    EXPECT_GT(renderer->stats().compositeFrames, 40);
+    EXPECT_LT(renderer->stats().compositions, 15) << "composed again on a change, not every frame";
+}
+
+TEST_F(RendererTest, TheComposedPictureTakesInWhatHasStoodStill) {
+    auto still = solidBitmap(20, 20, 0xFF808080);
+    auto settling = solidBitmap(8, 8, 0xFF00FF00, 30, 30);
+    auto mover = solidBitmap(4, 4, 0xFFFF0000);
+    root->addChild(still);
+    root->addChild(settling);
+    root->addChild(mover);
+    for (int step = 0; step < 10; ++step) {
+        settling->x = 30 + step; // moves for a while
+        mover->x = step;
+        frame();
+    }
+    const int composedWhileMoving = renderer->stats().compositions;
+    EXPECT_GE(composedWhileMoving, 1);
+    for (int step = 0; step < 30; ++step) {
+        mover->x = step; // only this moves now
+        frame();
+    }
+    EXPECT_EQ(renderer->stats().compositions, composedWhileMoving + 1) << "grown once, then kept";
+}

@@ -31,7 +31,6 @@ TEST_P(BuiltInLevel, HasNoShortcutPastItsRecording) {
     limits.maxDepth = recorded - MARGIN - 1;
     limits.maxStates = 100000;
     limits.maxSeconds = 1200;
-    limits.jobs = 4;
     const SearchResult result = searchLevel(level.text, level.sessionOptions(), limits);
     ASSERT_TRUE(result.failure.empty()) << result.failure;
     // A search stopped by its state or time bound has not shown that no shortcut exists.
@@ -87,7 +86,6 @@ TEST_P(LevelIdea, Holds) {
     SearchLimits limits;
     limits.maxStates = 100000;
     limits.maxSeconds = 1200;
-    limits.jobs = 4;
     const std::string verdict = check.run(LEVELS.string(), limits);
     EXPECT_EQ(verdict, "") << "ideas.txt " << verdict;
 }

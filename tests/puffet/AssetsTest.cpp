@@ -80,7 +80,7 @@ TEST_F(AssetsTest, SheetsAndAtlases) {
         EXPECT_LE(rect.bottom(), Assets::animSheet->height()) << name;
     }
 
-    EXPECT_FALSE(Assets::spriteSheet) << "the main sheet is decoded only around a build";
+    EXPECT_FALSE(Assets::spriteSheet) << "the main sheet is decoded when a build first needs it";
     Assets::decodeSpriteSheet();
     ASSERT_TRUE(Assets::spriteSheet);
     for (const auto& [name, rect] : Assets::tm->sprites) {
@@ -89,8 +89,9 @@ TEST_F(AssetsTest, SheetsAndAtlases) {
     }
     const auto decoded = Assets::spriteSheet;
     Assets::releaseSpriteSheet();
-    EXPECT_FALSE(Assets::spriteSheet);
-    EXPECT_EQ(decoded->pixels(), nullptr) << "released, not just dropped";
+    Assets::decodeSpriteSheet();
+    EXPECT_EQ(Assets::spriteSheet, decoded) << "kept for the run, decoded once";
+    EXPECT_NE(decoded->pixels(), nullptr);
 }
 
 TEST_F(AssetsTest, OnlyTileSize32HasSheets) {
@@ -125,11 +126,13 @@ TEST_F(AssetsTest, ReadsTheSheetsOfItsDataFolder) {
     EXPECT_EQ(Assets::tmAnim->getRect("puffet_idle_01").width, 32);
     EXPECT_EQ(Assets::tm->getRect("FourDir").x, 32);
     EXPECT_FALSE(Assets::spriteSheet);
+    Assets::keepSpriteSheet = false; // as where memory is short: decoded only around builds
     Assets::decodeSpriteSheet();
     ASSERT_TRUE(Assets::spriteSheet);
     EXPECT_EQ(Assets::spriteSheet->getPixel32(40, 10), 0xFF112233u);
     const auto decoded = Assets::spriteSheet;
     Assets::releaseSpriteSheet();
+    Assets::keepSpriteSheet = true;
     EXPECT_FALSE(Assets::spriteSheet);
     EXPECT_EQ(decoded->pixels(), nullptr) << "released, not just dropped";
     Assets::init(32);

@@ -7,6 +7,7 @@
 #include "puffet/StatsServer.h"
 #include "puffet/Tracking.h"
 #include "puffet/levelpacks/QuendleFinal.h"
+#include "puffet/sharing/CurrentSharedLevel.h"
 #include "support/LoopbackServer.h"
 #include "zarn2D/ObjectRegistry.h"
 #include "zarn2D/ZarnGame.h"
@@ -91,7 +92,9 @@ TEST_F(StatsRequestsTest, ALevelRecordPostsEveryFieldFormEncoded) {
 
 TEST_F(StatsRequestsTest, ASkippedSharedLevelCarriesItsIdentifier) {
     const LevelRecord skipped{"PuffetMaker_Ann & Bo_50% off=yes", false, "", "", "0:00.00", 0, 0};
-    Tracking::recordLevelToServer(skipped, "guid-7+8");
+    puffet::sharing::CurrentSharedLevel::currentLevelGUID = "guid-7+8";
+    Tracking::recordLevelToServer(skipped);
+    puffet::sharing::CurrentSharedLevel::currentLevelGUID.clear();
     ASSERT_TRUE(sent());
     ASSERT_EQ(server.accepted().size(), 1u);
     const Params got = server.accepted()[0].params;
@@ -117,12 +120,13 @@ TEST_F(StatsRequestsTest, AHiddenSequenceStoresAndPostsItsAchievement) {
     EXPECT_FALSE(game.currentLevelName().empty());
 }
 
-TEST_F(StatsRequestsTest, EverySettingPostsAgain) {
+TEST_F(StatsRequestsTest, AnAchievementIsPostedWhenFirstEarnedOnly) {
     bindAt(0, 0);
     for (int i = 0; i < 5; ++i)
         Achievements::setAchievement("KILL_AN_ENEMY_WITH_A_LASER");
     ASSERT_TRUE(sent());
-    EXPECT_EQ(server.accepted().size(), 5u);
+    EXPECT_EQ(server.accepted().size(), 1u);
+    EXPECT_TRUE(Achievements::getAchievement("KILL_AN_ENEMY_WITH_A_LASER"));
 }
 
 TEST_F(StatsRequestsTest, WithoutACurrentPackAnAchievementIsOnlyStored) {

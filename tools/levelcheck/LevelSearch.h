@@ -11,12 +11,17 @@ namespace levelcheck {
 struct SearchLimits {
     size_t maxStates = 20000; // settled states to explore at most
     double maxSeconds = 90;   // wall-clock budget of the search (the tool's own, not the game's)
-    int jobs = 3;             // states expanded side by side, each in a process of its own
+    // States whose world is kept for their expansion at most; past that a state is played again from
+    // the start when its turn comes.
+    size_t maxKeptWorlds = 50000;
+    // Every state played again from a freshly built level instead of a kept world: the slow, plain
+    // way, against which the kept worlds are checked.
+    bool replayOnly = false;
     // Go on past the first win to see every state, which counts the dead ends.
     bool exploreAll = false;
     // Keys in a sequence at most: deeper states are not expanded (0 for no bound).
     size_t maxDepth = 0;
-    // The keys the search presses in every state (at most eight), in the order it tries them.
+    // The keys the search presses in every state, in the order it tries them.
     std::vector<int> keys = PLAYER_KEYS;
 };
 
@@ -35,12 +40,9 @@ struct SearchResult {
 };
 
 // Breadth-first search over the settled states of a level for the shortest sequence of player keys
-// that wins it. The level is built once; each state is reached by replaying its keys in a forked copy
-// of that start, which then tries the search's keys, forking again only for a key that may change the
-// world (a fork copies every mapping of the process and costs as much as a dozen key presses). States
-// are taken `jobs` at a time in queue order, with the next ones already being expanded meanwhile, so
-// the states found and the solution do not depend on how fast the workers are. Searching stops at the
-// first win unless the limits ask to explore everything.
+// that wins it. The level is built once, in this process; each key is tried from a state by putting
+// the state's kept world back (a snapshot of everything that decides how the level goes on) and
+// pressing it. Searching stops at the first win unless the limits ask to explore everything.
 SearchResult searchLevel(const std::string& mapText, const LevelSession::Options& options,
                          const SearchLimits& limits);
 

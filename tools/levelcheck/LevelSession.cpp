@@ -4,6 +4,8 @@
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
+#include "puffet/Tracking.h"
+#include "puffet/blocks/ColourClear.h"
 #include "puffet/enemies/Chaser.h"
 #include "puffet/enemies/Laser.h"
 #include "puffet/players/Player.h"
@@ -14,6 +16,7 @@
 #include "puffet/puzzles/Switch.h"
 #include "puffet/puzzles/WeightedPiston.h"
 #include "zarn2D/TmxProfile.h"
+#include "zarn2D/rendering/AnimatedBitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,11 +119,11 @@ bool LevelSession::_characterDying() const {
 
 bool LevelSession::_quiet() const {
     if (host.stage->paused || puffet::PuffetStage::_pistonsMoving) return false;
-    // Key releases, the exit's opening, gravity taps, turns and fades are all timers or tweens.
-    if (runtime.timers.size() > idleTimers(*host.stage) || runtime.tweens.size() > 0) return false;
     for (const auto& body : host.stage->dynamicArray)
         if (!body->isDead && (body->vecX() != 0 || body->vecY() != 0 || !body->atRest)) return false;
-    return true;
+    // Key releases, the exit's opening, gravity taps, turns and fades are all timers or tweens.
+    if (runtime.tweens.size() > 0) return false;
+    return runtime.timers.size() == 0 || runtime.timers.size() <= idleTimers(*host.stage);
 }
 
 Outcome LevelSession::settle() {
@@ -181,6 +184,106 @@ std::string LevelSession::describeState() const {
 
 uint64_t LevelSession::stateHash() const {
     return textHash(describeState());
+}
+
+std::optional<LevelSession::Snapshot> LevelSession::snapshot() const {
+    using puffet::PuffetKeyController, puffet::Tracking;
+    const puffet::PuffetStage& stage = *host.stage;
+    Snapshot saved;
+    saved.runtime = runtime.snapshot();
+    saved.display = runtime.stage->snapshotTree();
+    saved.bus = zarn::EventManager::snapshot();
+    saved.stage = stage.snapshot();
+    // Every body the world holds or has just let go of, once each.
+    std::vector<const zarn::ZarnObj*> seen;
+    const zarn::BodyList* lists[] = {&stage.objArray, &stage.staticArray, &stage.dynamicArray,
+                                     &saved.stage.world.retired};
+    for (const zarn::BodyList* list : lists)
+        for (const auto& body : *list) {
+            if (std::find(seen.begin(), seen.end(), body.get()) != seen.end()) continue;
+            seen.push_back(body.get());
+            const zarn::BodyCopy* copying = host.registry.copyOf(*body);
+            if (!copying) return std::nullopt;
+            saved.bodies.push_back({body, copying->copy(*body), copying});
+        }
+    // Animated pictures on the stage and those of bodies off it: some are read by the level's logic.
+    std::vector<const platform::DisplayObject*> pictures;
+    const auto keepPicture = [&](const std::shared_ptr<platform::DisplayObject>& node) {
+        auto* animated = dynamic_cast<zarn::rendering::AnimatedBitmap*>(node.get());
+        if (!animated || std::find(pictures.begin(), pictures.end(), animated) != pictures.end()) return;
+        pictures.push_back(animated);
+        saved.pictures.push_back(animated->keepState());
+    };
+    for (const auto& node : saved.display.nodes)
+        keepPicture(node.node);
+    for (const auto& body : saved.bodies)
+        if (body.body->sprite) keepPicture(body.body->sprite);
+    saved.keys = PuffetKeyController::keys;
+    saved.currentGravity = PuffetKeyController::currentGravity;
+    saved.keyLog = Tracking::keyLog;
+    saved.keyLogCheck = Tracking::keyLogCheck;
+    saved.timeLog = Tracking::timeLog;
+    saved.movesThisLevel = Tracking::movesThisLevel;
+    saved.turnsThisLevel = Tracking::turnsThisLevel;
+    saved.deathsThisLevel = Tracking::deathsThisLevel;
+    saved.starsInLevel = puffet::puzzles::Star::starsInLevel;
+    saved.starsCollected = puffet::puzzles::Star::starsCollected;
+    saved.colorClearsInLevel = puffet::blocks::ColourClear::colorClearsInLevel;
+    saved.enemiesKilled = puffet::PuffetEnemy::enemiesKilled;
+    saved.gameplay = platform::Random::gameplay();
+    saved.cosmetic = platform::Random::cosmetic();
+    saved.records = host.records.size();
+    saved.restarts = size_t(host.restarts);
+    saved.ends = size_t(host.ends);
+    saved.overlays = host.overlays.size();
+    auto& clock = const_cast<puffet::HeadlessLevelHost&>(host).timekeeper();
+    saved.levelStartTime = clock.levelStartTime;
+    saved.levelTime = clock.levelTime;
+    saved.gameStartTime = clock.gameStartTime;
+    saved.gameTime = clock.gameTime;
+    saved.timerIsRunning = clock.timerIsRunning;
+    return saved;
+}
+
+void LevelSession::restore(const Snapshot& saved) {
+    using puffet::PuffetKeyController, puffet::Tracking;
+    // The level put back is the live one, whichever session was live before.
+    puffet::PuffetStage::instance = host.stage.get();
+    puffet::PuffetStage::core = &host;
+    PuffetKeyController::core = &host;
+    runtime.restore(saved.runtime);
+    runtime.stage->restoreTree(saved.display);
+    for (const auto& putBack : saved.pictures)
+        putBack();
+    zarn::EventManager::restore(saved.bus);
+    host.stage->restore(saved.stage);
+    for (const auto& body : saved.bodies)
+        body.copying->putBack(*body.body, *body.copy);
+    PuffetKeyController::keys = saved.keys;
+    PuffetKeyController::currentGravity = saved.currentGravity;
+    Tracking::keyLog = saved.keyLog;
+    Tracking::keyLogCheck = saved.keyLogCheck;
+    Tracking::timeLog = saved.timeLog;
+    Tracking::movesThisLevel = saved.movesThisLevel;
+    Tracking::turnsThisLevel = saved.turnsThisLevel;
+    Tracking::deathsThisLevel = saved.deathsThisLevel;
+    puffet::puzzles::Star::starsInLevel = saved.starsInLevel;
+    puffet::puzzles::Star::starsCollected = saved.starsCollected;
+    puffet::blocks::ColourClear::colorClearsInLevel = saved.colorClearsInLevel;
+    puffet::PuffetEnemy::enemiesKilled = saved.enemiesKilled;
+    platform::Random::gameplay() = saved.gameplay;
+    platform::Random::cosmetic() = saved.cosmetic;
+    host.records.resize(saved.records);
+    host.restarts = int(saved.restarts);
+    host.ends = int(saved.ends);
+    host.overlays.resize(saved.overlays);
+    host.overlayTimes.resize(saved.overlays);
+    auto& clock = host.timekeeper();
+    clock.levelStartTime = saved.levelStartTime;
+    clock.levelTime = saved.levelTime;
+    clock.gameStartTime = saved.gameStartTime;
+    clock.gameTime = saved.gameTime;
+    clock.timerIsRunning = saved.timerIsRunning;
 }
 
 } // namespace levelcheck

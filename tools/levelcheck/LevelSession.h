@@ -1,9 +1,15 @@
 #pragma once
 
+#include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "puffet/base/HeadlessLevelHost.h"
+#include "puffet/base/PuffetKeyController.h"
+#include "zarn2D/events/EventManager.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +62,35 @@ public:
     uint64_t stateHash() const;
     // The same state as readable text, one body after another.
     std::string describeState() const;
+
+    // Everything that decides how the level goes on from a settled moment: the clock and all scheduled
+    // on it, the bus, the stage, a copy of every body, the statics the level's objects share, the random
+    // streams and what the host has written down. Putting it back returns the session to that moment
+    // (the search's way back to a state it has seen, instead of playing the keys again).
+    struct Snapshot {
+        platform::Runtime::Snapshot runtime;
+        platform::Sprite::TreeSnapshot display;
+        std::vector<std::function<void()>> pictures; // puts back each animated picture's state
+        zarn::EventManager::Snapshot bus;
+        puffet::PuffetStage::Snapshot stage;
+        struct Body {
+            std::shared_ptr<zarn::ZarnObj> body, copy;
+            const zarn::BodyCopy* copying;
+        };
+        std::vector<Body> bodies;
+        std::array<bool, puffet::PuffetKeyController::KEY_COUNT> keys{};
+        int currentGravity = 0;
+        std::string keyLog, keyLogCheck, timeLog;
+        int32_t movesThisLevel = 0, turnsThisLevel = 0, deathsThisLevel = 0;
+        int starsInLevel = 0, starsCollected = 0, colorClearsInLevel = 0, enemiesKilled = 0;
+        platform::Random gameplay{0}, cosmetic{0};
+        size_t records = 0, restarts = 0, ends = 0, overlays = 0;
+        uint32_t levelStartTime = 0, levelTime = 0, gameStartTime = 0, gameTime = 0;
+        bool timerIsRunning = false;
+    };
+    // Empty when a body of the level has no copying (a class the catalogue does not build).
+    std::optional<Snapshot> snapshot() const;
+    void restore(const Snapshot& saved);
 
     platform::Runtime runtime;
     // The level (`host.stage`), what building it reported (`host.problems`) and its records.

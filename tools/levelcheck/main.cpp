@@ -1,7 +1,7 @@
 // levelcheck: searches each level map for its shortest winning sequence of player keys in the real
 // level stage, prints a table, and optionally writes each solution as a playback recording.
 //
-//   levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] [--keys] [--dead-ends]
+//   levelcheck [--levels N] [--states N] [--seconds S] [--solutions DIR] [--keys] [--dead-ends] [--replay]
 //              [--ignore SPEC]... map.tmx...
 //   levelcheck --trace "RIGHT,A,UP" map.tmx
 //   levelcheck --preview out.png map.tmx
@@ -9,8 +9,9 @@
 // --trace plays the given keys in the one map and prints the state after each; that is how a level
 // is worked on; --preview draws the level with its art after the play-in. --dead-ends explores every state
 // past the first win, which counts the states from which the level can no longer be won. Levels are checked N
-// at a time (--levels, default 5), each searching with --jobs worlds side by side (default 3), every world in
-// a process of its own. --ignore takes an idea out of every level: "turns" (A, D, W and S are never pressed),
+// at a time (--levels, default one per core), each in a process of its own. --replay reaches every state by
+// playing its keys again in a freshly built level instead of putting a kept world back: slow, and the plain
+// reference the kept worlds must agree with. --ignore takes an idea out of every level: "turns" (A, D, W and S are never pressed),
 // "solid:TYPE" (each object of that type becomes a wall) or "remove:TYPE" (those objects are left out); it
 // may be given more than once. Exit status 1 when a level is unsolvable or its search stops at a bound
 // first ("limit").
@@ -24,13 +25,14 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 struct Arguments {
-    int levelsAtOnce = 5;
+    int levelsAtOnce = int(std::max(1u, std::thread::hardware_concurrency()));
     levelcheck::SearchLimits limits;
     std::string solutions;
     bool showKeys = false;
@@ -53,8 +55,8 @@ std::optional<levelcheck::LevelFile> readLevel(const std::string& path, const Ar
 }
 
 int usage() {
-    std::cerr << "usage: levelcheck [--levels N] [--jobs N] [--states N] [--seconds S] [--solutions DIR] "
-                 "[--keys] [--dead-ends] [--ignore turns|solid:TYPE|remove:TYPE]... map.tmx...\n";
+    std::cerr << "usage: levelcheck [--levels N] [--states N] [--seconds S] [--solutions DIR] [--keys] "
+                 "[--dead-ends] [--replay] [--ignore turns|solid:TYPE|remove:TYPE]... map.tmx...\n";
     return 2;
 }
 
@@ -121,8 +123,6 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--levels" && hasValue)
             arguments.levelsAtOnce = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--jobs" && hasValue)
-            arguments.limits.jobs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--states" && hasValue)
             arguments.limits.maxStates = size_t(std::max(1, std::atoi(argv[++i])));
         else if (arg == "--seconds" && hasValue)
@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
             arguments.ablations.push_back(*ablation);
         } else if (arg == "--dead-ends")
             arguments.limits.exploreAll = true;
+        else if (arg == "--replay")
+            arguments.limits.replayOnly = true;
         else if (arg == "--keys")
             arguments.showKeys = true;
         else if (!arg.empty() && arg[0] == '-')

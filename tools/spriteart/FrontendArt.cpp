@@ -228,11 +228,15 @@ std::shared_ptr<Canvas> titleLetter(const GameFont& font, const RecipeEntry& tit
     return canvas;
 }
 
-// A white pictogram with the labels' dark edge: pause bars, an up arrow, quarter and half turns.
-std::shared_ptr<Canvas> icon(const std::string& glyph, double size, const Color& edge) {
+// A white pictogram with the labels' dark edge: pause bars, an arrow, quarter and half turns, a tick;
+// turned by `quarterTurns` clockwise quarter turns.
+std::shared_ptr<Canvas> icon(const std::string& glyph, double size, const Color& edge, int quarterTurns) {
     auto canvas = std::make_shared<Canvas>(int(size), int(size));
     cairo_t* cr = canvas->cr();
     const double c = size / 2, stroke = std::max(3.0, size * 0.09);
+    cairo_translate(cr, c, c);
+    cairo_rotate(cr, quarterTurns * M_PI / 2);
+    cairo_translate(cr, -c, -c);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     auto finish = [&] {
@@ -277,6 +281,15 @@ std::shared_ptr<Canvas> icon(const std::string& glyph, double size, const Color&
         turn(-M_PI * 0.9, -M_PI * 0.05);
     } else if (glyph == "turn180") {
         turn(-M_PI * 1.0, M_PI * 0.45);
+    } else if (glyph == "tick") {
+        cairo_move_to(cr, size * 0.12, size * 0.52);
+        cairo_line_to(cr, size * 0.26, size * 0.38);
+        cairo_line_to(cr, size * 0.42, size * 0.54);
+        cairo_line_to(cr, size * 0.76, size * 0.16);
+        cairo_line_to(cr, size * 0.9, size * 0.3);
+        cairo_line_to(cr, size * 0.42, size * 0.82);
+        cairo_close_path(cr);
+        finish();
     } else {
         throw std::runtime_error("unknown icon glyph " + glyph);
     }
@@ -376,7 +389,8 @@ FrameList frontendPictures(const RecipeBook& frontend, const RecipeBook& charact
                                                            edgeOf(recipe.text("style", "onBlue")))});
         } else if (kind == "icon") {
             frames.push_back({name, icon(recipe.text("glyph", ""), recipe.number("size", 48),
-                                         edgeOf(recipe.text("style", "onPurple")))});
+                                         edgeOf(recipe.text("style", "onPurple")),
+                                         int(recipe.number("quarterTurns", 0)))});
         } else if (kind == "card") {
             frames.push_back({name, panel(recipe)});
         } else if (kind == "track") {

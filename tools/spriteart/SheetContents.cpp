@@ -4,6 +4,7 @@
 #include "CharacterFrames.h"
 #include "FrontendArt.h"
 #include "ObjectFrames.h"
+#include "PaletteIcons.h"
 #include "PropArt.h"
 #include "Recipes.h"
 
@@ -46,6 +47,8 @@ SheetContents drawSheetContents(const std::string& recipeDir, const std::string&
     append(contents.animFrames, objectFrames(palette));
     append(contents.mainFrames, frontendPictures(RecipeBook::load(recipeDir + "/frontend.json"), characters,
                                                  palette, GameFont(fontPath)));
+    append(contents.mainFrames, paletteIcons(RecipeBook::load(recipeDir + "/editor.json"),
+                                             contents.mainFrames, contents.animFrames));
     addPartnerAliases(contents);
     return contents;
 }

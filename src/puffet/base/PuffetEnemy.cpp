@@ -47,7 +47,7 @@ PuffetEnemy::PuffetEnemy(std::string className) : PuffetBlock(std::move(classNam
 }
 
 PuffetEnemy::~PuffetEnemy() {
-    zarn::EventManager::stopListen(nullptr, "playerhit", playerHitHandler(this));
+    if (!_isCopy) zarn::EventManager::stopListen(nullptr, "playerhit", playerHitHandler(this));
 }
 
 void PuffetEnemy::initGfx() {

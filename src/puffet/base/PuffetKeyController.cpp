@@ -131,6 +131,11 @@ void PuffetKeyController::untap(int keyCode) {
     _keyRelease(keyCode);
 }
 
+void PuffetKeyController::press(int keyCode, int delay) {
+    _keyDown(keyCode);
+    _later(delay, static_cast<void (*)(int)>(&PuffetKeyController::_keyUp), keyCode);
+}
+
 void PuffetKeyController::silentTap(int keyCode, int delay) {
     if (!_valid(keyCode)) return;
     _set(transformKey(keyCode, false), true);

@@ -41,6 +41,8 @@ public:
     // A press with its broadcast now (even when the key is already down), a release after `delay` ms.
     static void tap(int keyCode, int delay = 50);
     static void untap(int keyCode);
+    // A press through the key-down entry now and its release through the key-up entry after `delay` ms.
+    static void press(int keyCode, int delay);
     // The key's remapping held down without a broadcast; after `delay` ms every key goes up.
     static void silentTap(int keyCode, int delay = 50);
     static void silentUntap(int keyCode);

@@ -10,6 +10,7 @@
 #include "puffet/Timekeeper.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/TouchInput.h"
 #include "puffet/blocks/ColourClear.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/Ambrosia.h"
@@ -470,6 +471,21 @@ void PuffetStage::pass() {
         if (auto* colour = dynamic_cast<blocks::ColourClear*>(body.get());
             colour && !colour->isDead && colour->vecX() == 0 && colour->vecY() == 0)
             colour->affectCheckExpanded();
+    if (Config::accelerometerActive() && !backgroundIsRotating) _leanBackground();
+}
+
+// The background leans a third of the way towards the device's tilt while the tilt stays within 60
+// degrees of the background's resting angle.
+void PuffetStage::_leanBackground() {
+    if (!Assets::background_container) return;
+    double angle = TouchInput::currentAngle;
+    while (angle < 0)
+        angle += 360;
+    double lean = last90 - angle;
+    while (lean < -90)
+        lean += 360;
+    lean /= 3;
+    if (lean > -20 && lean < 20) Assets::background_container->rotation = last90 - lean;
 }
 
 // Grab fields and pipes that no longer hold the character let go; one that still holds it keeps the
@@ -1036,6 +1052,70 @@ void PuffetStage::startLevel() {
     Tracking::keyLog.clear();
     Tracking::keyLogCheck.clear();
     Tracking::timeLog.clear();
+}
+
+PuffetStage::Snapshot PuffetStage::snapshot() const {
+    Snapshot saved;
+    saved.world = ZarnStage::snapshot();
+    saved.wrap = wrap;
+    saved.isPlayingIn = isPlayingIn;
+    saved.backgroundIsRotating = backgroundIsRotating;
+    saved.ended = _ended;
+    saved.won = _won;
+    saved.last90 = last90;
+    saved.cameraScale = cameraScale;
+    saved.currentSwitch = currentSwitch;
+    saved.currentPortal = currentPortal;
+    saved.cameraTarget = cameraTarget;
+    saved.camera = camera;
+    saved.tasks = tasks.snapshot();
+    saved.enemiesInLevel = enemiesInLevel;
+    saved.stateArray = stateArray;
+    saved.pauseReasons = _pauseReasons;
+    saved.overlays = _overlays;
+    saved.movementBlocked = _movementBlocked;
+    saved.pistonsMoving = _pistonsMoving;
+    saved.puffetIsGrabbed = _puffetIsGrabbed;
+    saved.enemiesToWin = _enemiesToWin;
+    saved.clearColoursToWin = _clearColoursToWin;
+    saved.puffetMoves = _puffetMoves;
+    saved.maxMoves = _maxMoves;
+    saved.puffetInvincibleOff = _puffetInvincibleOff;
+    saved.lastKey = lastKey;
+    saved.puffetsMoving = _puffetsMoving;
+    saved.shaking = _shaking;
+    return saved;
+}
+
+void PuffetStage::restore(const Snapshot& saved) {
+    ZarnStage::restore(saved.world);
+    wrap = saved.wrap;
+    isPlayingIn = saved.isPlayingIn;
+    backgroundIsRotating = saved.backgroundIsRotating;
+    _ended = saved.ended;
+    _won = saved.won;
+    last90 = saved.last90;
+    cameraScale = saved.cameraScale;
+    currentSwitch = saved.currentSwitch;
+    currentPortal = saved.currentPortal;
+    cameraTarget = saved.cameraTarget;
+    camera = saved.camera;
+    tasks.restore(saved.tasks);
+    enemiesInLevel = saved.enemiesInLevel;
+    stateArray = saved.stateArray;
+    _pauseReasons = saved.pauseReasons;
+    _overlays = saved.overlays;
+    _movementBlocked = saved.movementBlocked;
+    _pistonsMoving = saved.pistonsMoving;
+    _puffetIsGrabbed = saved.puffetIsGrabbed;
+    _enemiesToWin = saved.enemiesToWin;
+    _clearColoursToWin = saved.clearColoursToWin;
+    _puffetMoves = saved.puffetMoves;
+    _maxMoves = saved.maxMoves;
+    _puffetInvincibleOff = saved.puffetInvincibleOff;
+    lastKey = saved.lastKey;
+    _puffetsMoving = saved.puffetsMoving;
+    _shaking = saved.shaking;
 }
 
 } // namespace puffet

@@ -87,6 +87,29 @@ public:
     bool ended() const { return _ended; }
     bool won() const { return _won; }
 
+    // The level's own state and the statics its objects share, with the world's, to be put back
+    // between steps (the level checker returns a level to a state it has seen). What is in the bodies
+    // is not part of it.
+    struct Snapshot {
+        zarn::ZarnStage::Snapshot world;
+        bool wrap = false, isPlayingIn = true, backgroundIsRotating = false, ended = false, won = false;
+        double last90 = 0, cameraScale = 1;
+        std::shared_ptr<zarn::ZarnObj> currentSwitch, currentPortal, cameraTarget;
+        PuffetCamera camera;
+        platform::TaskGroup::Snapshot tasks;
+        int enemiesInLevel = 0;
+        std::vector<StageState> stateArray;
+        std::set<PauseReason> pauseReasons;
+        std::vector<std::shared_ptr<platform::Shape>> overlays;
+        // The statics.
+        bool movementBlocked = false, pistonsMoving = false, puffetIsGrabbed = false, enemiesToWin = false,
+             clearColoursToWin = false;
+        int puffetMoves = 0, maxMoves = 0, puffetInvincibleOff = 0, lastKey = 83, puffetsMoving = 0;
+        double shaking = 0;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& saved);
+
     void resetAmbrosia();
     void screenShake(zarn::BroadcastEvent& message);
     void stopScreenShake();
@@ -163,6 +186,7 @@ protected:
 
 private:
     void _turnTo(int key, double seconds);
+    void _leanBackground();
     void _remapHeldArrows();
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);

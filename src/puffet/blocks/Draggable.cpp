@@ -43,7 +43,7 @@ Draggable::Draggable() : FourDir("puffet.blocks.Draggable") {
 }
 
 Draggable::~Draggable() {
-    _stopListening();
+    if (!_isCopy) _stopListening();
 }
 
 void Draggable::initGfx() {

@@ -21,7 +21,7 @@ public:
 
     GravityBar(std::string className, Frames frames);
 
-    const Frames frames;
+    Frames frames;
     std::string newName; // the frame the last placement asked for
 
     // The frame shown under a gravity key; "" for a value that is no gravity key.

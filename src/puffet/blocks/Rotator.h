@@ -13,7 +13,7 @@ public:
     // and D), else the other way round. It starts on its S frame, the gravity of a new level.
     Rotator(std::string className, bool lyingUnderWS);
 
-    const bool lyingUnderWS;
+    bool lyingUnderWS;
 
     // The placement, then the ordinary step, which leaves a bar at zero velocity where it is.
     void updatePos() override;

@@ -19,7 +19,7 @@ protected:
     Bouncer(std::string className, bool vertical);
 
 private:
-    const bool _vertical;
+    bool _vertical;
 };
 
 } // namespace puffet::enemies

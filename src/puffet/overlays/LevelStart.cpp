@@ -8,8 +8,10 @@
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetStage.h"
 #include "puffet/base/SheetImage.h"
+#include "puffet/base/TouchInput.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace puffet::overlays {
 
@@ -19,6 +21,10 @@ constexpr int64_t QUICK_START_MS = 50;
 constexpr double CARD_FADE_SECONDS = 0.5;
 constexpr double BACKGROUND_TURN_SECONDS = 0.4;
 constexpr int CARD_WIDTH = 384, CARD_HEIGHT = 128;
+constexpr int64_t ROTATE_POLL_MS = 100;
+constexpr double PROMPT_FADE_SECONDS = 0.5, PROMPT_FADE_DELAY = 0.5;
+constexpr double IDLE_ARROW_TURN = 5; // degrees a poll, without tilt control
+constexpr double INSTRUCTIONS_ABOVE_CENTRE = 128;
 
 platform::Runtime& runtime() {
     return *platform::Runtime::current();
@@ -48,6 +54,11 @@ std::string LevelStart::caption() {
     return "Puzzle " + std::to_string(core->currentLevel() + 1) + "/" + std::to_string(levels);
 }
 
+bool LevelStart::deviceUpright() {
+    const double angle = TouchInput::currentAngle;
+    return (angle > 0 && angle < 10) || (angle > 350 && angle < 360);
+}
+
 LevelStart::LevelStart() {
     const PuffetCore* core = PuffetCore::instance;
     characterSprite = picture(!core || core->currentLevel() % 2 == 0 ? "puffet" : "vaviz");
@@ -58,6 +69,9 @@ LevelStart::LevelStart() {
     startBtn->y = -std::trunc(startBtn->height() / 2);
     tf_character->setWidth(gridTiny(12));
     tf_character->text = caption();
+    startInstructions = picture("this_way_up_to_start");
+    startBtnContainer->rotation = TouchInput::currentAngle;
+    startBtnContainer->visible = true;
 
     if (Config::isImageSaver) {
         runtime().timers.setTimeout(
@@ -69,7 +83,7 @@ LevelStart::LevelStart() {
         showLoadScreen();
         runtime().timers.setTimeout(
             minimumTimeToStart, [this] { showStartScreen(); }, &tasks);
-    } else if (!Config::accelerometerActive()) {
+    } else if (!Config::accelerometerActive() || deviceUpright()) {
         runtime().timers.setTimeout(
             QUICK_START_MS, [this] { startLevel(); }, &tasks);
     } else {
@@ -86,6 +100,7 @@ void LevelStart::initBG() {
     tf_character->y = characterSprite->y + 1.25 * characterSprite->height();
     align(*loadingScreenContainer, "C", "C");
     align(*startBtnContainer, "C_ABS", "C_ABS");
+    align(*startInstructions, "C", "C_ABS", 0, -int(INSTRUCTIONS_ABOVE_CENTRE));
 }
 
 void LevelStart::showLoadScreen() {
@@ -111,8 +126,31 @@ void LevelStart::showStartScreen() {
 }
 
 void LevelStart::startScreenComplete() {
-    // Desktop builds have no tilt control, so nothing waits for the device to be held upright.
-    startLevel();
+    if (Config::noRotation || !Config::accelerometerActive()) {
+        startLevel();
+        return;
+    }
+    if (loadingScreenContainer->parent == this) removeChild(*loadingScreenContainer);
+    auto self = std::static_pointer_cast<LevelStart>(shared_from_this());
+    for (const auto& prompt : std::initializer_list<std::shared_ptr<platform::DisplayObject>>{
+             startBtnContainer, startInstructions}) {
+        prompt->alpha = 0;
+        addChild(prompt);
+        runtime().tweens.to(platform::TweenTarget(prompt.get(), self), PROMPT_FADE_SECONDS,
+                            {platform::TweenProperty::number("alpha", prompt->alpha, 1)},
+                            {.delay = PROMPT_FADE_DELAY, .group = &tasks});
+    }
+    rotateInt = runtime().timers.setInterval(
+        ROTATE_POLL_MS, [this] { _rotate(); }, &tasks);
+}
+
+void LevelStart::_rotate() {
+    startBtnContainer->visible = true;
+    if (Config::accelerometerActive())
+        startBtnContainer->rotation = TouchInput::currentAngle;
+    else
+        startBtnContainer->rotation += IDLE_ARROW_TURN;
+    if (deviceUpright()) startLevel();
 }
 
 void LevelStart::_click(platform::MouseEvent& event) {
@@ -134,6 +172,7 @@ void LevelStart::_click(platform::MouseEvent& event) {
 void LevelStart::startLevel() {
     if (_started) return;
     _started = true;
+    runtime().timers.clear(rotateInt);
     PuffetCore* core = PuffetCore::instance;
     if (!core) return;
     // Replacing the overlay tears this card down; keep it alive to the end of this call.

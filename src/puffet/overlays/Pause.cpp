@@ -9,6 +9,7 @@
 #include "puffet/SettingsKeys.h"
 #include "puffet/Sfx.h"
 #include "puffet/base/ButtonColour.h"
+#include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetStage.h"
 #include "puffet/base/SheetImage.h"
 
@@ -24,6 +25,7 @@ constexpr double T = 32;
 constexpr double VOLUME_ROW_X = 192, VOLUME_STEP_X = 80;
 constexpr double SKIP_X = 224;
 constexpr double ROW_OFFSET = 48;
+constexpr double HALF_TURN_BOTTOM = 340;
 constexpr double DIM_ALPHA = 0.6;
 constexpr double EGG_ALPHA = 0.8, EGG_TINT_SECONDS = 0.6;
 // How far each counter's right edge stands from the screen's, in tiles, egg 1 first; further in where
@@ -47,10 +49,25 @@ void takeOff(platform::Sprite& panel, platform::DisplayObject& child) {
 
 } // namespace
 
+bool Pause::onScreenButtons() {
+    const platform::Runtime* runtime = platform::Runtime::current();
+    return PuffetCore::defaultInputMode == "touch" || (runtime && runtime->pointerLastUsed);
+}
+
+bool Pause::onScreenTurnButtons() {
+    return onScreenButtons() && !Config::accelerometerActive();
+}
+
 Pause::Pause() {
     _prepareEggCounters();
     initAndAddTo(*backButton, ButtonColour::PURPLE, *backButtonContainer,
                  Config::demoMode ? "restart" : "back");
+    addChild(pauseButtonContainer);
+    initAndAddTo(*rotateLeft, ButtonColour::PURPLE, *this, "rotate_left");
+    initAndAddTo(*rotateRight, ButtonColour::PURPLE, *this, "rotate_right");
+    initAndAddTo(*rotateLeft180, ButtonColour::PURPLE, *this, "rotate_180");
+    initAndAddTo(*rotateRight180, ButtonColour::PURPLE, *this, "rotate_180");
+    initAndAddTo(*pauseButton, ButtonColour::PURPLE, *pauseButtonContainer, "pause");
     _buildVolumeRow(*musicButtonContainer, "music", musicButtons, "setMusic");
     _buildVolumeRow(*sfxButtonContainer, "sound", sfxButtons, "setSFX");
     initAndAddTo(*reloadButton, ButtonColour::PURPLE, *toolsButtonContainer, "reload");
@@ -74,6 +91,22 @@ Pause::Pause() {
     PuffetCore::initSounds();
     for (const auto& egg : {hasEgg1, hasEgg2, hasEgg3})
         addChild(egg);
+    _updateOnScreenButtons();
+    if (platform::Runtime* runtime = platform::Runtime::current())
+        runtime->addFrameListener({}, [this] { _updateOnScreenButtons(); }, &tasks);
+}
+
+std::array<std::shared_ptr<PuffetMenuButton>, 4> Pause::_turnButtons() const {
+    return {rotateLeft, rotateRight, rotateLeft180, rotateRight180};
+}
+
+void Pause::_updateOnScreenButtons() {
+    const bool pauseShown = onScreenButtons(), turnsShown = onScreenTurnButtons() && !pauseScreenShown;
+    const bool eggsMove = pauseButtonContainer->visible != pauseShown;
+    pauseButtonContainer->visible = pauseShown;
+    for (const auto& button : _turnButtons())
+        button->visible = turnsShown;
+    if (eggsMove && stage()) _layoutEggs();
 }
 
 void Pause::_prepareEggCounters() {
@@ -117,7 +150,17 @@ void Pause::_layout() {
     align(*toolsButtonContainer, "C", "B", 0, -int(T / 4));
     align(*musicButtonContainer, "C", "C", 0, -int(ROW_OFFSET));
     align(*sfxButtonContainer, "C", "C", 0, int(ROW_OFFSET));
-    const auto& right = Config::accelerometerIsSupported ? EGG_RIGHT_BESIDE_PAUSE : EGG_RIGHT;
+    align(*pauseButtonContainer, "R", "T", -int(T / 4), int(T / 4));
+    align(*rotateLeft, "L", "B", int(T / 4), -int(T / 4));
+    align(*rotateRight, "R", "B", -int(T / 4), -int(T / 4));
+    // The half-turn buttons' bottom edges stand 340 px above the screen's.
+    align(*rotateLeft180, "L", "B", int(T / 4), -int(HALF_TURN_BOTTOM));
+    align(*rotateRight180, "R", "B", -int(T / 4), -int(HALF_TURN_BOTTOM));
+    _layoutEggs();
+}
+
+void Pause::_layoutEggs() {
+    const auto& right = pauseButtonContainer->visible ? EGG_RIGHT_BESIDE_PAUSE : EGG_RIGHT;
     const std::array eggs = {hasEgg1, hasEgg2, hasEgg3};
     for (size_t i = 0; i < eggs.size(); ++i)
         align(*eggs[i], "R", "T", -int(right[i] * T), int(T / 4));
@@ -161,6 +204,7 @@ void Pause::showPauseScreen() {
          {toolsButtonContainer, musicButtonContainer, sfxButtonContainer, backButtonContainer})
         putOn(*this, row);
     pauseScreenShown = true;
+    _updateOnScreenButtons();
     if (platform::Runtime* runtime = platform::Runtime::current()) runtime->showPointer(true);
     if (!core) return;
     core->playCurrentWorldMusic();
@@ -173,6 +217,7 @@ void Pause::hidePauseScreen() {
          {toolsButtonContainer, backButtonContainer, musicButtonContainer, sfxButtonContainer})
         takeOff(*this, *row);
     pauseScreenShown = false;
+    _updateOnScreenButtons();
     if (platform::Runtime* runtime = platform::Runtime::current()) runtime->showPointer(false);
     PuffetCore* core = PuffetCore::instance;
     if (!core) return;
@@ -190,7 +235,19 @@ void Pause::_click(platform::MouseEvent& event) {
     if (!button || !core) return;
     const std::string action = button->funcRef;
     auto self = shared_from_this(); // the actions below may tear this panel down
-    if (action == "next") {
+    if (action == "pause") {
+        core->pause_toggle();
+        PuffetStage* stage = core->stage();
+        if (stage && stage->paused)
+            showPauseScreen();
+        else
+            hidePauseScreen();
+    } else if (action == "rotate_left" || action == "rotate_right" || action == "rotate_180") {
+        // No release follows: the stage lets every key go after the turn.
+        PuffetKeyController::_keyDown(action == "rotate_left"    ? Config::gameKey_A
+                                       : action == "rotate_right" ? Config::gameKey_D
+                                                                  : Config::gameKey_W);
+    } else if (action == "next") {
         if (PuffetStage* stage = core->stage()) stage->record(false);
         core->skipLevel();
     } else if (action == "reload") {

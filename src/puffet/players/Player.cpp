@@ -8,6 +8,7 @@
 #include "puffet/base/LevelHost.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/base/TouchInput.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/events/EventManager.h"
@@ -86,6 +87,7 @@ Player::Player(std::string className, int skinSlot) : PuffetBlock(std::move(clas
 }
 
 Player::~Player() {
+    if (_isCopy) return;
     if (const auto picture = playerSprite()) picture->owner = nullptr;
 }
 
@@ -264,6 +266,11 @@ void Player::updateFace_standing() {
         if (!supported) respondGravity();
     }
     if (PuffetStage::_puffetIsGrabbed) return;
+    // Under tilt control a finger on the screen makes the character crouch.
+    if (supported && Config::accelerometerActive() && TouchInput::touches > 0) {
+        picture->setAction("crouch");
+        return;
+    }
     const std::string& action = picture->action();
     if (action != "idlea" && action != "idleb" && action != "idlec") picture->setAction("stand");
 }

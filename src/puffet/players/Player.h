@@ -65,7 +65,7 @@ protected:
     // What both characters add: the "player" tag and the picture of their skin slot.
     void _becomeCharacter();
 
-    const int _skinSlot;
+    int _skinSlot;
 
 private:
     // Starts a slide toward an arrow and counts and logs it as a move.

@@ -14,7 +14,7 @@ Ambrosia::Ambrosia() : PuffetBlock("puffet.puzzles.Ambrosia") {
 }
 
 Ambrosia::~Ambrosia() {
-    _stopFade();
+    if (!_isCopy) _stopFade();
 }
 
 void Ambrosia::_arm() {

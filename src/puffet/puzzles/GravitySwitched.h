@@ -19,7 +19,7 @@ public:
     // solidUnder: the gravity keys under which it is solid.
     GravitySwitched(std::string className, std::initializer_list<int> solidUnder);
 
-    const std::set<int> solidUnder;
+    std::set<int> solidUnder;
 
     // The gravity-key rule; it replaces the start of a fall.
     void respondGravity() override;

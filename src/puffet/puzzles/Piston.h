@@ -51,8 +51,8 @@ protected:
     // drawn with the piston art of `artName` at its rest size, seen through the window.
     Piston(std::string className, std::string baseSide, const std::string& artName);
 
-    const std::string _baseSide;
-    const bool _hasWindow;
+    std::string _baseSide;
+    bool _hasWindow;
 
 private:
     // Everything a move tweens.

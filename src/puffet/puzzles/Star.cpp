@@ -21,7 +21,7 @@ Star::Star() : PuffetBlock("puffet.puzzles.Star") {
 }
 
 Star::~Star() {
-    _stopFade();
+    if (!_isCopy) _stopFade();
 }
 
 void Star::initGfx() {

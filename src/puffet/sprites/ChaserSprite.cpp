@@ -59,4 +59,11 @@ void ChaserSprite::playSequence(const std::string& name) {
     zarn::rendering::AnimatedBitmap::playSequence(name);
 }
 
+std::function<void()> ChaserSprite::keepState() {
+    return [base = AnimatedBitmap::keepState(), self = this, dir = dir] {
+        base();
+        self->dir = dir;
+    };
+}
+
 } // namespace puffet::sprites

@@ -11,6 +11,7 @@ namespace puffet::sprites {
 // sequence and shows nothing until one plays. Every sequence started puts it back on the chaser's tile.
 class ChaserSprite : public zarn::rendering::AnimatedBitmap {
 public:
+    std::function<void()> keepState() override;
     ChaserSprite();
 
     std::string dir = "Down"; // the side it faces, as the chaser last set it

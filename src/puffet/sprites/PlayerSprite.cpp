@@ -180,4 +180,13 @@ bool PlayerSprite::showMotion(double vx, double vy) {
     return true;
 }
 
+std::function<void()> PlayerSprite::keepState() {
+    return [base = AnimatedBitmap::keepState(), self = this, _action = _action, _dir = _dir, _gravity = _gravity] {
+        base();
+        self->_action = _action;
+        self->_dir = _dir;
+        self->_gravity = _gravity;
+    };
+}
+
 } // namespace puffet::sprites

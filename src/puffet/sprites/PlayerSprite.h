@@ -16,6 +16,7 @@ namespace puffet::sprites {
 // loops, holds its last frame or returns to standing.
 class PlayerSprite : public zarn::rendering::AnimatedBitmap {
 public:
+    std::function<void()> keepState() override;
     explicit PlayerSprite(std::string spriteName = "puffet",
                           std::shared_ptr<platform::BitmapData> first = nullptr, bool smoothing = false);
 

@@ -41,4 +41,11 @@ void RiserSprite::loadTextureMap(const platform::BitmapData& sheet,
     AnimationFrames::cutWithPrefix(*this, sheet, atlas, PREFIX);
 }
 
+std::function<void()> RiserSprite::keepState() {
+    return [base = AnimatedBitmap::keepState(), self = this, dir = dir] {
+        base();
+        self->dir = dir;
+    };
+}
+
 } // namespace puffet::sprites

@@ -11,6 +11,7 @@ namespace puffet::sprites {
 // and 1). It has no default sequence: nothing shows until the first show or hide.
 class RiserSprite : public zarn::rendering::AnimatedBitmap {
 public:
+    std::function<void()> keepState() override;
     RiserSprite();
 
     std::string dir = "Down"; // the side the trap faces

@@ -107,4 +107,13 @@ void SquisherSprite::animateTo(const std::string& gravity) {
     update();
 }
 
+std::function<void()> SquisherSprite::keepState() {
+    return [base = AnimatedBitmap::keepState(), self = this, dir = dir, lastGravity = lastGravity, offsetPos = offsetPos] {
+        base();
+        self->dir = dir;
+        self->lastGravity = lastGravity;
+        self->offsetPos = offsetPos;
+    };
+}
+
 } // namespace puffet::sprites

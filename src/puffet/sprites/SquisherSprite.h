@@ -12,6 +12,7 @@ namespace puffet::sprites {
 // frame shown is placed against the squisher's home tile, where the bar it draws begins or is centred.
 class SquisherSprite : public zarn::rendering::AnimatedBitmap {
 public:
+    std::function<void()> keepState() override;
     SquisherSprite();
 
     const std::string spriteName = "squisher"; // prefix of every frame key

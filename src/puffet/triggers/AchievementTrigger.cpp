@@ -37,7 +37,7 @@ AchievementTrigger::AchievementTrigger(std::string className, const std::string&
 }
 
 AchievementTrigger::~AchievementTrigger() {
-    _stopFade();
+    if (!_isCopy) _stopFade();
 }
 
 void AchievementTrigger::initGfx() {

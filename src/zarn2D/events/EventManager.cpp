@@ -76,4 +76,25 @@ void EventManager::broadcast(const void* target, std::string_view type, const Ev
     }
 }
 
+EventManager::Snapshot EventManager::snapshot() {
+    Snapshot saved;
+    for (const auto& [key, list] : subscriptions()) {
+        saved.keys.emplace_back(key.target, key.type);
+        auto& handlers = saved.handlers.emplace_back();
+        for (const auto& s : list)
+            handlers.push_back(s->handler);
+    }
+    return saved;
+}
+
+void EventManager::restore(const Snapshot& saved) {
+    clear();
+    auto& all = subscriptions();
+    for (size_t i = 0; i < saved.keys.size(); ++i) {
+        SubscriptionList& list = all[Key{saved.keys[i].first, saved.keys[i].second}];
+        for (const auto& handler : saved.handlers[i])
+            list.push_back(std::make_shared<Subscription>(Subscription{handler}));
+    }
+}
+
 } // namespace zarn

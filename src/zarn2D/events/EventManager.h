@@ -28,6 +28,14 @@ public:
     static void clear();
     static void broadcast(const void* target, std::string_view type, const EventPayload& payload = {});
 
+    // Every subscription as it stands, to be put back later (never during a broadcast).
+    struct Snapshot {
+        std::vector<std::pair<const void*, std::string>> keys;
+        std::vector<std::vector<EventHandler>> handlers; // per key, in subscription order
+    };
+    static Snapshot snapshot();
+    static void restore(const Snapshot& saved);
+
 private:
     struct Subscription {
         EventHandler handler;

@@ -137,4 +137,20 @@ void AnimatedBitmap::dispose() {
     bitmapData = nullptr;
 }
 
+std::function<void()> AnimatedBitmap::keepState() {
+    auto self = std::static_pointer_cast<AnimatedBitmap>(shared_from_this());
+    const double frame = currentSequence ? currentSequence->currentFrame : 0;
+    return [self, shown = bitmapData, sequence = currentSequence, frame, onComplete = onComplete,
+            playing = playing, fpsCount = fpsCount, runtime = _runtime, listener = _frameListener] {
+        self->_runtime = runtime;
+        self->_frameListener = listener;
+        self->bitmapData = shown;
+        self->currentSequence = sequence;
+        if (sequence) sequence->currentFrame = frame;
+        self->onComplete = onComplete;
+        self->playing = playing;
+        self->fpsCount = fpsCount;
+    };
+}
+
 } // namespace zarn::rendering

@@ -5,6 +5,7 @@
 #include "zarn2D/rendering/FrameSequence.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ public:
     virtual void gotoAndStop(double frame, const std::string& sequenceName = "");
     // Stops and releases every image; the object shows nothing and is not used afterwards.
     virtual void dispose();
+    // Keeps what the picture shows and where its animation stands; calling the result puts it back.
+    // Game logic reads some pictures (the way a chaser faces), so the level checker keeps them with
+    // the level's state. Subclasses keep their own fields too.
+    virtual std::function<void()> keepState();
 
 protected:
     // At the wrap of a sequence that returns to the default one: plays the default sequence.

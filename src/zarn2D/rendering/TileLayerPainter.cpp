@@ -1,9 +1,13 @@
 #include "zarn2D/rendering/TileLayerPainter.h"
 
+#include "platform/AffineDraw.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/rendering/Render.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
 
 namespace zarn::rendering {
 namespace {
@@ -41,6 +45,140 @@ private:
     std::map<std::string, int> _counts;
 };
 
+// How a tile covers what lies under it: not at all, wholly, or in part; for a tile in part, each row's
+// run from its first to its last shown pixel, and whether that run is opaque throughout.
+enum class Cover : uint8_t { Unknown, None, Whole, Part };
+struct RowRun {
+    uint16_t begin = 0, end = 0;
+    bool opaque = false;
+};
+struct TileShapes {
+    std::weak_ptr<const BitmapData> image;
+    uint64_t version = 0;
+    int size = 0;
+    std::vector<Cover> covers;
+    std::vector<RowRun> runs; // size rows per tile
+};
+
+// What was learnt of a tileset image's tiles, kept while the image lives with the same pixels, so a
+// level's art is painted again (the previous level's picture, the next start) without looking again.
+TileShapes& shapesOf(const std::shared_ptr<const BitmapData>& image, int tileSize, size_t tiles) {
+    static std::map<const BitmapData*, TileShapes> known;
+    std::erase_if(known, [](const auto& entry) { return entry.second.image.expired(); });
+    TileShapes& shapes = known[image.get()];
+    if (shapes.image.lock() != image || shapes.version != image->version() || shapes.size != tileSize) {
+        shapes = {image, image->version(), tileSize, std::vector<Cover>(tiles, Cover::Unknown),
+                  std::vector<RowRun>(tiles * size_t(tileSize))};
+    }
+    return shapes;
+}
+
+// A tileset's image cut into tiles, blank ones costing nothing and opaque ones a copy.
+class TileSource {
+public:
+    TileSource(const TileLayerPainter::Sheet& sheet, int tileSize) : _sheet(sheet), _size(tileSize) {
+        if (sheet.image && tileSize > 0) {
+            _perRow = sheet.image->width() / tileSize;
+            _rows = sheet.image->height() / tileSize;
+            _shapes = &shapesOf(sheet.image, tileSize, size_t(_perRow) * size_t(_rows));
+        }
+        _row.resize(size_t(std::max(tileSize, 0)));
+    }
+
+    uint32_t firstgid() const { return _sheet.tileset->firstgid; }
+
+    // Why `tile` cannot be drawn, or nothing when it can.
+    std::optional<std::string> fault(uint32_t tile) const {
+        if (_sheet.image && _perRow > 0 && tile / uint32_t(_perRow) < uint32_t(_rows)) return std::nullopt;
+        const std::string label = "tileset " + quotedForMessage(_sheet.tileset->name);
+        if (!_sheet.image)
+            return label + " has no image " +
+                   quotedForMessage(Render::tilesetAssetName(_sheet.tileset->name));
+        if (_perRow == 0) return label + " has an image narrower than a tile";
+        return label + " has no tile " + std::to_string(tile);
+    }
+
+    Cover cover(uint32_t tile) const {
+        Cover& known = _shapes->covers[tile];
+        if (known != Cover::Unknown) return known;
+        bool anyShown = false, allOpaque = true;
+        for (int y = 0; y < _size; ++y) {
+            const uint32_t* row = _origin(tile) + size_t(y) * size_t(_sheet.image->width());
+            RowRun& run = _shapes->runs[size_t(tile) * size_t(_size) + size_t(y)];
+            run = {uint16_t(_size), 0, true};
+            for (int x = 0; x < _size; ++x) {
+                const uint32_t alpha = row[x] >> 24;
+                allOpaque &= alpha == 0xFF;
+                if (alpha == 0) continue;
+                anyShown = true;
+                run.begin = std::min(run.begin, uint16_t(x));
+                run.end = uint16_t(x + 1);
+            }
+            for (int x = run.begin; x < run.end; ++x)
+                run.opaque &= (row[x] >> 24) == 0xFF;
+        }
+        return known = allOpaque ? Cover::Whole : anyShown ? Cover::Part : Cover::None;
+    }
+
+    // Draws `tile` with the map's flip bits over the cell whose top-left pixel is `corner`; `fresh`
+    // when nothing is drawn in the cell yet.
+    void draw(uint32_t tile, uint32_t flags, uint32_t* corner, size_t stride, bool fresh) const {
+        const Cover how = cover(tile);
+        if (how == Cover::None) return;
+        const uint32_t* origin = _origin(tile);
+        const size_t width = size_t(_sheet.image->width()), n = size_t(_size);
+        for (size_t y = 0; y < n; ++y) {
+            uint32_t* to = corner + y * stride;
+            if (how == Cover::Whole) {
+                std::memcpy(to, flags ? _flippedRow(origin, width, y, flags) : origin + y * width, n * 4);
+            } else if (flags) {
+                _put(_flippedRow(origin, width, y, flags), to, {0, uint16_t(n), false}, fresh);
+            } else {
+                _put(origin + y * width, to, _shapes->runs[size_t(tile) * n + y], fresh);
+            }
+        }
+    }
+
+private:
+    static void _put(const uint32_t* from, uint32_t* to, RowRun run, bool fresh) {
+        if (run.begin >= run.end) return;
+        from += run.begin, to += run.begin;
+        const size_t n = run.end - run.begin;
+        if (run.opaque)
+            std::memcpy(to, from, n * 4);
+        else if (fresh) // source over nothing: the source, a blank pixel wholly blank
+            for (size_t x = 0; x < n; ++x)
+                to[x] = from[x] >> 24 ? from[x] : 0;
+        else
+            platform::AffineDraw::blendRow(from, to, int(n), nullptr, 0);
+    }
+
+    const uint32_t* _origin(uint32_t tile) const {
+        return _sheet.image->pixels() +
+               size_t(tile / uint32_t(_perRow)) * size_t(_size) * size_t(_sheet.image->width()) +
+               size_t(tile % uint32_t(_perRow)) * size_t(_size);
+    }
+
+    // Row y of the tile as Tiled shows it: the diagonal flip first, then the horizontal and vertical
+    // mirrors, so each is undone here in the opposite order.
+    const uint32_t* _flippedRow(const uint32_t* origin, size_t width, size_t y, uint32_t flags) const {
+        const size_t last = size_t(_size) - 1;
+        const size_t row = flags & Render::FLIPPED_VERTICALLY_FLAG ? last - y : y;
+        for (size_t x = 0; x < size_t(_size); ++x) {
+            const size_t column = flags & Render::FLIPPED_HORIZONTALLY_FLAG ? last - x : x;
+            _row[x] = flags & Render::FLIPPED_DIAGONALLY_FLAG ? origin[column * width + row]
+                                                              : origin[row * width + column];
+        }
+        return _row.data();
+    }
+
+    TileLayerPainter::Sheet _sheet;
+    int _size;
+    int _perRow = 0, _rows = 0;
+    TileShapes* _shapes = nullptr;
+    mutable std::vector<uint32_t> _row;
+};
+
 } // namespace
 
 std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& map,
@@ -49,55 +187,72 @@ std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& ma
     if (map.layers.empty()) return nullptr;
     const int height = map.layers.front().height;
     auto target = blankLevelImage(map.layers.front().width, height, tileSize);
+    const int columns = map.layers.front().width;
     SkippedCells skipped;
-    platform::Rectangle source;
+    std::vector<TileSource> sources;
+    sources.reserve(sheets.size());
+    for (const Sheet& sheet : sheets)
+        sources.emplace_back(sheet, tileSize);
+    // The sheet owning an id is the one with the greatest first id not above it.
+    std::vector<const TileSource*> byFirstId;
+    for (const TileSource& source : sources)
+        byFirstId.push_back(&source);
+    std::stable_sort(byFirstId.begin(), byFirstId.end(),
+                     [](const TileSource* a, const TileSource* b) { return a->firstgid() < b->firstgid(); });
+    // Of tilesets sharing a first id, the first listed owns its tiles.
+    byFirstId.erase(
+        std::unique(byFirstId.begin(), byFirstId.end(),
+                    [](const TileSource* a, const TileSource* b) { return a->firstgid() == b->firstgid(); }),
+        byFirstId.end());
+
+    // First every cell's tiles, so that what an opaque tile covers is never drawn.
+    struct Placed {
+        const TileSource* source;
+        uint32_t tile, flags;
+        size_t cell;
+    };
+    std::vector<std::vector<Placed>> layers;
+    std::vector<size_t> coveredBelow(size_t(columns) * size_t(height), 0); // layers under the top opaque tile
     for (const TmxProfile::Layer& layer : map.layers) {
         if (!layer.visible) continue;
+        std::vector<Placed>& placed = layers.emplace_back();
         const std::size_t cells = std::size_t(layer.width) * height;
         for (std::size_t k = 0; k < cells && k < layer.gids.size(); ++k) {
             const uint32_t flagged = layer.gids[k];
             const uint32_t id = flagged & ~FLAG_BITS;
             if (id == 0) continue;
-            const Sheet* owner = nullptr;
-            for (const Sheet& sheet : sheets) {
-                if (sheet.tileset->firstgid <= id &&
-                    (!owner || sheet.tileset->firstgid > owner->tileset->firstgid)) {
-                    owner = &sheet;
-                }
-            }
-            if (!owner) {
+            const auto after =
+                std::upper_bound(byFirstId.begin(), byFirstId.end(), id,
+                                 [](uint32_t v, const TileSource* s) { return v < s->firstgid(); });
+            if (after == byFirstId.begin()) {
                 skipped.add("tile id " + std::to_string(id) + " belongs to no tileset");
                 continue;
             }
-            const std::string tilesetLabel = "tileset " + quotedForMessage(owner->tileset->name);
-            if (!owner->image) {
-                skipped.add(tilesetLabel + " has no image " +
-                            quotedForMessage(Render::tilesetAssetName(owner->tileset->name)));
+            const TileSource& owner = **std::prev(after);
+            const uint32_t tile = id - owner.firstgid();
+            if (std::optional<std::string> fault = owner.fault(tile)) {
+                skipped.add(*fault);
                 continue;
             }
-            const int tilesPerRow = owner->image->width() / tileSize;
-            if (tilesPerRow == 0) {
-                skipped.add(tilesetLabel + " has an image narrower than a tile");
-                continue;
-            }
-            if (!tileRect(*owner->image, id - owner->tileset->firstgid, tilesPerRow, tileSize, source)) {
-                skipped.add(tilesetLabel + " has no tile " + std::to_string(id - owner->tileset->firstgid));
-                continue;
-            }
-            const platform::Point destination{double(k % layer.width) * tileSize,
-                                              double(k / layer.width) * tileSize};
-            if ((flagged & FLAG_BITS) == 0) {
-                target->copyPixels(*owner->image, source, destination, true);
-                continue;
-            }
-            // Tiled applies the diagonal flip first, then the horizontal and vertical mirrors.
-            std::shared_ptr<BitmapData> tile = Render::getSpriteData(*owner->image, source);
-            if (flagged & Render::FLIPPED_DIAGONALLY_FLAG) tile = Render::flipBMD(*tile, "d");
-            if (flagged & Render::FLIPPED_HORIZONTALLY_FLAG) tile = Render::flipBMD(*tile, "x");
-            if (flagged & Render::FLIPPED_VERTICALLY_FLAG) tile = Render::flipBMD(*tile, "y");
-            target->copyPixels(*tile, tile->rect(), destination, true);
+            const int column = int(k % std::size_t(layer.width)), row = int(k / std::size_t(layer.width));
+            if (column >= columns) continue; // beyond the image, as a wider layer's rows may reach
+            const size_t cell = size_t(row) * size_t(columns) + size_t(column);
+            placed.push_back({&owner, tile, flagged & FLAG_BITS, cell});
+            if (owner.cover(tile) == Cover::Whole) coveredBelow[cell] = layers.size() - 1;
         }
     }
+
+    std::vector<bool> drawn(coveredBelow.size(), false);
+    uint32_t* pixels = target->writablePixels();
+    const size_t stride = size_t(target->width());
+    for (size_t l = 0; l < layers.size(); ++l)
+        for (const Placed& tile : layers[l]) {
+            if (l < coveredBelow[tile.cell]) continue;
+            uint32_t* corner = pixels + (tile.cell / size_t(columns)) * size_t(tileSize) * stride +
+                               (tile.cell % size_t(columns)) * size_t(tileSize);
+            tile.source->draw(tile.tile, tile.flags, corner, stride, !drawn[tile.cell]);
+            drawn[tile.cell] = true;
+        }
     skipped.report(problems);
     return target;
 }

@@ -1,8 +1,12 @@
 #include "WalledLevel.h"
+#include "platform/Runtime.h"
 #include "puffet/LevelObjectCatalogue.h"
+#include "puffet/players/Player.h"
 #include "puffet/puzzles/Conveyor.h"
 #include "puffet/puzzles/ConveyorRight.h"
 #include "puffet/puzzles/ConveyorUp.h"
+#include "support/LevelPlayHost.h"
+#include "zarn2D/events/EventManager.h"
 #include "zarn2D/rendering/AnimatedBitmap.h"
 
 #include <algorithm>
@@ -15,7 +19,7 @@ namespace puffet {
 namespace {
 
 constexpr double T = 32;
-constexpr int LEFT = 37, RIGHT = 39;
+constexpr int LEFT = 37, RIGHT = 39, DOWN = 40;
 
 using testing::WalledLevel;
 
@@ -87,6 +91,66 @@ TEST(ConveyorsTest, ACharacterWhollyInsideIsDrivenTheConveyorsWayAndLeavesAtFull
         }
         EXPECT_DOUBLE_EQ(level.player->x(), c.restX * T);
         EXPECT_NEAR(fastest, 0.4 * T, 1e-9) << "out of the far end at the slide's cap";
+    }
+}
+
+// A walled room played through the key router, counting the character's hard landings.
+struct ConveyorRoom {
+    ConveyorRoom(int w, int h, const PlacedObject& conveyor, int playerX, int playerY) {
+        host.play(levelMapText(w, h,
+                               {{"puffet.blocks.Wall", 0, 0, w, 1},
+                                {"puffet.blocks.Wall", 0, h - 1, w, 1},
+                                {"puffet.blocks.Wall", 0, 1, 1, h - 2},
+                                {"puffet.blocks.Wall", w - 1, 1, 1, h - 2},
+                                conveyor,
+                                {"puffet.players.Player", playerX, playerY}}),
+                  "conveyor_room");
+        runtime.advance(1500);
+        player = dynamic_cast<players::Player*>(host.stage->cameraTarget.get());
+        zarn::EventManager::listen(
+            nullptr, "playerhit",
+            zarn::EventHandler::named(this, "hits", [this](zarn::BroadcastEvent&) { ++hits; }));
+    }
+    // The key, then play until the character has come to rest for good.
+    void slide(int key) {
+        host.press(key);
+        ASSERT_TRUE(stepUntil(runtime, [&] { return player->atRest; }, 3000));
+        runtime.advance(500);
+    }
+
+    platform::Runtime runtime;
+    LevelPlayHost host{runtime, ""};
+    players::Player* player = nullptr;
+    int hits = 0;
+};
+
+TEST(ConveyorsTest, OnlyTheLastSlidesAxisIsDrivenAfterALanding) {
+    struct Case {
+        const char* what;
+        int w, h;
+        PlacedObject conveyor;
+        int playerX, playerY;
+        std::vector<int> keys;
+        double restX, restY; // tiles
+        int hits;
+    };
+    const Case cases[] = {
+        {"down onto a conveyor driving right: left where it lands",
+         7, 5, {"puffet.puzzles.ConveyorRight", 1, 3, 3, 1}, 2, 1, {DOWN}, 2, 3, 1},
+        {"left into a conveyor driving down: left where it lands",
+         7, 6, {"puffet.puzzles.ConveyorDown", 1, 1, 1, 3}, 5, 1, {LEFT}, 1, 1, 1},
+        {"then left along the conveyor: driven right to the wall",
+         7, 5, {"puffet.puzzles.ConveyorRight", 1, 3, 3, 1}, 2, 1, {DOWN, LEFT}, 5, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConveyorRoom room(c.w, c.h, c.conveyor, c.playerX, c.playerY);
+        ASSERT_TRUE(room.player);
+        for (int key : c.keys)
+            room.slide(key);
+        EXPECT_DOUBLE_EQ(room.player->x(), c.restX * T);
+        EXPECT_DOUBLE_EQ(room.player->y(), c.restY * T);
+        EXPECT_EQ(room.hits, c.hits);
     }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace platform {
+
+// A frame's drawing as the renderer queues it before anything reaches the target: batches of
+// triangles, each with its texture (and which upload of it), filtering and clip. Two lists compare
+// batch by batch, so what a frame draws just as the last one did can be told apart from what changed.
+class DrawList {
+public:
+    struct Vertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+        bool operator==(const Vertex&) const = default;
+    };
+    struct Clip {
+        int x0, y0, x1, y1;
+        bool operator==(const Clip&) const = default;
+    };
+    struct Batch {
+        SDL_Texture* texture = nullptr; // nullptr: coloured triangles
+        uint64_t textureSerial = 0;     // which texture, never reused (addresses are)
+        uint64_t textureVersion = 0;    // which pixels it held
+        bool smoothing = false;
+        std::optional<Clip> clip;
+        size_t first = 0, count = 0; // vertices
+    };
+    // A place in a list: a batch and a number of its vertices before the place.
+    struct Position {
+        size_t batch = 0, vertex = 0;
+        bool operator==(const Position&) const = default;
+    };
+
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+
+    void clear();
+    bool empty() const { return batches.empty(); }
+    Position end() const { return {batches.size(), 0}; }
+    // How many vertices come before `position`.
+    size_t verticesBefore(Position position) const;
+    // How far this list draws the same as `other`, from the start. A textured batch may be cut inside,
+    // between whole quads; coloured triangles only whole.
+    Position commonStart(const DrawList& other) const;
+    // Makes this a copy of `other` up to `position`.
+    void assignStart(const DrawList& other, Position position);
+};
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/FrameTimeLog.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+FrameTimeLog::FrameTimeLog(std::FILE* out, uint64_t startCounter)
+    : _out(out), _start(startCounter), _frequency(double(SDL_GetPerformanceFrequency())) {}
+
+void FrameTimeLog::beginSteps() {
+    _steps = SDL_GetPerformanceCounter();
+    _draw = _present = 0;
+}
+
+void FrameTimeLog::beginDraw() {
+    _draw = SDL_GetPerformanceCounter();
+}
+
+void FrameTimeLog::beginPresent() {
+    _present = SDL_GetPerformanceCounter();
+}
+
+void FrameTimeLog::endFrame(int steps) {
+    const uint64_t end = SDL_GetPerformanceCounter();
+    if (!_draw) return; // nothing was shown
+    if (_frames++ == 0)
+        std::fprintf(_out, "frame-times: first frame shown %.1f ms after start\n", _since(_start, end));
+    std::fprintf(_out,
+                 "frame-times: frame %lld: %d step(s) %.2f ms, draw %.2f ms, show %.2f ms, total %.2f ms\n",
+                 static_cast<long long>(_frames), steps, _since(_steps, _draw), _since(_draw, _present),
+                 _since(_present, end), _since(_steps, end));
+}
+
+double FrameTimeLog::_since(uint64_t from, uint64_t to) const {
+    return double(to - from) * 1000.0 / _frequency;
+}
+
+} // namespace platform
