@@ -115,7 +115,7 @@ void PuffetCore::initSounds() {
 }
 
 void PuffetCore::updateDefaultInputMode() {
-    defaultInputMode = Config::accelerometerIsSupported      ? "touch"
+    defaultInputMode = Config::accelerometerIsSupported       ? "touch"
                        : PuffetGameController::hasController ? "controller"
                                                              : "keyboard";
 }
@@ -467,8 +467,7 @@ void PuffetCore::_listenToTouchAndTilt() {
     _runtime.accelerometer.start();
     _runtime.accelerometer.reading.add(
         weak_from_this(),
-        [](const platform::AccelerometerReading& reading) { TouchInput::getAccelerometer(reading); },
-        &_tasks);
+        [](const platform::AccelerometerReading& reading) { TouchInput::getAccelerometer(reading); }, &_tasks);
 }
 
 void PuffetCore::_listenToControllers() {

@@ -1,15 +1,14 @@
 #include "platform/KeyValueStore.h"
 
 #include "TempFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/TextFile.h"
 
 #include <cinttypes>
 #include <cmath>
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sys/resource.h>
 
 using platform::KeyValueStore;
 using Value = KeyValueStore::Value;
@@ -140,17 +139,10 @@ TEST_F(KeyValueStoreTest, AWriteThatCannotBeSavedIsReportedAndTheOldFileStays) {
     KeyValueStore store = open();
     ASSERT_TRUE(store.set("level", 1.0));
     // A file-size limit below the store's size makes the temporary file's write fail before the rename.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = before;
-    tight.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool saved = store.set("level", 2.0);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousSignal);
-
-    EXPECT_FALSE(saved);
+    {
+        const FileSizeLimit tight(8);
+        EXPECT_FALSE(store.set("level", 2.0));
+    }
     EXPECT_EQ(store.get("level"), Value(2.0)); // the run goes on with it
     EXPECT_EQ(open().get("level"), Value(1.0));
     EXPECT_TRUE(store.set("other", true));
