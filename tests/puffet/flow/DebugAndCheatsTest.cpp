@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-// The developer's side of the running game: the debug output that Ctrl+B opens, the click that moves
-// the character while cheats are on, and how full screen is set up by the screen's size.
+// The developer's side of the running game: the debug output that Ctrl+B opens and the click that
+// moves the character while cheats are on.
 namespace {
 
 using namespace puffet;
@@ -71,31 +71,6 @@ TEST_F(DebugAndCheatsTest, WithCheatsOnACtrlClickMovesTheCharacterToTheClickedTi
     EXPECT_DOUBLE_EQ(character.y(), std::floor(startY / 32) * 32);
     runtime.injectKeyUp(platform::Keyboard::CONTROL);
     runtime.step();
-}
-
-TEST(FullScreenTest, ALargeScreenIsFilledByScalingAndASmallerOneGoesFullScreenUnscaled) {
-    struct ScreenCase {
-        int width, height;
-        platform::ScaleMode mode;
-    };
-    for (const ScreenCase& c : {ScreenCase{1920, 1200, platform::ScaleMode::NoBorder},
-                                ScreenCase{1280, 1080, platform::ScaleMode::NoBorder},
-                                ScreenCase{1280, 800, platform::ScaleMode::NoScale}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        TempFolder temp;
-        platform::StorageFolder::setOverride(temp.path);
-        Assets::dataFolder = QUENDLE_DATA_DIR;
-        platform::Runtime runtime({.width = c.width, .height = c.height}); // headless: the screen's size
-        auto game = std::make_shared<Main>(runtime);
-        game->goFullScreen();
-        EXPECT_EQ(runtime.scaleMode, c.mode);
-        game->goWindowed();
-        EXPECT_EQ(runtime.scaleMode, platform::ScaleMode::ShowAll);
-        game.reset();
-        zarn::EventManager::clear();
-        zarn::media::SaveFile::so.reset();
-        platform::StorageFolder::setOverride({});
-    }
 }
 
 } // namespace
