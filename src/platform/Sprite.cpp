@@ -158,8 +158,15 @@ Sprite::TreeSnapshot Sprite::snapshotTree() {
     while (!pending.empty()) {
         std::shared_ptr<DisplayObject> node = std::move(pending.back());
         pending.pop_back();
-        auto& entry = saved.nodes.emplace_back(TreeSnapshot::Node{
-            node, node->x, node->y, node->rotation, node->scaleX, node->scaleY, node->alpha, node->visible, {}});
+        auto& entry = saved.nodes.emplace_back(TreeSnapshot::Node{node,
+                                                                  node->x,
+                                                                  node->y,
+                                                                  node->rotation,
+                                                                  node->scaleX,
+                                                                  node->scaleY,
+                                                                  node->alpha,
+                                                                  node->visible,
+                                                                  {}});
         if (const auto* sprite = dynamic_cast<const Sprite*>(node.get())) {
             entry.children = sprite->_children;
             pending.insert(pending.end(), sprite->_children.begin(), sprite->_children.end());

@@ -15,13 +15,12 @@ struct BodyCopy {
     void (*putBack)(ZarnObj& body, const ZarnObj& copy);
 
     template <class T> static BodyCopy of() {
-        return {typeid(T),
-                [](const ZarnObj& body) -> std::shared_ptr<ZarnObj> {
-                    return std::make_shared<T>(static_cast<const T&>(body));
-                },
-                [](ZarnObj& body, const ZarnObj& copy) {
-                    static_cast<T&>(body) = static_cast<const T&>(copy);
-                }};
+        return {
+            typeid(T),
+            [](const ZarnObj& body) -> std::shared_ptr<ZarnObj> {
+                return std::make_shared<T>(static_cast<const T&>(body));
+            },
+            [](ZarnObj& body, const ZarnObj& copy) { static_cast<T&>(body) = static_cast<const T&>(copy); }};
     }
 };
 

@@ -399,23 +399,29 @@ std::vector<std::string> ZarnStage::loadTMX(const TmxProfile& map) {
     return loadZ2D(document);
 }
 
+template <class Stage, class Saved, class Visit>
+void ZarnStage::_eachKept(Stage& stage, Saved& saved, Visit visit) {
+    visit(stage.stepHeight, saved.stepHeight);
+    visit(stage.settleLateOverlaps, saved.settleLateOverlaps);
+    visit(stage.paused, saved.paused);
+    visit(stage._firstPass, saved.firstPass);
+    visit(stage.gravity, saved.gravity);
+    visit(stage.objArray, saved.objArray);
+    visit(stage.staticArray, saved.staticArray);
+    visit(stage.dynamicArray, saved.dynamicArray);
+    visit(stage._retired, saved.retired);
+    visit(stage.bounds, saved.bounds);
+    visit(stage._frameListener, saved.frameListener);
+}
+
 ZarnStage::Snapshot ZarnStage::snapshot() const {
-    return {stepHeight,  settleLateOverlaps, paused,   _firstPass, gravity, objArray, staticArray,
-            dynamicArray, _retired,          bounds,   _frameListener};
+    Snapshot saved;
+    _eachKept(*this, saved, [](const auto& live, auto& kept) { kept = live; });
+    return saved;
 }
 
 void ZarnStage::restore(const Snapshot& saved) {
-    stepHeight = saved.stepHeight;
-    settleLateOverlaps = saved.settleLateOverlaps;
-    paused = saved.paused;
-    _firstPass = saved.firstPass;
-    gravity = saved.gravity;
-    objArray = saved.objArray;
-    staticArray = saved.staticArray;
-    dynamicArray = saved.dynamicArray;
-    _retired = saved.retired;
-    bounds = saved.bounds;
-    _frameListener = saved.frameListener;
+    _eachKept(*this, saved, [](auto& live, const auto& kept) { live = kept; });
 }
 
 } // namespace zarn

@@ -115,6 +115,9 @@ protected:
     const ObjectRegistry& _registry;
 
 private:
+    // Each member a snapshot keeps beside its place in the snapshot, for taking one and putting it back.
+    template <class Stage, class Saved, class Visit>
+    static void _eachKept(Stage& stage, Saved& saved, Visit visit);
     // Walks dynamicArray by position; a removal during the walk keeps the position on the next body.
     template <class Visit> void _walkDynamic(Visit visit);
     void _sortAlongGravity();

@@ -1,8 +1,8 @@
 // The proofs that the built-in levels are designed as meant: no win much shorter than the recording, and
 // every idea a level teaches needed to win it. They are searches, run on an optimised build.
-#include "support/BuiltInLevels.h"
 #include "levelcheck/IdeaCheck.h"
 #include "levelcheck/LevelSearch.h"
+#include "support/BuiltInLevels.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

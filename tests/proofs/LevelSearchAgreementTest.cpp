@@ -26,26 +26,34 @@ void PrintTo(const Room& room, std::ostream* out) {
     *out << room.name;
 }
 
-const std::map<char, std::string> COMMON = {{'#', "puffet.blocks.Wall"},  {'P', "puffet.players.Player"},
-                                            {'B', "puffet.blocks.FourDir"}, {'*', "puffet.puzzles.Star"},
+const std::map<char, std::string> COMMON = {{'#', "puffet.blocks.Wall"},
+                                            {'P', "puffet.players.Player"},
+                                            {'B', "puffet.blocks.FourDir"},
+                                            {'*', "puffet.puzzles.Star"},
                                             {'E', "puffet.puzzles.Exit"}};
 
 std::vector<Room> rooms() {
     return {
-        {"blocks_eggs_enemy", {"######", "#P..*#", "#Bc#.#", "#*..E#", "######"},
+        {"blocks_eggs_enemy",
+         {"######", "#P..*#", "#Bc#.#", "#*..E#", "######"},
          {{'c', "puffet.enemies.Ud"}}},
-        {"switch_piston_key_door", {"######", "#Ps.*#", "#k#p.#", "#*.dE#", "######"},
+        {"switch_piston_key_door",
+         {"######", "#Ps.*#", "#k#p.#", "#*.dE#", "######"},
          {{'s', "puffet.puzzles.SwitchUp"},
           {'p', "puffet.puzzles.PistonDown"},
           {'k', "puffet.puzzles.Key"},
           {'d', "puffet.puzzles.Door"}}},
-        {"portals_conveyor_button", {"#######", "#Po..*#", "#.>>o.#", "#*b.wE#", "#######"},
+        {"portals_conveyor_button",
+         {"#######", "#Po..*#", "#.>>o.#", "#*b.wE#", "#######"},
          {{'o', "puffet.puzzles.Portal"},
           {'>', "puffet.puzzles.ConveyorRight"},
           {'b', "puffet.puzzles.ButtonUp"},
           {'w', "puffet.puzzles.WeightedPistonUp"}}},
-        {"laser_chaser_spikes", {"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"},
-         {{'L', "puffet.enemies.LaserRight"}, {'C', "puffet.enemies.Chaser"}, {'x', "puffet.blocks.SpikesUp"}}},
+        {"laser_chaser_spikes",
+         {"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"},
+         {{'L', "puffet.enemies.LaserRight"},
+          {'C', "puffet.enemies.Chaser"},
+          {'x', "puffet.blocks.SpikesUp"}}},
     };
 }
 

@@ -13,15 +13,15 @@ namespace {
 // 2 #L..C.#   way it faces, spikes, a block and the exit
 // 3 #*x.BE#
 // 4 #######
-const std::string MAP = asciiMap({"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"},
-                                 {{'#', "puffet.blocks.Wall"},
-                                  {'P', "puffet.players.Player"},
-                                  {'B', "puffet.blocks.FourDir"},
-                                  {'*', "puffet.puzzles.Star"},
-                                  {'E', "puffet.puzzles.Exit"},
-                                  {'L', "puffet.enemies.LaserRight"},
-                                  {'C', "puffet.enemies.Chaser"},
-                                  {'x', "puffet.blocks.SpikesUp"}});
+const std::string MAP =
+    asciiMap({"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"}, {{'#', "puffet.blocks.Wall"},
+                                                                       {'P', "puffet.players.Player"},
+                                                                       {'B', "puffet.blocks.FourDir"},
+                                                                       {'*', "puffet.puzzles.Star"},
+                                                                       {'E', "puffet.puzzles.Exit"},
+                                                                       {'L', "puffet.enemies.LaserRight"},
+                                                                       {'C', "puffet.enemies.Chaser"},
+                                                                       {'x', "puffet.blocks.SpikesUp"}});
 
 // What each key of the sequence leaves, from the moment on.
 std::vector<std::string> play(LevelSession& session, const std::vector<int>& keys) {

@@ -1,10 +1,10 @@
 #include "levelcheck/LevelSession.h"
 
 #include "platform/Random.h"
+#include "puffet/Tracking.h"
 #include "puffet/base/PuffetEnemy.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
-#include "puffet/Tracking.h"
 #include "puffet/blocks/ColourClear.h"
 #include "puffet/enemies/Chaser.h"
 #include "puffet/enemies/Laser.h"
@@ -186,8 +186,42 @@ uint64_t LevelSession::stateHash() const {
     return textHash(describeState());
 }
 
-std::optional<LevelSession::Snapshot> LevelSession::snapshot() const {
+namespace {
+
+// The statics the level's objects share and the host's records, each beside its place in a snapshot:
+// one list for taking a snapshot and for putting it back.
+template <class Saved, class Visit>
+void eachShared(Saved& saved, puffet::HeadlessLevelHost& host, Visit visit) {
     using puffet::PuffetKeyController, puffet::Tracking;
+    visit(PuffetKeyController::keys, saved.keys);
+    visit(PuffetKeyController::currentGravity, saved.currentGravity);
+    visit(Tracking::keyLog, saved.keyLog);
+    visit(Tracking::keyLogCheck, saved.keyLogCheck);
+    visit(Tracking::timeLog, saved.timeLog);
+    visit(Tracking::movesThisLevel, saved.movesThisLevel);
+    visit(Tracking::turnsThisLevel, saved.turnsThisLevel);
+    visit(Tracking::deathsThisLevel, saved.deathsThisLevel);
+    visit(puffet::puzzles::Star::starsInLevel, saved.starsInLevel);
+    visit(puffet::puzzles::Star::starsCollected, saved.starsCollected);
+    visit(puffet::blocks::ColourClear::colorClearsInLevel, saved.colorClearsInLevel);
+    visit(puffet::PuffetEnemy::enemiesKilled, saved.enemiesKilled);
+    visit(platform::Random::gameplay(), saved.gameplay);
+    visit(platform::Random::cosmetic(), saved.cosmetic);
+    visit(host.records, saved.records);
+    visit(host.overlays, saved.overlays);
+    visit(host.overlayTimes, saved.overlayTimes);
+    visit(host.restarts, saved.restarts);
+    visit(host.ends, saved.ends);
+    visit(host.timekeeper().levelStartTime, saved.levelStartTime);
+    visit(host.timekeeper().levelTime, saved.levelTime);
+    visit(host.timekeeper().gameStartTime, saved.gameStartTime);
+    visit(host.timekeeper().gameTime, saved.gameTime);
+    visit(host.timekeeper().timerIsRunning, saved.timerIsRunning);
+}
+
+} // namespace
+
+std::optional<LevelSession::Snapshot> LevelSession::snapshot() {
     const puffet::PuffetStage& stage = *host.stage;
     Snapshot saved;
     saved.runtime = runtime.snapshot();
@@ -218,39 +252,15 @@ std::optional<LevelSession::Snapshot> LevelSession::snapshot() const {
         keepPicture(node.node);
     for (const auto& body : saved.bodies)
         if (body.body->sprite) keepPicture(body.body->sprite);
-    saved.keys = PuffetKeyController::keys;
-    saved.currentGravity = PuffetKeyController::currentGravity;
-    saved.keyLog = Tracking::keyLog;
-    saved.keyLogCheck = Tracking::keyLogCheck;
-    saved.timeLog = Tracking::timeLog;
-    saved.movesThisLevel = Tracking::movesThisLevel;
-    saved.turnsThisLevel = Tracking::turnsThisLevel;
-    saved.deathsThisLevel = Tracking::deathsThisLevel;
-    saved.starsInLevel = puffet::puzzles::Star::starsInLevel;
-    saved.starsCollected = puffet::puzzles::Star::starsCollected;
-    saved.colorClearsInLevel = puffet::blocks::ColourClear::colorClearsInLevel;
-    saved.enemiesKilled = puffet::PuffetEnemy::enemiesKilled;
-    saved.gameplay = platform::Random::gameplay();
-    saved.cosmetic = platform::Random::cosmetic();
-    saved.records = host.records.size();
-    saved.restarts = size_t(host.restarts);
-    saved.ends = size_t(host.ends);
-    saved.overlays = host.overlays.size();
-    auto& clock = const_cast<puffet::HeadlessLevelHost&>(host).timekeeper();
-    saved.levelStartTime = clock.levelStartTime;
-    saved.levelTime = clock.levelTime;
-    saved.gameStartTime = clock.gameStartTime;
-    saved.gameTime = clock.gameTime;
-    saved.timerIsRunning = clock.timerIsRunning;
+    eachShared(saved, host, [](const auto& live, auto& kept) { kept = live; });
     return saved;
 }
 
 void LevelSession::restore(const Snapshot& saved) {
-    using puffet::PuffetKeyController, puffet::Tracking;
     // The level put back is the live one, whichever session was live before.
     puffet::PuffetStage::instance = host.stage.get();
     puffet::PuffetStage::core = &host;
-    PuffetKeyController::core = &host;
+    puffet::PuffetKeyController::core = &host;
     runtime.restore(saved.runtime);
     runtime.stage->restoreTree(saved.display);
     for (const auto& putBack : saved.pictures)
@@ -259,31 +269,7 @@ void LevelSession::restore(const Snapshot& saved) {
     host.stage->restore(saved.stage);
     for (const auto& body : saved.bodies)
         body.copying->putBack(*body.body, *body.copy);
-    PuffetKeyController::keys = saved.keys;
-    PuffetKeyController::currentGravity = saved.currentGravity;
-    Tracking::keyLog = saved.keyLog;
-    Tracking::keyLogCheck = saved.keyLogCheck;
-    Tracking::timeLog = saved.timeLog;
-    Tracking::movesThisLevel = saved.movesThisLevel;
-    Tracking::turnsThisLevel = saved.turnsThisLevel;
-    Tracking::deathsThisLevel = saved.deathsThisLevel;
-    puffet::puzzles::Star::starsInLevel = saved.starsInLevel;
-    puffet::puzzles::Star::starsCollected = saved.starsCollected;
-    puffet::blocks::ColourClear::colorClearsInLevel = saved.colorClearsInLevel;
-    puffet::PuffetEnemy::enemiesKilled = saved.enemiesKilled;
-    platform::Random::gameplay() = saved.gameplay;
-    platform::Random::cosmetic() = saved.cosmetic;
-    host.records.resize(saved.records);
-    host.restarts = int(saved.restarts);
-    host.ends = int(saved.ends);
-    host.overlays.resize(saved.overlays);
-    host.overlayTimes.resize(saved.overlays);
-    auto& clock = host.timekeeper();
-    clock.levelStartTime = saved.levelStartTime;
-    clock.levelTime = saved.levelTime;
-    clock.gameStartTime = saved.gameStartTime;
-    clock.gameTime = saved.gameTime;
-    clock.timerIsRunning = saved.timerIsRunning;
+    eachShared(saved, host, [](auto& live, const auto& kept) { live = kept; });
 }
 
 } // namespace levelcheck

@@ -84,12 +84,15 @@ public:
         int32_t movesThisLevel = 0, turnsThisLevel = 0, deathsThisLevel = 0;
         int starsInLevel = 0, starsCollected = 0, colorClearsInLevel = 0, enemiesKilled = 0;
         platform::Random gameplay{0}, cosmetic{0};
-        size_t records = 0, restarts = 0, ends = 0, overlays = 0;
+        std::vector<puffet::LevelRecord> records;
+        std::vector<std::string> overlays;
+        std::vector<int64_t> overlayTimes;
+        int restarts = 0, ends = 0;
         uint32_t levelStartTime = 0, levelTime = 0, gameStartTime = 0, gameTime = 0;
         bool timerIsRunning = false;
     };
     // Empty when a body of the level has no copying (a class the catalogue does not build).
-    std::optional<Snapshot> snapshot() const;
+    std::optional<Snapshot> snapshot();
     void restore(const Snapshot& saved);
 
     platform::Runtime runtime;

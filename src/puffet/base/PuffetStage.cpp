@@ -1054,68 +1054,48 @@ void PuffetStage::startLevel() {
     Tracking::timeLog.clear();
 }
 
+template <class Stage, class Saved, class Visit>
+void PuffetStage::_eachKept(Stage& stage, Saved& saved, Visit visit) {
+    visit(stage.wrap, saved.wrap);
+    visit(stage.isPlayingIn, saved.isPlayingIn);
+    visit(stage.backgroundIsRotating, saved.backgroundIsRotating);
+    visit(stage._ended, saved.ended);
+    visit(stage._won, saved.won);
+    visit(stage.last90, saved.last90);
+    visit(stage.cameraScale, saved.cameraScale);
+    visit(stage.currentSwitch, saved.currentSwitch);
+    visit(stage.currentPortal, saved.currentPortal);
+    visit(stage.cameraTarget, saved.cameraTarget);
+    visit(stage.camera, saved.camera);
+    visit(stage.enemiesInLevel, saved.enemiesInLevel);
+    visit(stage.stateArray, saved.stateArray);
+    visit(stage._pauseReasons, saved.pauseReasons);
+    visit(stage._overlays, saved.overlays);
+    visit(_movementBlocked, saved.movementBlocked);
+    visit(_pistonsMoving, saved.pistonsMoving);
+    visit(_puffetIsGrabbed, saved.puffetIsGrabbed);
+    visit(_enemiesToWin, saved.enemiesToWin);
+    visit(_clearColoursToWin, saved.clearColoursToWin);
+    visit(_puffetMoves, saved.puffetMoves);
+    visit(_maxMoves, saved.maxMoves);
+    visit(_puffetInvincibleOff, saved.puffetInvincibleOff);
+    visit(lastKey, saved.lastKey);
+    visit(_puffetsMoving, saved.puffetsMoving);
+    visit(_shaking, saved.shaking);
+}
+
 PuffetStage::Snapshot PuffetStage::snapshot() const {
     Snapshot saved;
     saved.world = ZarnStage::snapshot();
-    saved.wrap = wrap;
-    saved.isPlayingIn = isPlayingIn;
-    saved.backgroundIsRotating = backgroundIsRotating;
-    saved.ended = _ended;
-    saved.won = _won;
-    saved.last90 = last90;
-    saved.cameraScale = cameraScale;
-    saved.currentSwitch = currentSwitch;
-    saved.currentPortal = currentPortal;
-    saved.cameraTarget = cameraTarget;
-    saved.camera = camera;
     saved.tasks = tasks.snapshot();
-    saved.enemiesInLevel = enemiesInLevel;
-    saved.stateArray = stateArray;
-    saved.pauseReasons = _pauseReasons;
-    saved.overlays = _overlays;
-    saved.movementBlocked = _movementBlocked;
-    saved.pistonsMoving = _pistonsMoving;
-    saved.puffetIsGrabbed = _puffetIsGrabbed;
-    saved.enemiesToWin = _enemiesToWin;
-    saved.clearColoursToWin = _clearColoursToWin;
-    saved.puffetMoves = _puffetMoves;
-    saved.maxMoves = _maxMoves;
-    saved.puffetInvincibleOff = _puffetInvincibleOff;
-    saved.lastKey = lastKey;
-    saved.puffetsMoving = _puffetsMoving;
-    saved.shaking = _shaking;
+    _eachKept(*this, saved, [](const auto& live, auto& kept) { kept = live; });
     return saved;
 }
 
 void PuffetStage::restore(const Snapshot& saved) {
     ZarnStage::restore(saved.world);
-    wrap = saved.wrap;
-    isPlayingIn = saved.isPlayingIn;
-    backgroundIsRotating = saved.backgroundIsRotating;
-    _ended = saved.ended;
-    _won = saved.won;
-    last90 = saved.last90;
-    cameraScale = saved.cameraScale;
-    currentSwitch = saved.currentSwitch;
-    currentPortal = saved.currentPortal;
-    cameraTarget = saved.cameraTarget;
-    camera = saved.camera;
     tasks.restore(saved.tasks);
-    enemiesInLevel = saved.enemiesInLevel;
-    stateArray = saved.stateArray;
-    _pauseReasons = saved.pauseReasons;
-    _overlays = saved.overlays;
-    _movementBlocked = saved.movementBlocked;
-    _pistonsMoving = saved.pistonsMoving;
-    _puffetIsGrabbed = saved.puffetIsGrabbed;
-    _enemiesToWin = saved.enemiesToWin;
-    _clearColoursToWin = saved.clearColoursToWin;
-    _puffetMoves = saved.puffetMoves;
-    _maxMoves = saved.maxMoves;
-    _puffetInvincibleOff = saved.puffetInvincibleOff;
-    lastKey = saved.lastKey;
-    _puffetsMoving = saved.puffetsMoving;
-    _shaking = saved.shaking;
+    _eachKept(*this, saved, [](auto& live, const auto& kept) { live = kept; });
 }
 
 } // namespace puffet

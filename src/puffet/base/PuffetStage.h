@@ -185,6 +185,10 @@ protected:
     void _zoomAway(std::function<void()> then);
 
 private:
+    // Each member and static a snapshot keeps beside its place in the snapshot, for taking one and for
+    // putting it back.
+    template <class Stage, class Saved, class Visit>
+    static void _eachKept(Stage& stage, Saved& saved, Visit visit);
     void _turnTo(int key, double seconds);
     void _leanBackground();
     void _remapHeldArrows();
