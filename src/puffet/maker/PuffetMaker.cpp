@@ -184,7 +184,8 @@ void PuffetMaker::update() {
     }
     _enable(*controlRenderButton, levelIsPlayable());
     _enable(*publishButton, levelIsPublishable());
-    if (!sharing::LevelSharingProtocol::online() && tf_message->text.empty()) tf_message->text = "OFFLINE: PUBLISHING IS OFF";
+    if (!sharing::LevelSharingProtocol::online() && tf_message->text.empty())
+        tf_message->text = "OFFLINE: PUBLISHING IS OFF";
 }
 
 void PuffetMaker::_enable(PuffetMenuButton& button, bool enabled) {
@@ -208,7 +209,8 @@ bool PuffetMaker::levelIsPlayable() const {
     return levelHasPuffet() && levelHasExit();
 }
 bool PuffetMaker::levelIsPublishable() const {
-    return sharing::LevelSharingProtocol::online() && levelIsPlayable() && levelHasBeenCompleted && !currentLevelName.empty();
+    return sharing::LevelSharingProtocol::online() && levelIsPlayable() && levelHasBeenCompleted &&
+           !currentLevelName.empty();
 }
 
 void PuffetMaker::setTab(const std::string& panel) {

@@ -80,7 +80,8 @@ void PuffetMakerBrowser::_openRow(const Row& row) {
 void PuffetMakerBrowser::viewLevel(const std::string& guid) {
     unhighlightRows();
     if (!_sharing) return;
-    _sharing->viewLevel(guid, [this](const sharing::SharedLevelRecord& level) { viewLevelCompleteHandler(level); });
+    _sharing->viewLevel(guid,
+                        [this](const sharing::SharedLevelRecord& level) { viewLevelCompleteHandler(level); });
 }
 
 void PuffetMakerBrowser::viewLevelCompleteHandler(const sharing::SharedLevelRecord& level) {

@@ -42,7 +42,8 @@ protected:
 private:
     // The screen's requests; dropped when it leaves, so that no later reply reaches it or
     // CurrentSharedLevel.
-    std::unique_ptr<sharing::LevelSharingProtocol> _sharing = std::make_unique<sharing::LevelSharingProtocol>();
+    std::unique_ptr<sharing::LevelSharingProtocol> _sharing =
+        std::make_unique<sharing::LevelSharingProtocol>();
 };
 
 } // namespace puffet::maker
