@@ -4,10 +4,10 @@
 
 #include "platform/Accelerometer.h"
 #include "platform/AudioDevice.h"
+#include "platform/ErrorMessage.h"
 #include "platform/Runtime.h"
 #include "puffet/Config.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -26,7 +26,7 @@ int main() {
         runtime.run();
         runtime.stage->removeChild(*game);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "quendle: %s\n", error.what());
+        platform::showErrorMessage("Quendle cannot go on", error.what());
         return 1;
     }
     return 0;

@@ -3,8 +3,10 @@
 #include "platform/AffineDraw.h"
 #include "platform/ColorTables.h"
 #include "platform/FilterProcessor.h"
+#include "platform/ImageHeader.h"
 #include "platform/NumberLimits.h"
 #include "platform/PixelBlend.h"
+#include "platform/WholeFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,8 +20,7 @@ namespace platform {
 
 namespace {
 
-// Larger images are refused when loading and cut down when made.
-constexpr int MAX_SIDE = 8192;
+constexpr int MAX_SIDE = BitmapData::MAX_SIDE;
 
 std::atomic<uint64_t> lastVersion{0};
 
@@ -56,6 +57,17 @@ std::shared_ptr<BitmapData> fromSurface(SDL_Surface* loaded) {
     return image;
 }
 
+// The size is checked from the header first: a few bytes can claim billions of pixels, and the
+// decoders allocate for the claim before reading any pixel.
+std::shared_ptr<BitmapData> decode(std::span<const uint8_t> bytes) {
+    const std::optional<ImageHeader> header = ImageHeader::read(bytes);
+    if (!header || header->width == 0 || header->height == 0 || header->width > uint32_t(MAX_SIDE) ||
+        header->height > uint32_t(MAX_SIDE) || bytes.size() > size_t(INT32_MAX))
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    return stream ? fromSurface(IMG_LoadTyped_RW(stream, 1, header->typeName())) : nullptr;
+}
+
 } // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
@@ -66,13 +78,13 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
-    return fromSurface(IMG_Load(path.c_str()));
+    const std::optional<std::string> bytes = WholeFile::read(path);
+    if (!bytes) return nullptr;
+    return decode({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadImage(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(std::min<size_t>(bytes.size(), INT32_MAX)));
-    return stream ? fromSurface(IMG_Load_RW(stream, 1)) : nullptr;
+    return decode(bytes);
 }
 
 bool BitmapData::savePNG(const std::string& path) const {

@@ -20,11 +20,15 @@ namespace platform {
 // Images are shared through std::shared_ptr and copied with clone().
 class BitmapData {
 public:
+    // The longest side an image may have: larger images are refused when loading and cut down when made.
+    static constexpr int MAX_SIDE = 8192;
+
     BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0);
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 
-    // PNG, JPEG or GIF; nullptr when the file or bytes cannot be read or decoded.
+    // PNG, JPEG or GIF of at most 8192 pixels a side; nullptr when the file or bytes cannot be read or
+    // decoded, or claim a larger size (refused from the header, before any decoding).
     static std::shared_ptr<BitmapData> loadPNG(const std::string& path);
     static std::shared_ptr<BitmapData> loadImage(const std::vector<uint8_t>& bytes);
     // Writes a PNG with alpha; false on failure.

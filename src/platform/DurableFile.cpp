@@ -1,6 +1,7 @@
 #include "platform/DurableFile.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,10 +18,18 @@ bool fail(const char* step, const std::filesystem::path& path) {
     return false;
 }
 
+// A name no other write uses, in this process or another, so two writers never share a temporary file.
+std::filesystem::path temporaryFor(const std::filesystem::path& target) {
+    static std::atomic<unsigned long> written{0};
+    std::filesystem::path temporary = target;
+    temporary += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++written);
+    return temporary;
+}
+
 bool writeAndSync(const std::filesystem::path& path, std::string_view contents) {
-    // Saves are the player's own: readable by the user only; a link in the temporary file's place is
-    // never followed.
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Saves are the player's own: readable by the user only; the temporary file is always a new one,
+    // so a link in its place is never followed.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) return fail("create", path);
     std::FILE* file = fdopen(descriptor, "wb");
     if (!file) {
@@ -52,8 +61,7 @@ bool syncFolder(const std::filesystem::path& folder) {
 } // namespace
 
 bool DurableFile::write(const std::filesystem::path& target, std::string_view contents) {
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
+    const std::filesystem::path temporary = temporaryFor(target);
     if (!writeAndSync(temporary, contents)) {
         std::remove(temporary.c_str());
         return false;

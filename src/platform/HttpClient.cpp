@@ -4,22 +4,37 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 namespace platform {
 
 namespace {
 
-// Replies beyond this are refused rather than held in memory (shared levels are a few hundred KB).
-constexpr size_t MAX_REPLY_BYTES = 16 * 1024 * 1024;
+// Replies beyond this fail the request rather than being held in memory (shared levels are a few
+// hundred KB). A reply nobody reads is dropped as it arrives, whatever its length.
+constexpr size_t MAX_REPLY_BYTES = 4 * 1024 * 1024;
 
 void initCurlOnce() {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!ready) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "libcurl failed to start");
 }
 
-bool isLoopback(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+// An address of this machine: 127.0.0.0/8 or ::1, written as numbers.
+bool isLoopbackAddress(std::string address) {
+    if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+        address = address.substr(1, address.size() - 2);
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+// Whether a request to `host` reaches this machine, judged by the address it connects to: a numeric
+// address is that address, and libcurl resolves "localhost" to loopback itself, never asking a name
+// server. Any other name may resolve anywhere ("127.attacker.invalid").
+bool connectsToLoopback(const std::string& host) {
+    return host == "localhost" || isLoopbackAddress(host);
 }
 
 // Scheme and host of an address, lower-cased; empty when it does not parse.
@@ -60,6 +75,7 @@ struct HttpClient::Request {
     static size_t receive(char* data, size_t size, size_t count, void* self) {
         Request& request = *static_cast<Request*>(self);
         const size_t bytes = size * count;
+        if (!request.onReply) return bytes;
         if (request.received.size() + bytes > MAX_REPLY_BYTES) {
             request.tooLarge = true;
             return 0;
@@ -126,7 +142,7 @@ const HttpLogin* HttpClient::_loginFor(const std::string& url) const {
     const auto [scheme, host] = schemeAndHost(url);
     const auto found = _logins.find(host);
     if (found == _logins.end()) return nullptr;
-    if (scheme != "https" && !isLoopback(host)) {
+    if (scheme != "https" && !connectsToLoopback(host)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Login for %s withheld: the address is not secure",
                     host.c_str());
         return nullptr;

@@ -4,12 +4,17 @@
 #include "platform/WholeFile.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -54,13 +59,31 @@ std::filesystem::path storeFile(const std::string& name, const std::filesystem::
     return folder.empty() ? std::filesystem::path() : folder / (name + ".store");
 }
 
-// The body of a well-formed file, or nullopt.
-std::optional<std::string_view> checkedBody(std::string_view contents) {
+enum class FileState { Good, Newer, Damaged };
+
+// The body of a file, once its header vouches for it. A file whose line ends were turned into CRLF is
+// read as it was written: the body as saved holds no line break of its own.
+FileState checkedBody(std::string_view contents, std::string& body) {
     const size_t lineEnd = contents.find('\n');
-    if (lineEnd == std::string_view::npos) return std::nullopt;
-    const std::string_view body = contents.substr(lineEnd + 1);
-    if (contents.substr(0, lineEnd + 1) != header(body)) return std::nullopt;
-    return body;
+    if (lineEnd == std::string_view::npos) return FileState::Damaged;
+    std::string_view line = contents.substr(0, lineEnd);
+    const bool crlf = line.ends_with('\r');
+    if (crlf) line.remove_suffix(1);
+    const std::string magic = std::string(MAGIC) + " ";
+    if (!line.starts_with(magic)) return FileState::Damaged;
+    int version = 0;
+    if (std::sscanf(std::string(line.substr(magic.size())).c_str(), "%d", &version) != 1)
+        return FileState::Damaged;
+    if (version > FORMAT_VERSION) return FileState::Newer;
+    body = contents.substr(lineEnd + 1);
+    if (crlf) {
+        std::string unix;
+        unix.reserve(body.size());
+        for (size_t i = 0; i < body.size(); ++i)
+            if (!(body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')) unix += body[i];
+        body = std::move(unix);
+    }
+    return std::string(line) + "\n" == header(body) ? FileState::Good : FileState::Damaged;
 }
 
 std::optional<KeyValueStore::Value> fromJson(const json& value) {
@@ -93,11 +116,51 @@ const char* unstorableReason(const std::string& key, const KeyValueStore::Value&
 
 KeyValueStore::KeyValueStore(const std::string& name, const std::filesystem::path& folder)
     : filePath(storeFile(name, folder)) {
+    _lock();
     _load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (_lockFd >= 0) close(_lockFd); // lets go of the lock
+}
+
+void KeyValueStore::_lock() {
+    if (filePath.empty()) return;
+    std::filesystem::path lockPath = filePath;
+    lockPath += ".lock";
+    _lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (_lockFd < 0) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Store %s cannot be locked (%s); writing it unlocked",
+                    filePath.c_str(), std::strerror(errno));
+        return;
+    }
+    if (flock(_lockFd, LOCK_EX | LOCK_NB) == 0) {
+        // Temporary files left by a writer that was stopped mid-write belong to nobody now.
+        std::error_code error;
+        const std::string stale = filePath.filename().string() + ".tmp-";
+        for (const auto& entry : std::filesystem::directory_iterator(filePath.parent_path(), error))
+            if (entry.path().filename().string().starts_with(stale))
+                std::filesystem::remove(entry.path(), error);
+        return;
+    }
+    if (errno == EWOULDBLOCK) {
+        _readOnly = true;
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                    "Store %s is open in another copy of the game: read here, and nothing is saved",
+                    filePath.c_str());
+    } else {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Store %s cannot be locked (%s); writing it unlocked",
+                    filePath.c_str(), std::strerror(errno));
+    }
+    close(_lockFd);
+    _lockFd = -1;
 }
 
 void KeyValueStore::_load() {
     if (filePath.empty()) return;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(filePath, error);
+    if (!error && size > MAX_FILE_BYTES) return _keepAside("larger than any store the game writes");
     std::string contents;
     switch (WholeFile::read(filePath, contents)) {
     case WholeFile::Status::Missing:
@@ -107,25 +170,39 @@ void KeyValueStore::_load() {
     case WholeFile::Status::Read:
         break;
     }
-    const std::optional<std::string_view> body = checkedBody(contents);
-    if (!body) return _keepAside("truncated or damaged");
-    const json document = json::parse(*body, nullptr, false);
+    std::string body;
+    switch (checkedBody(contents, body)) {
+    case FileState::Newer:
+        return _keepAside("written by a newer version of the game", ".newer-");
+    case FileState::Damaged:
+        return _keepAside("truncated or damaged");
+    case FileState::Good:
+        break;
+    }
+    const json document = json::parse(body, nullptr, false);
     if (!document.is_object()) return _keepAside("not an object of entries");
-    for (const auto& [key, stored] : document.items()) {
-        std::optional<Value> value = fromJson(stored);
-        if (!value) {
-            _entries.clear();
-            return _keepAside("entry of unknown kind");
+    for (const auto& item : document.items()) {
+        if (std::optional<Value> value = fromJson(item.value())) {
+            _entries.emplace(item.key(), std::move(*value));
+        } else {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                        "Store %s: entry \"%s\" is of no kind it holds; dropped", filePath.c_str(),
+                        item.key().c_str());
         }
-        _entries.emplace(key, std::move(*value));
     }
 }
 
-void KeyValueStore::_keepAside(const char* reason) {
+void KeyValueStore::_keepAside(const char* reason, const char* suffix) {
+    if (_readOnly) {
+        // The copy of the game that writes the store decides what to do with it.
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Store %s was %s; reading it as empty", filePath.c_str(),
+                    reason);
+        return;
+    }
     std::error_code error;
     for (int copy = 1; copy <= MAX_ASIDE_COPIES; ++copy) {
         std::filesystem::path aside = filePath;
-        aside += ".damaged-" + std::to_string(copy);
+        aside += suffix + std::to_string(copy);
         if (std::filesystem::exists(aside, error) || error) continue;
         std::filesystem::rename(filePath, aside, error);
         if (!error) {
@@ -177,9 +254,14 @@ bool KeyValueStore::_save() {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Store not saved: there is no storage folder");
         return false;
     }
+    if (_readOnly) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Store %s not saved: another copy of the game writes it",
+                    filePath.c_str());
+        return false;
+    }
     json document = json::object();
-    for (const auto& [key, value] : _entries)
-        std::visit([&document, &key](const auto& held) { document[key] = held; }, value);
+    for (const auto& entry : _entries)
+        std::visit([&document, &entry](const auto& held) { document[entry.first] = held; }, entry.second);
     const std::string body = document.dump();
     return DurableFile::write(filePath, header(body) + body);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/StorageFolder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,16 +13,21 @@
 namespace platform {
 
 // One named, durable store of typed values: a single file in the storage folder, rewritten whole on
-// every change so a crash or power loss leaves either the old store or the new one.
+// every change so a crash or power loss leaves either the old store or the new one. One object at a
+// time, in any process, writes a store: it holds a lock on a lock file beside it while it lives.
 class KeyValueStore {
 public:
     // Values read back with the kind they were written with.
     using Value = std::variant<bool, double, std::string>;
 
     // Opens the store `name` (letters, digits, '.', '_' and '-'; throws std::invalid_argument otherwise).
-    // A damaged or truncated file is kept aside under a new name and the store starts empty.
+    // A damaged or truncated file, or one larger than MAX_FILE_BYTES, is kept aside under a new name
+    // and the store starts empty; so is a file of a newer store version, kept whole for that version.
+    // An entry of a kind this store does not hold is dropped (and logged), the others kept. When another
+    // object holds the store's lock, this one reads the file and saves nothing (readOnly()).
     explicit KeyValueStore(const std::string& name,
                            const std::filesystem::path& folder = StorageFolder::path());
+    ~KeyValueStore();
     // Two objects writing one file would undo each other's changes.
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -36,16 +42,24 @@ public:
     bool clear();
     // Every key, in byte order.
     std::vector<std::string> keys() const;
+    // True when another object (another copy of the game) writes this store; every change is then
+    // refused as not saved, though it holds for this run.
+    bool readOnly() const { return _readOnly; }
+
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 8 * 1024 * 1024;
 
     // The store's file.
     const std::filesystem::path filePath;
 
 private:
+    void _lock();
     void _load();
-    void _keepAside(const char* reason);
+    void _keepAside(const char* reason, const char* suffix = ".damaged-");
     bool _save();
 
     std::map<std::string, Value> _entries;
+    int _lockFd = -1;
+    bool _readOnly = false;
 };
 
 } // namespace platform

@@ -105,10 +105,14 @@ void Renderer::render(const DisplayObject& root, uint32_t background) {
     ++_frame;
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
-    if (logicalWidth > 0)
+    if (logicalWidth > 0) {
         _targetWidth = logicalWidth, _targetHeight = logicalHeight;
-    else
-        SDL_GetRendererOutputSize(_renderer, &_targetWidth, &_targetHeight);
+    } else {
+        // A scaled window draws in viewport units; culling by output pixels would cut the picture.
+        SDL_Rect viewport;
+        SDL_RenderGetViewport(_renderer, &viewport);
+        _targetWidth = viewport.w, _targetHeight = viewport.h;
+    }
     _queued.clear();
     _open.reset();
     _clip = std::nullopt;

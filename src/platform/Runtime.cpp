@@ -36,7 +36,9 @@ Uint32 subsystems(const RuntimeOptions& options) {
 
 } // namespace
 
-Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
+Runtime::Runtime(RuntimeOptions runtimeOptions)
+    : options(std::move(runtimeOptions)), _fullScreen(options.fullScreen), _headlessWidth(options.width),
+      _headlessHeight(options.height) {
     if (options.frameTimeLog)
         _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)
@@ -72,6 +74,12 @@ void Runtime::advance(int64_t ms) {
 
 void Runtime::_step(bool render) {
     ++clock.steps;
+    const std::pair<int, int> stageSize{stageWidth(), stageHeight()};
+    if (stageSize != _steppedStageSize) {
+        const bool first = _steppedStageSize.first == 0;
+        _steppedStageSize = stageSize;
+        if (!first) stageResized.send();
+    }
     auto input = std::move(_input);
     _input.clear();
     for (auto& event : input)
@@ -87,18 +95,46 @@ void Runtime::run() {
     uint64_t last = SDL_GetPerformanceCounter();
     StepPacer pacer;
     while (!_quitting) {
+        _applyFullScreen();
         pollEvents();
-        uint64_t counter = SDL_GetPerformanceCounter();
-        int due = pacer.stepsDue(double(counter - last) / frequency);
+        const uint64_t counter = SDL_GetPerformanceCounter();
+        const int due = pacer.stepsDue(double(counter - last) / frequency);
         last = counter;
-        if (due == 0) {
-            SDL_Delay(1);
-            continue;
-        }
-        if (_frameTimes) _frameTimes->beginSteps();
+        if (_frameTimes && due > 0) _frameTimes->beginSteps();
         for (int i = 0; i < due && !_quitting; ++i)
-            _step(i == due - 1); // only the newest state is shown
-        if (_frameTimes) _frameTimes->endFrame(due);
+            _step(false);
+        // Only the newest state is shown, and only when it differs from the picture on screen; a
+        // presentation that waits for the display's refresh takes its share of the wait below.
+        if (due > 0 && _needsDrawing()) {
+            _render();
+            if (_frameTimes) _frameTimes->endFrame(due);
+        }
+        const double spent = double(SDL_GetPerformanceCounter() - last) / frequency;
+        const int waitMs = int((pacer.secondsToNextStep() - spent) * 1000);
+        if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+    }
+}
+
+bool Runtime::_needsDrawing() {
+    DisplayState state;
+    stage->_appendState(state);
+    const StageScaling scaling = _scaling();
+    state.add(scaling.scale, scaling.offsetX, scaling.offsetY, scaling.stageWidth, scaling.stageHeight);
+    state.addId(backgroundColor);
+    if (!_redraw && state == _drawnState) return false;
+    _drawnState = std::move(state);
+    _redraw = false;
+    return true;
+}
+
+void Runtime::_applyFullScreen() {
+    if (_window && _window->isFullScreen() != _fullScreen) {
+        _window->setFullScreen(_fullScreen);
+        _redraw = true;
+    }
+    if (_window) {
+        _window->holdFullScreen();
+        _window->show();
     }
 }
 
@@ -131,13 +167,17 @@ void Runtime::injectPointer(PointerInput input) {
 }
 
 void Runtime::_pointerEvent(PointerInput::Kind kind, int windowX, int windowY) {
-    Point at = _scaling().toStage(windowX, windowY);
+    // Window coordinates to drawn pixels, then through the picture's own transform.
+    const double toPixelsX = _window->width() > 0 ? double(_window->pixelWidth()) / _window->width() : 1;
+    const double toPixelsY = _window->height() > 0 ? double(_window->pixelHeight()) / _window->height() : 1;
+    Point at = _scaling().toStage(windowX * toPixelsX, windowY * toPixelsY);
     _input.push_back(PointerInput{kind, at.x, at.y, 0});
 }
 
 void Runtime::_fingerEvent(TouchScreen::Phase phase, int64_t id, double x, double y) {
-    const double width = _window ? _window->width() : options.width;
-    const double height = _window ? _window->height() : options.height;
+    // Fractions of the window are fractions of what is drawn: through the picture's own transform.
+    const double width = _window ? _window->pixelWidth() : _headlessWidth;
+    const double height = _window ? _window->pixelHeight() : _headlessHeight;
     _input.push_back(FingerInput{phase, id, _scaling().toStage(x * width, y * height)});
 }
 
@@ -178,6 +218,9 @@ void Runtime::pollEvents() {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _input.push_back(FocusInput{true});
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _input.push_back(FocusInput{false});
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                _redraw = true;
             break;
         case SDL_APP_DIDENTERBACKGROUND:
             _input.push_back(FocusInput{false});
@@ -268,10 +311,7 @@ void Runtime::_render() {
     if (!_window) return;
     SDL_Renderer* renderer = _window->sdlRenderer();
     const StageScaling scaling = _scaling();
-    int outputWidth = 0;
-    SDL_GetRendererOutputSize(renderer, &outputWidth, nullptr);
-    const double density = _window->width() > 0 ? double(outputWidth) / _window->width() : 1;
-    SDL_RenderSetScale(renderer, float(scaling.scale * density), float(scaling.scale * density));
+    SDL_RenderSetScale(renderer, float(scaling.scale), float(scaling.scale));
     const SDL_Rect viewport{int(std::lround(scaling.offsetX / scaling.scale)),
                             int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
                             scaling.stageHeight};
@@ -288,11 +328,16 @@ bool Runtime::renderToPNG(const std::string& path) const {
 }
 
 void Runtime::setFullScreen(bool on) {
-    if (_window) _window->setFullScreen(on);
+    _fullScreen = on;
 }
 
-bool Runtime::isFullScreen() const {
-    return _window && _window->isFullScreen();
+void Runtime::setWindowSize(int width, int height) {
+    if (_window) {
+        SDL_SetWindowSize(_window->sdlWindow(), width, height);
+    } else {
+        _headlessWidth = width;
+        _headlessHeight = height;
+    }
 }
 
 void Runtime::setKeepAwake(bool on) {
@@ -323,8 +368,9 @@ std::pair<int, int> Runtime::_fullScreenSize() const {
 
 StageScaling Runtime::_scaling() const {
     if (!_window)
-        return StageScaling::fit(scaleMode, options.width, options.height, options.width, options.height);
-    return StageScaling::fit(scaleMode, _window->width(), _window->height(), options.width, options.height);
+        return StageScaling::fit(scaleMode, _headlessWidth, _headlessHeight, options.width, options.height);
+    return StageScaling::fit(scaleMode, _window->pixelWidth(), _window->pixelHeight(), options.width,
+                             options.height);
 }
 
 Runtime::Snapshot Runtime::snapshot() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accelerometer.h"
+#include "platform/DisplayState.h"
 #include "platform/FrameClock.h"
 #include "platform/GameControllers.h"
 #include "platform/Keyboard.h"
@@ -37,7 +38,8 @@ struct RuntimeOptions {
 
 // The main loop and everything that runs on it. One step, always in this order: deliver the queued
 // input events; run due timers; advance tweens; send the per-frame event; render. Steps come at a fixed
-// 60 Hz; run() is the only place that reads the wall clock.
+// 60 Hz; run() is the only place that reads the wall clock. The desktop loop draws only when the picture
+// has changed, and sleeps until the next step is due or input arrives.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -58,6 +60,9 @@ public:
     TouchScreen touchScreen;
     Accelerometer accelerometer{clock};
     Signal<> focusLost, focusGained;
+    // Sent at the start of a step whose stage size differs from the last step's (a new window size,
+    // full screen, another display).
+    Signal<> stageResized;
     // Whether the last press came from the mouse or a finger rather than a key or a controller button.
     bool pointerLastUsed = false;
 
@@ -68,6 +73,8 @@ public:
     void advance(int64_t ms);
     // The desktop loop: until quit(), at 60 steps a second, catching up at most a few steps after a stall.
     void run();
+    // Renders the next step even when the tree looks unchanged (what the tree state cannot see).
+    void invalidate() { _redraw = true; }
 
     // The clock and everything scheduled on it, to be put back later between steps (the level checker
     // returns a level to a state it has seen). Input must be delivered first.
@@ -98,15 +105,19 @@ public:
     void quit() { _quitting = true; }
     bool isQuitting() const { return _quitting; }
 
+    // Asked for at once, switched once before the next picture: a run of changes costs one switch.
     void setFullScreen(bool on);
-    bool isFullScreen() const;
+    bool isFullScreen() const { return _fullScreen; }
+    // The window's size in window coordinates; headless, the size the stage is laid out for.
+    void setWindowSize(int width, int height);
     // Keeps the screen saver and display sleep away while the game runs.
     void setKeepAwake(bool on);
     void showPointer(bool shown);
 
     uint32_t backgroundColor = 0x000000; // 0xRRGGBB behind the stage, bars included
-    ScaleMode scaleMode = ScaleMode::ShowAll;
-    // The stage's size in stage pixels (the design area unless the scale mode is NoScale).
+    ScaleMode scaleMode = ScaleMode::Extend;
+    // The stage's size in stage pixels: the design area in ShowAll and NoBorder, the window in NoScale,
+    // at least the design area and of the window's shape in Extend.
     int stageWidth() const { return _scaling().stageWidth; }
     int stageHeight() const { return _scaling().stageHeight; }
     // The size of the screen the window would fill in full screen.
@@ -146,11 +157,15 @@ private:
     void _deliverKey(const KeyInput& key);
     void _deliverText(const std::string& text);
     void _pointerEvent(PointerInput::Kind kind, int windowX, int windowY);
+    void _applyFullScreen();
+    // True when the tree, the window's size or an expose asks for a new picture; remembers the state.
+    bool _needsDrawing();
     // `x` and `y` as fractions of the window.
     void _fingerEvent(TouchScreen::Phase phase, int64_t id, double x, double y);
     void _deliverPointer(PointerInput pointer);
     void _deliverFinger(const FingerInput& finger);
     void _render();
+    // The one transform of the picture and the pointer: stage to drawn pixels.
     StageScaling _scaling() const;
     std::pair<int, int> _fullScreenSize() const;
 
@@ -161,6 +176,11 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<FrameTimeLog> _frameTimes;
     bool _quitting = false;
+    bool _fullScreen = false;
+    int _headlessWidth = 0, _headlessHeight = 0;
+    std::pair<int, int> _steppedStageSize;
+    bool _redraw = true;
+    DisplayState _drawnState;
     Runtime* _previous = nullptr;
 };
 

@@ -9,6 +9,8 @@ enum class ScaleMode {
     ShowAll,  // the whole design area, as large as fits, centred (bars on two sides)
     NoBorder, // the design area filling the window, centred, the overflow cropped
     NoScale,  // one stage pixel per window pixel from the top-left corner; the stage takes the window's size
+    Extend,   // the whole design area, as large as fits, the stage widened or heightened to the window's
+              // shape: nothing cropped, no bars, the extra room on one axis
 };
 
 // Where the stage lies in a window: stage point p shows at window point p * scale + offset.

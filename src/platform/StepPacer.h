@@ -14,6 +14,8 @@ public:
 
     // Adds the time since the last call and returns the steps now due (they count as paid).
     int stepsDue(double elapsedSeconds);
+    // How long until the next step is due, counted from the last call.
+    double secondsToNextStep() const { return STEP_SECONDS - _owed; }
 
 private:
     double _owed = 0;

@@ -1,13 +1,15 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
 
 Window::Window(const std::string& title, int width, int height, bool fullScreen) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Hidden until the first picture, so the display mode chosen during start-up is set before the window
+    // is mapped: without a window manager a mapped window does not follow a switch reliably.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     _window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!_window) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
@@ -18,6 +20,7 @@ Window::Window(const std::string& title, int width, int height, bool fullScreen)
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    setFullScreen(fullScreen);
 }
 
 Window::~Window() {
@@ -26,11 +29,49 @@ Window::~Window() {
 }
 
 void Window::setFullScreen(bool on) {
-    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen as a borderless window over the whole display: every window manager, and none at
+    // all, moves and sizes a window as asked, so SDL's idea of the size and the real window agree.
+    if (on == _fullScreen) return;
+    if (on) {
+        SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &bounds) != 0) return;
+        SDL_SetWindowBordered(_window, SDL_FALSE);
+        SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(_window, bounds.w, bounds.h);
+    } else {
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+        // The window and its frame within the part of the display that panels leave free; the frame
+        // comes back only after the switch, so a tenth of the room is kept for it.
+        int width = _windowedWidth, height = _windowedHeight;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(_window), &usable) == 0) {
+            width = std::min(width, usable.w * 9 / 10);
+            height = std::min(height, usable.h * 9 / 10);
+        }
+        SDL_SetWindowSize(_window, width, height);
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    _fullScreen = on;
+}
+
+void Window::holdFullScreen() {
+    if (!_fullScreen) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &bounds) != 0) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    SDL_GetWindowSize(_window, &w, &h);
+    if (x != bounds.x || y != bounds.y) SDL_SetWindowPosition(_window, bounds.x, bounds.y);
+    if (w != bounds.w || h != bounds.h) SDL_SetWindowSize(_window, bounds.w, bounds.h);
+}
+
+void Window::show() {
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(_window);
 }
 
 bool Window::isFullScreen() const {
-    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return _fullScreen;
 }
 
 int Window::width() const {
@@ -42,6 +83,18 @@ int Window::width() const {
 int Window::height() const {
     int h = 0;
     SDL_GetWindowSize(_window, nullptr, &h);
+    return h;
+}
+
+int Window::pixelWidth() const {
+    int w = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, nullptr);
+    return w;
+}
+
+int Window::pixelHeight() const {
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, nullptr, &h);
     return h;
 }
 

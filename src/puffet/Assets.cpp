@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/WholeFile.h"
 #include "puffet/LevelObjectCatalogue.h"
+#include "zarn2D/LevelDataError.h"
 #include "zarn2D/rendering/Render.h"
 
 #include <iostream>
@@ -150,8 +151,13 @@ std::shared_ptr<const std::vector<uint8_t>> Assets::_embedded(const std::string&
 std::shared_ptr<zarn::rendering::TextureMap> Assets::_atlas(const std::string& member) {
     const auto bytes = _embedded(member);
     // Without its atlas every name cuts the sheet's top-left tile, as for any name not in it.
-    return std::make_shared<zarn::rendering::TextureMap>(bytes ? std::string(bytes->begin(), bytes->end())
-                                                               : std::string("<TextureAtlas/>"));
+    if (!bytes) return std::make_shared<zarn::rendering::TextureMap>("<TextureAtlas/>");
+    try {
+        return std::make_shared<zarn::rendering::TextureMap>(std::string(bytes->begin(), bytes->end()));
+    } catch (const zarn::LevelDataError& error) {
+        throw DamagedContent("The game's file " + (dataFolder / EMBEDDED.at(member)).string() +
+                             " is damaged (" + error.what() + "). Installing the game again mends it.");
+    }
 }
 
 Assets::SoundAsset Assets::_sound(const std::string& name) {

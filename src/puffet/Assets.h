@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ namespace puffet {
 // and the classes that level data names. Everything is read from the build's data folder by init.
 class Assets {
 public:
+    // A file of the game's own content that cannot be read as what it must be: the game cannot run.
+    struct DamagedContent : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
     using SoundAsset = zarn::media::SoundAsset;
 
     // Where the build puts the content (sheets/, audio/, fonts/).
@@ -65,7 +70,8 @@ public:
     static std::vector<std::string> missingContent;
 
     // Once at start-up, before any screen: the font and text formats, the tile size, the atlases, the
-    // animation sheet, the sounds. Only tile size 32 has sheets.
+    // animation sheet, the sounds. Only tile size 32 has sheets. Throws DamagedContent when an atlas
+    // is there but damaged.
     static void init(int tileSize = 32);
 
     // Decodes the main sheet unless its pixels are there already.

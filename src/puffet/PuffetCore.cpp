@@ -12,12 +12,14 @@
 #include "puffet/PuffetGameController.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/SettingsKeys.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenu.h"
 #include "puffet/base/PuffetPlayback.h"
 #include "puffet/base/PuffetPlaybackLibrary.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/base/PuffetTextField20.h"
 #include "puffet/base/ScreenSheet.h"
 #include "puffet/base/TouchInput.h"
 #include "puffet/cutscenes/Ending.h"
@@ -39,6 +41,7 @@
 #include "puffet/overlays/Pause.h"
 #include "puffet/sharing/CurrentSharedLevel.h"
 #include "ui/Menu.h"
+#include "zarn2D/LevelDataError.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
 #include "zarn2D/ZarnCore.h"
@@ -46,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace puffet {
 
@@ -58,6 +62,8 @@ constexpr int64_t START_KEY_TAP_MS = 500;
 constexpr double OVERLAY_FADE_SECONDS = 0.6, OVERLAY_FADE_DELAY = 0.2;
 constexpr double FADE_SCALE = 0.6;
 constexpr double FADE_TINT = 0.7, LAST_WORLD_FADE_TINT = 0.8;
+constexpr const char* LEVEL_FAILURE_TEXT = "This level could not be opened.";
+constexpr double NOTICE_MARGIN = 12; // pixels between the notice and the bottom of the screen
 
 std::string storedText(const std::string& key) {
     const auto value = SaveFile::read(key);
@@ -141,31 +147,47 @@ void PuffetCore::loadLevel(const zarn::LevelPack* pack, int world, int levelInde
     ZarnGame::loadLevel(pack, world, levelIndex);
 }
 
-bool PuffetCore::_buildStage(const std::string& name,
-                             const std::function<std::shared_ptr<PuffetStage>()>& make) {
+PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
+                                          const std::function<std::shared_ptr<PuffetStage>()>& make) {
     const zarn::LevelPack* pack = currentGame();
-    if (!pack) return false;
+    if (!pack) return Build::Missing;
     const auto art = pack->document(name + "_tmx");
     const auto objects = pack->document(name);
-    if (!objects) return false;
+    if (!objects) return Build::Missing;
     _levelContainer->visible = false;
     addChildAt(_levelContainer, 0);
-    auto built = make ? make() : std::make_shared<PuffetStage>(Assets::levelObjects);
-    level = built;
-    if (art) {
-        if (auto picture =
-                zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art), _tilesets.lookup(*pack))) {
-            built->bg = picture;
-            built->display->addChildAt(picture, 0);
+    try {
+        auto built = make ? make() : std::make_shared<PuffetStage>(Assets::levelObjects);
+        level = built;
+        if (art) {
+            if (auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art),
+                                                                   _tilesets.lookup(*pack))) {
+                built->bg = picture;
+                built->display->addChildAt(picture, 0);
+            }
+            built->loadZ2D(zarn::Z2dDocument::parse(*objects));
+        } else if (name.find("z2d") != std::string::npos) {
+            built->loadZ2D(zarn::Z2dDocument::parse(*objects));
+        } else {
+            built->loadTMX(zarn::TmxProfile::parse(*objects));
         }
-        built->loadZ2D(zarn::Z2dDocument::parse(*objects));
-    } else if (name.find("z2d") != std::string::npos) {
-        built->loadZ2D(zarn::Z2dDocument::parse(*objects));
-    } else {
-        built->loadTMX(zarn::TmxProfile::parse(*objects));
+    } catch (const std::exception& error) {
+        std::cerr << "Level " << name << " cannot be built: " << error.what() << "\n";
+        if (level) clearLevel();
+        return Build::Broken;
     }
     if (stats) addChild(stats);
-    return true;
+    return Build::Built;
+}
+
+void PuffetCore::_showLevelFailure() {
+    Assets::releaseSpriteSheet();
+    showMenu("level");
+    auto notice = std::make_shared<PuffetTextField20>();
+    notice->setWidth(PuffetMenu::stageWidth()); // the format centres the line
+    notice->text = LEVEL_FAILURE_TEXT;
+    notice->y = std::round(PuffetMenu::stageHeight() - notice->height() - NOTICE_MARGIN);
+    menu->addChild(notice);
 }
 
 void PuffetCore::_tapStartKeys() {
@@ -178,7 +200,8 @@ void PuffetCore::showLevel(const std::string& name) {
     clearScreen();
     showOverlay("start");
     Assets::decodeSpriteSheet();
-    if (!_buildStage(name)) {
+    if (const Build result = _buildStage(name); result != Build::Built) {
+        if (result == Build::Broken) return _showLevelFailure();
         Assets::releaseSpriteSheet();
         showMenu("logos");
         return;
@@ -239,10 +262,16 @@ void PuffetCore::showLevelFromXML(const std::string& document, const std::string
     addChildAt(_levelContainer, 0);
     auto built = std::make_shared<PuffetStage>(Assets::levelObjects);
     level = built;
-    if (format == "tmx")
-        built->loadTMX(zarn::TmxProfile::parse(document));
-    else if (format == "z2d")
-        built->loadZ2D(zarn::Z2dDocument::parse(document));
+    try {
+        if (format == "tmx")
+            built->loadTMX(zarn::TmxProfile::parse(document));
+        else if (format == "z2d")
+            built->loadZ2D(zarn::Z2dDocument::parse(document));
+    } catch (const std::exception& error) {
+        std::cerr << "Level " << name << " cannot be built: " << error.what() << "\n";
+        clearLevel();
+        return _showLevelFailure();
+    }
     if (stats) addChild(stats);
     _tapStartKeys();
     levelname = name;
@@ -370,6 +399,11 @@ void PuffetCore::escapeKey() {
     if (dynamic_cast<menus::WorldAndLevel*>(menu.get()) || dynamic_cast<menus::Options*>(menu.get()) ||
         dynamic_cast<menus::About*>(menu.get()) || dynamic_cast<maker::PuffetMakerBrowser*>(menu.get()))
         showMenu("start");
+    // The extras have a way back too: to the settings they were opened from, as their back button.
+    else if (dynamic_cast<menus::Extras*>(menu.get())) {
+        PuffetMenu::animDir = SlideDirection::LEFT;
+        showMenu("settings");
+    }
 }
 
 void PuffetCore::enterKey() {
@@ -412,6 +446,8 @@ void PuffetCore::goWindowed() {
 }
 
 void PuffetCore::initListeners() {
+    // The debug output is placed by the display size before the splash screen hands the size over.
+    StageSizeManager::init(_runtime);
     if (Config::startFullScreen)
         goFullScreen();
     else
@@ -456,12 +492,23 @@ std::array<std::shared_ptr<platform::DisplayObject>, 3> PuffetCore::eggCounters(
     return {pause->hasEgg1, pause->hasEgg2, pause->hasEgg3};
 }
 
+std::string PuffetCore::currentSharedLevelName() const {
+    return sharing::CurrentSharedLevel::currentLevelName;
+}
+
+std::string PuffetCore::currentSharedLevelAuthor() const {
+    return sharing::CurrentSharedLevel::currentLevelAuthor;
+}
+
 void PuffetCore::editorLevelWon() {
     maker::EditorState::levelHasBeenCompleted = true;
 }
 
 std::shared_ptr<zarn::GameScreen> PuffetCore::_buildMenu(const std::string& name) {
-    if (name == "logos") return std::make_shared<menus::Logos>();
+    if (name == "logos") {
+        StageSizeManager::init(_runtime);
+        return std::make_shared<menus::Logos>();
+    }
     if (name == "start") {
         setCurrentWorld(0);
         setCurrentLevel(0);
@@ -573,8 +620,13 @@ void PuffetCore::addFade(const std::string& previousLevel) {
     auto map = pack->document(previousLevel + "_tmx");
     if (!map) map = pack->document(previousLevel);
     if (!map) return;
-    auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), _tilesets.lookup(*pack),
-                                                       Assets::bgFade);
+    std::shared_ptr<platform::Bitmap> picture;
+    try {
+        picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), _tilesets.lookup(*pack),
+                                                      Assets::bgFade);
+    } catch (const zarn::LevelDataError&) {
+        return; // a level that could not be built leaves no picture to fade from
+    }
     if (!picture || !picture->bitmapData) return;
     Assets::bgFade = picture;
     picture->scaleX = picture->scaleY = FADE_SCALE;
@@ -650,11 +702,11 @@ void PuffetCore::showPlayback(const std::string& name, const std::string& moves,
         }
     Assets::decodeSpriteSheet();
     const bool built = _buildStage(name, [this, &moves, &times] {
-        auto show = std::make_shared<PuffetPlayback>(Assets::levelObjects, this);
-        show->setKeys(moves);
-        show->setTimes(times);
-        return show;
-    });
+                           auto show = std::make_shared<PuffetPlayback>(Assets::levelObjects, this);
+                           show->setKeys(moves);
+                           show->setTimes(times);
+                           return show;
+                       }) == Build::Built;
     if (!built) {
         Assets::releaseSpriteSheet();
         Config::isPlayback = false;
@@ -679,14 +731,6 @@ void PuffetCore::_removePlaybackKeys() {
 
 void PuffetCore::_showPointer(bool shown) {
     _runtime.showPointer(shown);
-}
-
-std::string PuffetCore::currentSharedLevelName() const {
-    return sharing::CurrentSharedLevel::currentLevelName;
-}
-
-std::string PuffetCore::currentSharedLevelAuthor() const {
-    return sharing::CurrentSharedLevel::currentLevelAuthor;
 }
 
 void PuffetCore::setAchievement(const std::string& id) {

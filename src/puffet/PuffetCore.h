@@ -175,9 +175,14 @@ private:
     } _levelFromXML;
 
     void _playWorldMusic(bool enemies, double crossfade);
-    // Builds the stage for `name` of the current pack into `level`; false when the pack lacks it.
-    // `make` builds the stage (a plain PuffetStage without it).
-    bool _buildStage(const std::string& name, const std::function<std::shared_ptr<PuffetStage>()>& make = {});
+    enum class Build { Built, Missing, Broken };
+    // Builds the stage for `name` of the current pack into `level`: Missing when the pack lacks it,
+    // Broken (logged, nothing left built) when its data cannot be built. `make` builds the stage (a
+    // plain PuffetStage without it).
+    Build _buildStage(const std::string& name,
+                      const std::function<std::shared_ptr<PuffetStage>()>& make = {});
+    // After a level that could not be built: the level select, saying so.
+    void _showLevelFailure();
     void _removePlaybackKeys();
     void _tapStartKeys();
     void _removeBackgroundContainer();

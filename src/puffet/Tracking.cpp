@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "puffet/LevelRecordQueue.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/StatsServer.h"
 #include "puffet/sharing/CurrentSharedLevel.h"
 #include "zarn2D/ZarnGame.h"
@@ -72,10 +73,8 @@ void Tracking::isBadWord(const std::string& word, std::function<void(bool accept
 
 void Tracking::display(const std::string& text) {
     if (!output_tf) return;
-    if (const platform::Runtime* runtime = platform::Runtime::current()) {
-        output_tf->x = runtime->stageWidth() - output_tf->width();
-        output_tf->y = runtime->stageHeight() - output_tf->height();
-    }
+    output_tf->x = StageSizeManager::width() - output_tf->width();
+    output_tf->y = StageSizeManager::height() - output_tf->height();
     output_tf->text += text + "\n";
 }
 

@@ -1,11 +1,13 @@
 #include "ui/Menu.h"
 
+#include "platform/GlowFilter.h"
 #include "platform/Runtime.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuButtonContainer.h"
 #include "ui/Slider.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,6 +19,8 @@ constexpr const char* KEY_PRESS = "keyPress";
 constexpr int KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40, KEY_SPACE = 32;
 constexpr double CURSOR_STEP = 4; // px per cursor step
 constexpr double FADE_SECONDS = 1;
+// A white halo wide enough to read at the smallest window (a stage pixel there is 0.6 px).
+const platform::GlowFilter FOCUS_HALO{.color = 0xFFFFFF, .alpha = 1, .blurX = 12, .blurY = 12, .strength = 3, .quality = 2};
 
 void disposeLooks(MenuButton& button) {
     for (auto* image : {&button.bitmapObj, &button.bitmapObj_over, &button.bitmapObj_down}) {
@@ -117,6 +121,8 @@ void Menu::_over(platform::MouseEvent& event) {
     if (auto* button = dynamic_cast<MenuButton*>(event.target)) {
         button->over();
         dpadCursor = button->menuGrid();
+        if (_hasFocusable(*button))
+            focus(std::static_pointer_cast<MenuButton>(button->shared_from_this()));
     }
 }
 
@@ -222,7 +228,31 @@ void Menu::selectClosestButtonToDpadCursor() {
     if (!nearest) return;
     platform::MouseEvent over{.type = platform::MouseEventType::MOUSE_OVER};
     nearest->dispatchEvent(over);
-    lastButton = nearest;
+    focus(nearest);
+}
+
+void Menu::focus(const std::shared_ptr<MenuButton>& button) {
+    auto wearsHalo = [](const platform::Filter& filter) {
+        const auto* glow = std::get_if<platform::GlowFilter>(&filter);
+        return glow && glow->color == FOCUS_HALO.color && glow->strength == FOCUS_HALO.strength;
+    };
+    if (auto previous = lastButton.lock(); previous && previous != button) {
+        std::erase_if(previous->filters, wearsHalo);
+        previous->out(); // its own look again: a chosen value stays lit, any other goes back
+    }
+    lastButton = button;
+    if (button && std::none_of(button->filters.begin(), button->filters.end(), wearsHalo))
+        button->filters.push_back(FOCUS_HALO);
+}
+
+std::shared_ptr<MenuButton> Menu::focusedButton() const {
+    return lastButton.lock();
+}
+
+bool Menu::_hasFocusable(const MenuButton& button) const {
+    for (const auto& candidate : _candidateButtons())
+        if (candidate.get() == &button) return true;
+    return false;
 }
 
 void Menu::clickClosestButtonToDpadCursor() {

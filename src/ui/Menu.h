@@ -55,6 +55,10 @@ public:
     virtual std::shared_ptr<MenuButton> getNearestButton();
     virtual void moveDpadCursor(platform::Point step, int limit = 500);
     virtual void selectClosestButtonToDpadCursor();
+    // Moves the focus, whatever moved it (keys, a controller, the pointer): the focused button wears a
+    // white halo, apart from the lighter look of a row's chosen value, and is what Space presses.
+    void focus(const std::shared_ptr<MenuButton>& button);
+    std::shared_ptr<MenuButton> focusedButton() const;
     virtual void clickClosestButtonToDpadCursor();
     // Places the object on the stage by anchor codes: "L", "C", "C_ABS", "R" across and "T", "C",
     // "C_ABS", "B" down; any other code leaves that coordinate.
@@ -70,6 +74,7 @@ protected:
     std::vector<std::shared_ptr<MenuButton>> _candidateButtons() const;
     // The nearest of `candidates` to the cursor, writing each one's distance; none for none.
     std::shared_ptr<MenuButton> _nearestOf(const std::vector<std::shared_ptr<MenuButton>>& candidates);
+    bool _hasFocusable(const MenuButton& button) const;
     // Buttons placed on the screen itself and those inside its containers.
     std::vector<std::shared_ptr<MenuButton>> _allButtons() const;
     void _detachListeners();

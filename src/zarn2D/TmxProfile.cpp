@@ -74,12 +74,18 @@ std::vector<uint32_t> readCsv(const pugi::xml_node& layer, const std::string& wh
     return gids;
 }
 
-TmxProfile::Layer readLayer(const pugi::xml_node& node, std::size_t index) {
+// `cells` counts the cells of the layers read before this one.
+TmxProfile::Layer readLayer(const pugi::xml_node& node, std::size_t index, std::size_t& cells) {
     const std::string where = elementLabel("layer", index, node);
     TmxProfile::Layer layer;
     layer.name = node.attribute("name").value();
     layer.width = wholeNumber(node, "width", 1, LevelDataLimits::MAX_MAP_TILES, where);
     layer.height = wholeNumber(node, "height", 1, LevelDataLimits::MAX_MAP_TILES, where);
+    cells += std::size_t(layer.width) * std::size_t(layer.height);
+    if (cells > LevelDataLimits::MAX_LAYER_CELLS) {
+        throw LevelDataError(where + ": the tile layers have more than " +
+                             std::to_string(LevelDataLimits::MAX_LAYER_CELLS) + " cells in all");
+    }
     layer.visible = std::string_view(node.attribute("visible").value()) != "0";
     layer.gids = readCsv(node, where);
     return layer;
@@ -156,12 +162,13 @@ TmxProfile TmxProfile::parse(std::string_view xml) {
         const int firstgid = wholeNumber(node, "firstgid", 1, int(LARGEST_FIRSTGID), where);
         map.tilesets.push_back({uint32_t(firstgid), node.attribute("name").value()});
     }
+    std::size_t cells = 0;
     for (const pugi::xml_node& node : root.children("layer")) {
         if (map.layers.size() == LevelDataLimits::MAX_LAYERS) {
             throw LevelDataError("level map has more than " + std::to_string(LevelDataLimits::MAX_LAYERS) +
                                  " tile layers");
         }
-        map.layers.push_back(readLayer(node, map.layers.size()));
+        map.layers.push_back(readLayer(node, map.layers.size(), cells));
     }
     std::size_t objectCount = 0;
     for (const pugi::xml_node& groupNode : root.children("objectgroup")) {

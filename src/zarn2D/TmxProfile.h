@@ -51,8 +51,9 @@ struct TmxProfile {
 
     // Reads and checks a map's XML text. Throws LevelDataError, naming the element at fault, for broken
     // XML, a DOCTYPE, missing or out-of-range sizes (tile sizes and layer sizes must be positive, no side
-    // above LevelDataLimits::MAX_MAP_TILES), tile data in any encoding but CSV, tile ids that are not
-    // numbers, and objects whose position or size in tiles is out of range.
+    // above LevelDataLimits::MAX_MAP_TILES, no more than MAX_LAYER_CELLS over all layers), tile data in
+    // any encoding but CSV, tile ids that are not numbers, and objects whose position or size in tiles
+    // is out of range.
     static TmxProfile parse(std::string_view xml);
 
     bool operator==(const TmxProfile&) const = default;

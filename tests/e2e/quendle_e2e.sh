@@ -105,9 +105,10 @@ for _ in $(seq 40); do
   sleep 0.1
 done
 python3 "$here/pixel.py" "$out/1-logos.ppm" 640 360 "$BLUE" && { echo "the logos showed no logo"; exit 1; }
-wait_for 2-title 540 415 9E7FD7 30        # the title's Play button, the cursor on it
+wait_for 2-title 540 415 9E7FD7 30        # the title's Play button, the focus on it from the start
+sleep 1.2                                 # keys count once the title has slid in
 key space                                 # a first run: the intro before level 1
-wait_for 3-intro 450 175 FFF8E6,F2EBDA 10 # its first caption board
+wait_for 3-intro 450 165 FFF8E6,F2EBDA 10 # inside its first caption board, clear of the rim
 sleep 1.5                                 # keys count once the cutscene has faded in
 shot 3-intro
 for step in 2 3 4 5 6 7; do key space; sleep 0.5; shot "3-intro-$step"; done # the story, the controls, then level 1
@@ -141,6 +142,7 @@ stop_game
 # ---- Second run: the progress is still there ----
 start_game
 wait_for 9-title-again 540 415 9E7FD7 30
+sleep 1.2
 key space
 wait_for 10-world-again 1000 650 "$PURPLE" 10
 sleep 2.5
@@ -166,6 +168,7 @@ paint() { # from cell ($1, $2) to cell ($3, $4)
 level_file="$out/home/.local/share/Kelvorn/Quendle/e2e level.tmx"
 start_game
 wait_for 11-title-editor 540 415 9E7FD7 30
+sleep 1.2
 key Down; key Down; key Down; sleep 0.3     # from play down to the level editor's button
 shot 11-title-editor
 key space
@@ -206,6 +209,7 @@ stop_game
 # ---- Fourth run: the saved level loads again ----
 start_game
 wait_for 20-title-load 540 415 9E7FD7 30
+sleep 1.2
 key Down; key Down; key Down; sleep 0.3
 key space
 sleep 2

@@ -1,11 +1,13 @@
 #include "platform/BitmapData.h"
 #include "platform/BitmapTestImages.h"
+#include "platform/ImageHeader.h"
 #include "support/TextFile.h"
 
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <filesystem>
+#include <fstream>
 #include <stb/stb_image_write.h>
 
 using namespace platform;
@@ -77,4 +79,60 @@ TEST(BitmapImageFile, UnreadableInputGivesNull) {
     EXPECT_EQ(BitmapData::loadImage({}), nullptr);
     EXPECT_EQ(BitmapData::loadImage({0x89, 'P', 'N', 'G', 1, 2, 3}), nullptr);
     EXPECT_FALSE(BitmapData(2, 2).savePNG(tempPath("no-such-folder/x.png")));
+}
+
+// Each file claims far more pixels than it holds; a loader that trusts the claim allocates gigabytes.
+TEST(BitmapImageFile, RefusesImagesPastTheSizeCapBeforeDecoding) {
+    // 57 bytes: a PNG header claiming 100000 x 100000, an empty IDAT and IEND.
+    const std::vector<uint8_t> hugePng = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0, 0x08, 0x06, 0x00, 0x00, 0x00, 0xA8,
+        0x52, 0x0B, 0xC8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x44, 0x41, 0x54, 0x35, 0xAF, 0x06, 0x1E,
+        0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    // A GIF whose screen is 1 x 1 and whose first frame is 60000 x 60000.
+    const std::vector<uint8_t> hugeGifFrame = {
+        'G',  'I', 'F', '8', '9', 'a',  1,    0,    1,    0, 0, 0, 0, //
+        0x2C, 0,   0,   0,   0,   0x60, 0xEA, 0x60, 0xEA, 0, 2, 2, 0x44, 0x0A, 0, 0x3B};
+    // A JPEG with a comment segment, then a baseline frame of 65535 x 65535.
+    const std::vector<uint8_t> hugeJpeg = {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x04, 'h',  'i',
+                                           0xFF, 0xC0, 0x00, 0x0B, 0x08, 0xFF, 0xFF, 0xFF,
+                                           0xFF, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{"png", hugePng, 100000, 100000}, Case{"gif", hugeGifFrame, 60000, 60000},
+                          Case{"jpeg", hugeJpeg, 65535, 65535}}) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ImageHeader> header = ImageHeader::read(c.bytes);
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(header->width, c.width);
+        EXPECT_EQ(header->height, c.height);
+        EXPECT_EQ(BitmapData::loadImage(c.bytes), nullptr);
+    }
+    const std::string path = tempPath("huge.png");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(hugePng.data()), std::streamsize(hugePng.size()));
+    }
+    EXPECT_EQ(BitmapData::loadPNG(path), nullptr);
+    std::filesystem::remove(path);
+}
+
+TEST(BitmapImageFile, LoadsAnImageAtTheCapAndRefusesOnePixelMore) {
+    const std::string path = tempPath("wide.png");
+    ASSERT_TRUE(BitmapData(8192, 1).savePNG(path));
+    const auto atCap = BitmapData::loadPNG(path);
+    ASSERT_NE(atCap, nullptr);
+    EXPECT_EQ(atCap->width(), 8192);
+
+    // The same file with its width raised to 8193 in the header.
+    std::vector<uint8_t> bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 24u);
+    bytes[18] = 0x20;
+    bytes[19] = 0x01;
+    EXPECT_EQ(ImageHeader::read(bytes)->width, 8193u);
+    EXPECT_EQ(BitmapData::loadImage(bytes), nullptr);
+    std::filesystem::remove(path);
 }

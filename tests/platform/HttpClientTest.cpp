@@ -2,6 +2,8 @@
 
 #include "support/LoopbackServer.h"
 
+#include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -255,4 +257,57 @@ TEST(HttpTlsTest, AnUntrustedCertificateIsRefused) {
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_TRUE(outcome.failure);
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(HttpClientTest, ARepliesReadAreCappedAndRepliesNotReadAreDropped) {
+    HttpClient client;
+    Outcome small, large, unread;
+    client.get(server.url("/big"), {{"bytes", std::to_string(4 * 1024 * 1024)}}, small.onReply(),
+               small.onFailure());
+    client.get(server.url("/big"), {{"bytes", std::to_string(4 * 1024 * 1024 + 1)}}, large.onReply(),
+               large.onFailure());
+    // Far past the cap, but nobody reads it: it is not held, so it does not fail either.
+    client.get(server.url("/big"), {{"bytes", std::to_string(40 * 1024 * 1024)}}, {}, unread.onFailure());
+    ASSERT_TRUE(pollUntilIdle(client));
+    ASSERT_TRUE(small.reply);
+    EXPECT_EQ(small.reply->body.size(), 4u * 1024 * 1024);
+    EXPECT_EQ(large.failure, "reply too large");
+    EXPECT_EQ(unread.calls, 0);
+}
+
+namespace {
+
+std::vector<std::string> logged;
+
+void keepMessage(void*, int, SDL_LogPriority, const char* message) {
+    logged.push_back(message);
+}
+
+} // namespace
+
+// Over plain HTTP the login goes only where the connection surely ends on this machine: a name that
+// merely starts like a loopback address may resolve anywhere.
+TEST_F(HttpClientTest, APlainLoginGoesOnlyToLoopbackAddresses) {
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(&keepMessage, nullptr);
+    const std::pair<const char*, bool> cases[] = {
+        {"127.attacker.invalid", true}, {"127.0.0.1.invalid", true},
+        {"localhost.invalid", true},    {"10.0.0.1", true},
+        {"127.5.6.7", false},           {"[::1]", false},
+        {"localhost", false},
+    };
+    for (const auto& [host, withheld] : cases) {
+        HttpClient client({.connectTimeoutMs = 200, .totalTimeoutMs = 500});
+        client.setLogin(HttpClient::hostOf(std::string("http://") + host + "/"), {"player", "s3cret"});
+        logged.clear();
+        client.get(std::string("http://") + host + ":" + std::to_string(closedPort()) + "/private", {}, {});
+        ASSERT_TRUE(pollUntilIdle(client));
+        const bool saidWithheld = std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+            return line.find("withheld") != std::string::npos;
+        });
+        EXPECT_EQ(saidWithheld, withheld) << host;
+    }
+    SDL_LogSetOutputFunction(previous, previousData);
 }

@@ -1,9 +1,12 @@
 // Kills a writer process at many points of its writes; the store must always open whole.
 #include "TempFolder.h"
+#include "platform/DurableFile.h"
 #include "platform/KeyValueStore.h"
+#include "support/TextFile.h"
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -89,5 +92,96 @@ TEST(KeyValueStoreCrashTest, KilledWritesLeaveTheOldOrTheNewStore) {
         }
         for (const auto& entry : std::filesystem::directory_iterator(temp.path))
             EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
+    }
+}
+
+namespace {
+
+// Rewrites `target` with `contents` until killed.
+[[noreturn]] void rewriteForever(const std::filesystem::path& target, const std::string& contents) {
+    for (;;)
+        if (!platform::DurableFile::write(target, contents)) _exit(3);
+}
+
+pid_t forked(const std::function<void()>& child) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        child();
+        _exit(0);
+    }
+    return pid;
+}
+
+// True when the process was still running (no write of it had failed) until killed.
+bool killAndReap(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+} // namespace
+
+// Two processes rewrite one file at once: no write fails for the other's temporary file, and every
+// read sees one writer's contents whole, never a mix.
+TEST(KeyValueStoreCrashTest, TwoWritersOfOneFileNeverMixTheirBytes) {
+    TempFolder temp;
+    const std::filesystem::path target = temp.path / "shared.store";
+    const std::string a(20000, 'a'), b(30000, 'b');
+    ASSERT_TRUE(platform::DurableFile::write(target, a));
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t first = forked([&] { rewriteForever(target, a); });
+        const pid_t second = forked([&] { rewriteForever(target, b); });
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        for (int read = 0; read < 50; ++read) {
+            const std::string seen = readTextFile(target);
+            ASSERT_TRUE(seen == a || seen == b) << seen.size() << " bytes seen";
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds((round * 397) % 2500));
+        EXPECT_TRUE(killAndReap(round % 2 ? first : second));
+        EXPECT_TRUE(killAndReap(round % 2 ? second : first));
+        const std::string left = readTextFile(target);
+        ASSERT_TRUE(left == a || left == b);
+    }
+}
+
+// A second copy of the game opens the store read-only while the first writes; killing the writer at
+// any point leaves a whole store holding nothing of the second copy's, and frees the store.
+TEST(KeyValueStoreCrashTest, ASecondCopyOfTheGameNeverWritesTheStore) {
+    TempFolder temp;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int started[2], verdict[2];
+        ASSERT_EQ(pipe(started), 0);
+        ASSERT_EQ(pipe(verdict), 0);
+        const pid_t writer = forked([&] { writeForever(temp.path, started[1]); });
+        int index = 0;
+        ASSERT_EQ(read(started[0], &index, sizeof index), ssize_t(sizeof index));
+        const pid_t second = forked([&] {
+            KeyValueStore store(STORE, temp.path);
+            const char answer = store.readOnly() && !store.set("second", true) ? 'r' : 'w';
+            if (write(verdict[1], &answer, 1) != 1) _exit(4);
+            pause();
+        });
+        char answer = 0;
+        ASSERT_EQ(read(verdict[0], &answer, 1), 1);
+        EXPECT_EQ(answer, 'r');
+        std::this_thread::sleep_for(std::chrono::microseconds((round * 397) % 2500));
+        EXPECT_TRUE(killAndReap(writer)) << "a write of the first copy failed";
+        EXPECT_TRUE(killAndReap(second));
+        for (int fd : {started[0], started[1], verdict[0], verdict[1]})
+            close(fd);
+
+        KeyValueStore store(STORE, temp.path);
+        EXPECT_FALSE(store.readOnly());
+        EXPECT_TRUE(store.get("payload").has_value());
+        EXPECT_FALSE(store.get("second").has_value());
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".damaged-"), std::string::npos);
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a stale temporary file stays";
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/KeyValueStore.h"
 
 #include "TempFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/TextFile.h"
 
 #include <cinttypes>
@@ -137,16 +138,13 @@ TEST_F(KeyValueStoreTest, UnstorableValuesAreRefusedAndLeaveTheStoreWritable) {
 TEST_F(KeyValueStoreTest, AWriteThatCannotBeSavedIsReportedAndTheOldFileStays) {
     KeyValueStore store = open();
     ASSERT_TRUE(store.set("level", 1.0));
-    // A directory where the temporary file must go makes the write fail before the rename.
-    std::filesystem::path blocker = store.filePath;
-    blocker += ".tmp";
-    std::filesystem::create_directory(blocker);
-
-    EXPECT_FALSE(store.set("level", 2.0));
+    // A file-size limit below the store's size makes the temporary file's write fail before the rename.
+    {
+        const FileSizeLimit tight(8);
+        EXPECT_FALSE(store.set("level", 2.0));
+    }
     EXPECT_EQ(store.get("level"), Value(2.0)); // the run goes on with it
     EXPECT_EQ(open().get("level"), Value(1.0));
-
-    std::filesystem::remove(blocker);
     EXPECT_TRUE(store.set("other", true));
     EXPECT_EQ(open().get("level"), Value(2.0));
 }
@@ -180,10 +178,8 @@ TEST_F(KeyValueStoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
         {"extra byte", valid + " "},
         {"garbage", std::string("\x00\x13\x7f binary junk", 16)},
         {"json without header", R"({"a":true})"},
-        {"unknown version", "QUENDLE-STORE 2" + valid.substr(valid.find(' ', 14))},
+        {"version 0", "QUENDLE-STORE 0" + valid.substr(valid.find(' ', 14))},
         {"not an object", storeFileWith(R"([true,1,"x"])")},
-        {"nested value", storeFileWith(R"({"a":true,"b":{"c":1}})")},
-        {"null value", storeFileWith(R"({"a":null})")},
         {"broken json", storeFileWith(R"({"a":tru})")},
     };
     for (const auto& [label, contents] : cases) {
@@ -224,4 +220,66 @@ TEST_F(KeyValueStoreTest, EachDamagedFileKeepsItsOwnCopy) {
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_EQ(readTextFile(aside[0]), "first");
     EXPECT_EQ(readTextFile(aside[1]), "second");
+}
+
+TEST_F(KeyValueStoreTest, AnEntryOfUnknownKindIsDroppedAndTheRestKept) {
+    writeFile(temp.path / "net.kelvorn.quendle2.store",
+              storeFileWith(R"({"a":true,"b":{"c":1},"n":null,"l":[1],"t":"x"})"));
+    KeyValueStore store = open();
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "t"}));
+    EXPECT_TRUE(asideCopies(temp.path).empty());
+}
+
+TEST_F(KeyValueStoreTest, AFileWithCrlfLineEndsIsRead) {
+    std::string saved;
+    {
+        KeyValueStore store = open();
+        ASSERT_TRUE(store.set("level", 3.0));
+        saved = readTextFile(store.filePath);
+    }
+    std::string crlf;
+    for (char c : saved)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(temp.path / "net.kelvorn.quendle2.store", crlf);
+    EXPECT_EQ(open().get("level"), Value(3.0));
+    EXPECT_TRUE(asideCopies(temp.path).empty());
+}
+
+TEST_F(KeyValueStoreTest, AStoreOfANewerVersionIsKeptAsideUntouched) {
+    const std::string newer = "QUENDLE-STORE 2 12 0123456789abcdef\n{\"future\":1}";
+    const std::filesystem::path file = temp.path / "net.kelvorn.quendle2.store";
+    writeFile(file, newer);
+    KeyValueStore store = open();
+    EXPECT_TRUE(store.keys().empty());
+    ASSERT_TRUE(store.set("fresh", true));
+    const std::filesystem::path kept = temp.path / "net.kelvorn.quendle2.store.newer-1";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(readTextFile(kept), newer);
+    EXPECT_TRUE(asideCopies(temp.path).empty());
+}
+
+TEST_F(KeyValueStoreTest, AFileLargerThanTheCapIsKeptAsideUnread) {
+    const std::filesystem::path file = temp.path / "net.kelvorn.quendle2.store";
+    writeFile(file, storeFileWith("{\"a\":\"" + std::string(KeyValueStore::MAX_FILE_BYTES, 'x') + "\"}"));
+    KeyValueStore store = open();
+    EXPECT_TRUE(store.keys().empty());
+    EXPECT_EQ(asideCopies(temp.path).size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, ASecondOpenerReadsAndSavesNothingUntilTheFirstLetsGo) {
+    auto first = std::make_unique<KeyValueStore>("net.kelvorn.quendle2", temp.path);
+    ASSERT_TRUE(first->set("level", 1.0));
+    EXPECT_FALSE(first->readOnly());
+    {
+        KeyValueStore second = open();
+        EXPECT_TRUE(second.readOnly());
+        EXPECT_EQ(second.get("level"), Value(1.0));
+        EXPECT_FALSE(second.set("level", 2.0));
+        EXPECT_EQ(second.get("level"), Value(2.0)); // held for this run only
+    }
+    EXPECT_EQ(open().get("level"), Value(1.0));
+    first.reset();
+    KeyValueStore third = open();
+    EXPECT_FALSE(third.readOnly());
+    EXPECT_TRUE(third.set("level", 3.0));
 }

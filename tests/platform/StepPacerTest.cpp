@@ -17,3 +17,12 @@ TEST(StepPacer, PaysWallClockTimeInWholeStepsAndForgetsAStallBeyondAFewSteps) {
         steps += pacer.stepsDue(1.0 / 144); // a 144 Hz display
     EXPECT_NEAR(steps, 60, 1);
 }
+
+TEST(StepPacer, TellsHowLongTheLoopMaySleepBeforeTheNextStep) {
+    StepPacer pacer;
+    EXPECT_NEAR(pacer.secondsToNextStep(), StepPacer::STEP_SECONDS, 1e-12);
+    pacer.stepsDue(0.010);
+    EXPECT_NEAR(pacer.secondsToNextStep(), StepPacer::STEP_SECONDS - 0.010, 1e-12);
+    EXPECT_EQ(pacer.stepsDue(pacer.secondsToNextStep()), 1); // waking then finds the step due
+    EXPECT_NEAR(pacer.secondsToNextStep(), StepPacer::STEP_SECONDS, 1e-9);
+}

@@ -137,3 +137,21 @@ TEST_F(AssetsTest, ReadsTheSheetsOfItsDataFolder) {
     EXPECT_EQ(decoded->pixels(), nullptr) << "released, not just dropped";
     Assets::init(32);
 }
+
+// The game cannot run with a damaged atlas: start-up stops with a message naming the file.
+TEST_F(AssetsTest, ADamagedAtlasStopsStartUpWithAMessageNamingIt) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path / "sheets");
+    std::ofstream(data.path / "sheets" / "sprites32.xml")
+        << R"(<TextureAtlas><SubTexture name="a" x="0" y="0" width="9e99" height="1"/></TextureAtlas>)";
+    const auto saved = Assets::dataFolder;
+    Assets::dataFolder = data.path;
+    try {
+        Assets::init(32);
+        ADD_FAILURE() << "a damaged atlas was taken";
+    } catch (const Assets::DamagedContent& error) {
+        EXPECT_NE(std::string(error.what()).find("sprites32.xml"), std::string::npos) << error.what();
+    }
+    Assets::dataFolder = saved;
+    Assets::init(32);
+}

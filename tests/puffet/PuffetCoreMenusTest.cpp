@@ -54,7 +54,7 @@ TEST_F(PuffetCoreMenusTest, EachNameOpensItsScreen) {
     EXPECT_TRUE(shows<menus::End>());
 }
 
-TEST_F(PuffetCoreMenusTest, BackLeadsFromTheSettingsAndTheCreditsButNotFromTheExtras) {
+TEST_F(PuffetCoreMenusTest, BackLeadsFromTheSettingsAndTheCreditsToTheTitleAndFromTheExtrasToTheSettings) {
     for (const char* name : {"settings", "credits"}) {
         core->showMenu(name);
         core->escapeKey();
@@ -62,7 +62,7 @@ TEST_F(PuffetCoreMenusTest, BackLeadsFromTheSettingsAndTheCreditsButNotFromTheEx
     }
     core->showMenu("extras");
     core->escapeKey();
-    EXPECT_TRUE(shows<menus::Extras>());
+    EXPECT_TRUE(shows<menus::Options>());
 }
 
 TEST_F(PuffetCoreMenusTest, StoredTurnSpeedAndShakeReachConfigAtStartUp) {

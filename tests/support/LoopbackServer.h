@@ -15,6 +15,7 @@
 //   /missing   answers 404 "nothing here"
 //   /private   asks for the login "player" / "s3cret" (Basic), then answers 200 "welcome"
 //   /slow      answers only once release() is called (or after ten seconds)
+//   /big?bytes=N answers 200 with N bytes
 //   /stats/... (POST) asks for the same login, then answers 200 "OK" and keeps the request in accepted()
 class LoopbackServer {
 public:
@@ -60,6 +61,11 @@ public:
             std::unique_lock lock(_mutex);
             _released.wait_for(lock, std::chrono::seconds(10), [this] { return _releasedFlag; });
             response.set_content("late", "text/plain");
+        });
+        _server->Get("/big", [record](const httplib::Request& request, httplib::Response& response) {
+            record(request);
+            response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'),
+                                 "application/octet-stream");
         });
         _server->Post(R"(/stats/.+)",
                       [this, record](const httplib::Request& request, httplib::Response& response) {

@@ -5,7 +5,9 @@
 #include "ui/MenuButtonContainer.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <variant>
 
 namespace {
 
@@ -176,6 +178,34 @@ TEST_F(MenuTest, PointerRoutesToButtonsAndMovesTheCursor) {
     EXPECT_EQ(a->ups, 1);
     EXPECT_EQ(menu->dpadCursor, (Point{40, 100}));
     EXPECT_EQ(menu->clicked, std::vector<std::string>{"a"});
+}
+
+TEST_F(MenuTest, TheFocusWearsAHaloThatFollowsKeysAndPointerAlike) {
+    auto row = container(0, 100);
+    auto a = button(*row, "a", 0, 0);
+    auto b = button(*row, "b", 200, 0);
+    show();
+    auto halo = [](const MenuButton& button) {
+        return std::count_if(button.filters.begin(), button.filters.end(), [](const platform::Filter& f) {
+            return std::holds_alternative<platform::GlowFilter>(f);
+        });
+    };
+    menu->selectClosestButtonToDpadCursor();
+    EXPECT_EQ(menu->focusedButton(), a);
+    EXPECT_EQ(halo(*a), 1);
+    press(RIGHT);
+    EXPECT_EQ(menu->focusedButton(), b);
+    EXPECT_EQ(halo(*a), 0);
+    EXPECT_EQ(halo(*b), 1);
+    const int outsBefore = b->outs;
+    runtime.injectPointer({platform::PointerInput::Kind::Move, 5, 105, 0}); // the pointer takes it back
+    runtime.step();
+    EXPECT_EQ(menu->focusedButton(), a);
+    EXPECT_EQ(halo(*a), 1);
+    EXPECT_EQ(halo(*b), 0);
+    EXPECT_GT(b->outs, outsBefore); // the button left behind shows its own look again
+    menu->focus(a);
+    EXPECT_EQ(halo(*a), 1) << "focusing twice wears one halo";
 }
 
 TEST_F(MenuTest, ClearEmptiesTheMenuAndStopsListening) {

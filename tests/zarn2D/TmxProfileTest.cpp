@@ -82,3 +82,27 @@ TEST(TmxProfile, EmptyEditorMapHasNoExtent) {
     EXPECT_TRUE(map.layers.empty());
     ASSERT_EQ(map.objectGroups.size(), 1u);
 }
+
+// Every layer and side within its own cap once froze a level start for seconds: the cells of all
+// layers together are capped too.
+TEST(TmxProfile, RefusesMapsPastTheTotalTileBudget) {
+    const auto mapOf = [](int layers, int side) {
+        std::string row;
+        for (int i = 0; i < side * side; ++i)
+            row += i ? ",0" : "0";
+        std::string xml = "<map width='" + std::to_string(side) + "' height='" + std::to_string(side) +
+                          "' tilewidth='32' tileheight='32'>";
+        for (int i = 0; i < layers; ++i)
+            xml += "<layer width='" + std::to_string(side) + "' height='" + std::to_string(side) +
+                   "'><data encoding='csv'>" + row + "</data></layer>";
+        return xml + "</map>";
+    };
+    try {
+        TmxProfile::parse(mapOf(64, 256)); // the old limits: 64 layers of 256 x 256
+        ADD_FAILURE() << "accepted";
+    } catch (const LevelDataError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("layer 1: the tile layers have more than 45360 cells in all"));
+    }
+    EXPECT_EQ(TmxProfile::parse(mapOf(11, 64)).layers.size(), 11u); // 45056 cells
+    EXPECT_THROW(TmxProfile::parse(mapOf(12, 64)), LevelDataError);
+}

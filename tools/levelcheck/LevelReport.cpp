@@ -15,7 +15,7 @@ namespace levelcheck {
 
 namespace {
 
-std::optional<LevelFile> levelFromText(const std::string& path, std::string text) {
+std::optional<LevelFile> levelFromText(const std::string& path, std::string text, std::string* error) {
     LevelFile level;
     level.path = path;
     level.name = std::filesystem::path(path).stem().string();
@@ -29,7 +29,8 @@ std::optional<LevelFile> levelFromText(const std::string& path, std::string text
         level.height = map.height;
         for (const auto& group : map.objectGroups)
             level.objects += int(group.objects.size());
-    } catch (const std::exception&) {
+    } catch (const std::exception& problem) {
+        if (error) *error = problem.what();
         return std::nullopt;
     }
     return level;
@@ -37,17 +38,20 @@ std::optional<LevelFile> levelFromText(const std::string& path, std::string text
 
 } // namespace
 
-std::optional<LevelFile> LevelFile::read(const std::string& path) {
+std::optional<LevelFile> LevelFile::read(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        if (error) *error = "cannot read the file";
+        return std::nullopt;
+    }
     std::ostringstream text;
     text << in.rdbuf();
-    return levelFromText(path, text.str());
+    return levelFromText(path, text.str(), error);
 }
 
 LevelFile LevelFile::ablated(const std::vector<Ablation>& ablations) const {
     // The map read once already, so its rewritten form reads too.
-    return levelFromText(path, Ablation::applyToMap(text, ablations)).value();
+    return levelFromText(path, Ablation::applyToMap(text, ablations), nullptr).value();
 }
 
 LevelSession::Options LevelFile::sessionOptions() const {

@@ -16,7 +16,8 @@ struct LevelFile {
     int index = 0;
     int width = 0, height = 0, objects = 0;
 
-    static std::optional<LevelFile> read(const std::string& path);
+    // nullopt when the file cannot be read or is no map; `error` then says why.
+    static std::optional<LevelFile> read(const std::string& path, std::string* error = nullptr);
     // The level with the ablations applied to its map (its object count is the ablated map's).
     LevelFile ablated(const std::vector<Ablation>& ablations) const;
     // How a session plays this level: its name and index, no art.

@@ -43,9 +43,14 @@ struct Arguments {
 };
 
 // The map at the path, with the ideas the command line takes out of it.
+// The level, or nullopt with the reason told on the error stream.
 std::optional<levelcheck::LevelFile> readLevel(const std::string& path, const Arguments& arguments) {
-    const auto level = levelcheck::LevelFile::read(path);
-    if (!level) return std::nullopt;
+    std::string error;
+    const auto level = levelcheck::LevelFile::read(path, &error);
+    if (!level) {
+        std::cerr << "levelcheck: " << path << ": " << error << "\n";
+        return std::nullopt;
+    }
     return level->ablated(arguments.ablations);
 }
 
@@ -156,10 +161,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& path : arguments.maps) {
         auto level = readLevel(path, arguments);
-        if (!level) {
-            std::cerr << "levelcheck: cannot read " << path << "\n";
-            return 2;
-        }
+        if (!level) return 2;
         levels.push_back(std::move(*level));
     }
 

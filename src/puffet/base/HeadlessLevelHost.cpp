@@ -3,6 +3,7 @@
 #include "puffet/LevelObjectCatalogue.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "zarn2D/MemberName.h"
 
 #include <utility>
 
@@ -67,7 +68,7 @@ void HeadlessLevelHost::press(int keyCode) {
 
 std::shared_ptr<platform::BitmapData> HeadlessLevelHost::levelPackImage(const std::string& member) const {
     if (const auto found = images.find(member); found != images.end()) return found->second;
-    if (_imageFolder.empty()) return nullptr;
+    if (_imageFolder.empty() || !zarn::isPlainMemberName(member)) return nullptr;
     return platform::BitmapData::loadPNG(_imageFolder + "/" + member + ".png");
 }
 

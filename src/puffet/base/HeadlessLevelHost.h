@@ -25,7 +25,8 @@ namespace puffet {
 // hand-over the stage makes written down.
 class HeadlessLevelHost : public LevelHost, public KeyRoutingHost {
 public:
-    // imageFolder holds the pack's images as "<member>.png" ("" for `images` only).
+    // imageFolder holds the pack's images as "<member>.png" ("" for `images` only); a member name that
+    // could leave the folder (zarn::isPlainMemberName) finds no image.
     HeadlessLevelHost(platform::Runtime& runtime, std::string imageFolder);
     ~HeadlessLevelHost() override;
     HeadlessLevelHost(const HeadlessLevelHost&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "puffet/Assets.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/base/BackgroundMode.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetMenuButton.h"
@@ -39,11 +40,11 @@ PuffetMenu::PuffetMenu() {
 }
 
 double PuffetMenu::stageWidth() {
-    return runtime().stageWidth();
+    return StageSizeManager::width();
 }
 
 double PuffetMenu::stageHeight() {
-    return runtime().stageHeight();
+    return StageSizeManager::height();
 }
 
 double PuffetMenu::grid(double n) {
@@ -140,6 +141,22 @@ void PuffetMenu::drawBG() {
     addChildAt(bg, 0);
 }
 
+void PuffetMenu::initBG() {
+    zarn::ui::Menu::initBG();
+    std::weak_ptr<PuffetMenu> weak = std::static_pointer_cast<PuffetMenu>(shared_from_this());
+    runtime().stageResized.add(
+        weak,
+        [weak] {
+            if (auto menu = weak.lock(); menu && menu->_onStage()) menu->stageResize();
+        },
+        &tasks);
+}
+
+void PuffetMenu::stageResize() {
+    addBG();
+    update();
+}
+
 void PuffetMenu::addBG() {
     if (_onStage()) drawBG();
 }
@@ -151,6 +168,8 @@ void PuffetMenu::playIn(std::function<void()> done) {
     auto selectNearest = [weak] {
         if (auto menu = weak.lock()) menu->selectClosestButtonToDpadCursor();
     };
+    // The focus shows from the first frame; it is taken again once the screen has settled.
+    selectClosestButtonToDpadCursor();
     runtime().timers.setTimeout(SETTLED_MS, done ? done : selectNearest, &tasks, self);
 
     double* axis = nullptr;

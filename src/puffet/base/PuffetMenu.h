@@ -47,6 +47,10 @@ public:
                       const std::string& funcRef = "");
     void drawBG();
     void addBG() override;
+    // Listens for a new stage size from the first time the screen is shown.
+    void initBG() override;
+    // A new stage size: the background and the layout again, by the live size.
+    virtual void stageResize();
     void playIn(std::function<void()> done = {}) override;
     void playOut(std::function<void()> done = {}) override;
     void clear() override;

@@ -19,6 +19,7 @@
 #include "puffet/puzzles/Pipe.h"
 #include "puffet/puzzles/Portal.h"
 #include "puffet/puzzles/Star.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/TmxProfile.h"
@@ -637,7 +638,7 @@ void PuffetStage::followCameraTarget(double /*duration*/) {
     platform::Runtime* runtime = platform::Runtime::current();
     if (core && cameraTarget && runtime) {
         camera.cameraContainer = &core->levelContainer();
-        camera.setStageBounds(runtime->stageWidth(), runtime->stageHeight());
+        camera.setStageBounds(StageSizeManager::width(), StageSizeManager::height());
         camera.setLevelBounds(bg.get(), bounds);
         camera.followCameraTarget();
         camera.roundCameraPos();
@@ -695,7 +696,7 @@ void PuffetStage::onCollect(ZarnObj& star) {
     const double t = _tileWidth;
     const platform::Point p = display->localToGlobal({star.x() + t / 2, star.y() + t / 2});
     // The egg counted last already includes this one.
-    const double trayX = runtime->stageWidth() - (puzzles::Star::starsCollected + 0.5) * t, trayY = 0.5 * t;
+    const double trayX = StageSizeManager::width() - (puzzles::Star::starsCollected + 0.5) * t, trayY = 0.5 * t;
     platform::Random& random = platform::Random::cosmetic();
     for (int i = 0; i < 10; ++i) {
         const auto dot = _addDot(p.x, p.y, t / 4);
@@ -834,15 +835,15 @@ void PuffetStage::updateBG() {
     platform::Runtime* runtime = platform::Runtime::current();
     if (!background || !runtime || !background->bitmapData) return;
     // Square, at least the screen's larger side, never shrunk; centred on the container at the screen centre.
-    const double side = std::max({double(runtime->stageWidth()), double(runtime->stageHeight()),
+    const double side = std::max({double(StageSizeManager::width()), double(StageSizeManager::height()),
                                   background->width(), background->height()});
     background->setWidth(side);
     background->setHeight(side);
     background->x = -side / 2;
     background->y = -side / 2;
     if (Assets::background_container) {
-        Assets::background_container->x = runtime->stageWidth() / 2.0;
-        Assets::background_container->y = runtime->stageHeight() / 2.0;
+        Assets::background_container->x = StageSizeManager::width() / 2.0;
+        Assets::background_container->y = StageSizeManager::height() / 2.0;
     }
 }
 
@@ -860,7 +861,7 @@ void PuffetStage::allowDoor() {
             art->playSequenceAndReturn("appear");
         if (!runtime) continue;
         const platform::Point p = display->localToGlobal({exit.x() + t / 2, exit.y() + t / 2});
-        const double width = runtime->stageWidth(), height = runtime->stageHeight();
+        const double width = StageSizeManager::width(), height = StageSizeManager::height();
 
         auto sheet = std::make_shared<platform::Shape>();
         sheet->graphics.beginFill(0x000000, 0.4);
@@ -972,8 +973,8 @@ void PuffetStage::_zoomAway(std::function<void()> then) {
         options.onUpdate = [this] { followCenter(); };
         options.onComplete = std::move(then);
         tween({&container}, 0.6,
-              {TweenProperty::number("x", container.x, std::trunc(runtime->stageWidth() / 2.0)),
-               TweenProperty::number("y", container.y, std::trunc(runtime->stageHeight() / 2.0)),
+              {TweenProperty::number("x", container.x, std::trunc(StageSizeManager::width() / 2.0)),
+               TweenProperty::number("y", container.y, std::trunc(StageSizeManager::height() / 2.0)),
                TweenProperty::number("scaleX", container.scaleX, 0.6),
                TweenProperty::number("scaleY", container.scaleY, 0.6),
                TweenProperty::fade(container.alpha, container.visible, 0)},

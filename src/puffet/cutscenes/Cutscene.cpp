@@ -114,8 +114,9 @@ void Cutscene::update() {
 }
 
 void Cutscene::playIn(std::function<void()> done) {
-    // A fade in place, whatever slide is set; no button is selected.
+    // A fade in place, whatever slide is set; the focus shows on Next from the start.
     alpha = 0;
+    selectClosestButtonToDpadCursor();
     auto self = std::static_pointer_cast<Cutscene>(shared_from_this());
     runtime().tweens.to(self, PLAY_IN_SECONDS, {platform::TweenProperty::number("alpha", alpha, 1)},
                         {.delay = PLAY_IN_DELAY, .onComplete = std::move(done), .group = &tasks});

@@ -81,10 +81,8 @@ bool LocalLevelFile::exists(const std::string& name) {
 
 bool LocalLevelFile::save(const std::string& name, const std::string& text) {
     const auto file = pathOf(name);
+    // DurableFile writes a new temporary file of its own, so no link beside the level is ever followed.
     if (!file || isLink(*file)) return false;
-    fs::path temporary = *file;
-    temporary += ".tmp";
-    if (isLink(temporary)) return false;
     return platform::DurableFile::write(*file, text);
 }
 

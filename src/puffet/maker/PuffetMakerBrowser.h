@@ -2,6 +2,7 @@
 
 #include "puffet/maker/LevelBrowserPanel.h"
 #include "puffet/maker/LevelSharing.h"
+#include "puffet/sharing/CurrentSharedLevel.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +15,12 @@ namespace puffet::maker {
 // the editor through it. Offline (no sharing service) it says so and lists nothing.
 class PuffetMakerBrowser : public LevelBrowserPanel {
 public:
-    // The shared level received last; it outlives the screen for the level it plays.
-    static inline std::string currentLevelName, currentLevelAuthor, currentLevelGUID, currentLevelData;
+    // The shared level received last; it outlives the screen for the level it plays. One copy with the
+    // sharing client's, which the level card, the level record and the statistics read.
+    static inline std::string& currentLevelName = sharing::CurrentSharedLevel::currentLevelName;
+    static inline std::string& currentLevelAuthor = sharing::CurrentSharedLevel::currentLevelAuthor;
+    static inline std::string& currentLevelGUID = sharing::CurrentSharedLevel::currentLevelGUID;
+    static inline std::string& currentLevelData = sharing::CurrentSharedLevel::currentLevelData;
     static inline bool hasCurrentLevel = false;
 
     PuffetMakerBrowser();

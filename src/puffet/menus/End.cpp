@@ -58,6 +58,7 @@ void End::update() {
 
 void End::playIn(std::function<void()> done) {
     alpha = 0;
+    selectClosestButtonToDpadCursor(); // the focus shows as the screen fades in
     auto self = std::static_pointer_cast<End>(shared_from_this());
     platform::Runtime::current()->tweens.to(
         self, FADE_SECONDS, {platform::TweenProperty::number("alpha", alpha, 1)},

@@ -35,9 +35,7 @@ LevelEnd::LevelEnd() {
         std::make_shared<platform::Bitmap>(card ? card : std::make_shared<platform::BitmapData>(1, 1), true);
     initAndAddTo(*nextButton, ButtonColour::BLUE, *buttons, "next");
     nextButton->over();
-    bg->graphics.beginFill(0x000000, 0);
-    bg->graphics.drawRect(0, 0, stageWidth(), stageHeight());
-    bg->graphics.endFill();
+    _drawBackground();
     addChild(bg);
     addChild(endSprite);
     addChild(tf_stats);
@@ -51,8 +49,23 @@ LevelEnd::LevelEnd() {
 void LevelEnd::initBG() {
     PuffetMenu::initBG();
     _layout();
+    focus(nextButton); // Space goes on at once, and the panel shows that it will
     animIn(*endSprite);
     animIn(*tf_stats);
+}
+
+// A clear sheet over the whole stage that keeps clicks off the level below.
+void LevelEnd::_drawBackground() {
+    bg->graphics.clear();
+    bg->graphics.beginFill(0x000000, 0);
+    bg->graphics.drawRect(0, 0, stageWidth(), stageHeight());
+    bg->graphics.endFill();
+}
+
+void LevelEnd::stageResize() {
+    _drawBackground();
+    _layout();
+    updateText();
 }
 
 void LevelEnd::_layout() {

@@ -33,6 +33,7 @@ public:
 
     void initBG() override;
     void addBG() override {}
+    void stageResize() override;
     void updateText();
     void _click(platform::MouseEvent& event) override;
     // Leaves the panel for the next level; acts once, whatever calls it again.
@@ -44,6 +45,7 @@ public:
     static std::string statisticsText();
 
 private:
+    void _drawBackground();
     void _layout();
     bool _leaving = false;
 };

@@ -138,6 +138,10 @@ void Pause::_buildVolumeRow(zarn::ui::MenuButtonContainer& row, const char* labe
 
 void Pause::initBG() {
     PuffetMenu::initBG();
+    stageResize();
+}
+
+void Pause::stageResize() {
     bg->graphics.clear();
     bg->graphics.beginFill(0x000000, DIM_ALPHA);
     bg->graphics.drawRect(0, 0, stageWidth(), stageHeight());
@@ -205,6 +209,7 @@ void Pause::showPauseScreen() {
         putOn(*this, row);
     pauseScreenShown = true;
     _updateOnScreenButtons();
+    selectClosestButtonToDpadCursor(); // the panel opens with its focus shown
     if (platform::Runtime* runtime = platform::Runtime::current()) runtime->showPointer(true);
     if (!core) return;
     core->playCurrentWorldMusic();

@@ -68,6 +68,7 @@ public:
 
     void initBG() override;
     void addBG() override {}
+    void stageResize() override;
     void showPauseScreen();
     void hidePauseScreen();
     void musicVol(double value);

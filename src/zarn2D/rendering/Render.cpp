@@ -1,5 +1,6 @@
 #include "zarn2D/rendering/Render.h"
 
+#include "platform/NumberLimits.h"
 #include "zarn2D/NumberText.h"
 #include "zarn2D/rendering/TileLayerPainter.h"
 
@@ -76,7 +77,10 @@ Rectangle Render::getRectFromId(double id, double tilesPerRow, double tileSize, 
 }
 
 std::shared_ptr<BitmapData> Render::getSpriteData(const BitmapData& sheet, const Rectangle& rect) {
-    auto image = std::make_shared<BitmapData>(int(rect.width), int(rect.height), true, 0);
+    const auto side = [](double pixels) {
+        return int(platform::clampNumber(pixels, 0, BitmapData::MAX_SIDE));
+    };
+    auto image = std::make_shared<BitmapData>(side(rect.width), side(rect.height), true, 0);
     image->copyPixels(sheet, rect, {0, 0}, true);
     return image;
 }

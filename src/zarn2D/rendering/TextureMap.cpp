@@ -1,9 +1,26 @@
 #include "zarn2D/rendering/TextureMap.h"
 
+#include "platform/BitmapData.h"
+#include "zarn2D/LevelDataError.h"
 #include "zarn2D/LevelXml.h"
+#include "zarn2D/NumberText.h"
 #include "zarn2D/rendering/Render.h"
 
 namespace zarn::rendering {
+
+namespace {
+
+// Regions lie on a sheet, which is never larger than an image can be.
+double sheetPixels(const pugi::xml_node& region, const char* attribute, const std::string& where) {
+    const double value = requiredNumber(region, attribute, where);
+    if (value < 0 || value > platform::BitmapData::MAX_SIDE) {
+        throw LevelDataError(where + ": " + attribute + " " + numberToText(value) + " is not in 0.." +
+                             std::to_string(platform::BitmapData::MAX_SIDE));
+    }
+    return value;
+}
+
+} // namespace
 
 TextureMap::TextureMap(const std::string& atlasXml)
     : _text(atlasXml), _xml(parseLevelXml(atlasXml, "sprite atlas")) {
@@ -16,9 +33,9 @@ void TextureMap::compile() {
     for (const pugi::xml_node& region : _xml->document_element().children("SubTexture")) {
         const std::string name = region.attribute("name").value();
         const std::string where = "sprite atlas region " + quotedForMessage(name);
-        const platform::Rectangle rect{requiredNumber(region, "x", where), requiredNumber(region, "y", where),
-                                       requiredNumber(region, "width", where),
-                                       requiredNumber(region, "height", where)};
+        const platform::Rectangle rect{sheetPixels(region, "x", where), sheetPixels(region, "y", where),
+                                       sheetPixels(region, "width", where),
+                                       sheetPixels(region, "height", where)};
         sprites[regionKey(name)] = rect;
         _byFullName.try_emplace(name, rect); // the first region of that full name
     }

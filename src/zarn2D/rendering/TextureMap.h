@@ -14,7 +14,8 @@ namespace zarn::rendering {
 // without the first ".png", ".jpg", ".jpeg" and ".gif" in it; keys may hold "/" ("blocks/chandelier").
 class TextureMap {
 public:
-    // Throws LevelDataError when the text is not an atlas (bad XML, a region without a number).
+    // Throws LevelDataError when the text is not an atlas (bad XML, a region without a number, or with a
+    // number outside 0..BitmapData::MAX_SIDE).
     explicit TextureMap(const std::string& atlasXml);
 
     // Region key to rectangle; of two regions with one key the later in the document wins.

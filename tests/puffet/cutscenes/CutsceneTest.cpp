@@ -94,7 +94,7 @@ TEST_F(CutsceneTest, BuiltHiddenThenStepOneFadesInAfterThePlayIn) {
     runtime.advance(600);
     EXPECT_EQ(screen->alpha, 1);
     EXPECT_TRUE(screen->scene->child("endingsecret_1")->playing());
-    EXPECT_TRUE(screen->lastButton.expired()); // nothing selected at the start
+    EXPECT_EQ(screen->focusedButton(), screen->btnNext); // the focus shows on Next from the start
 }
 
 TEST_F(CutsceneTest, IntroStepsThroughItsPicturesOnNext) {

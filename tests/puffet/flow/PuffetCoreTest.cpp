@@ -3,6 +3,7 @@
 #include "media/SaveFile.h"
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
+#include "platform/TextField.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Main.h"
@@ -17,6 +18,7 @@
 #include "puffet/overlays/Pause.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The whole game headless on the real content: start-up, screens by name, a level opened behind its
@@ -119,6 +121,49 @@ TEST_F(PuffetCoreTest, OutOfRangeLevelsFallBackToTheLogos) {
         EXPECT_NE(shown<menus::Logos>(), nullptr) << world << "," << level;
         EXPECT_EQ(game->level, nullptr);
     }
+}
+
+// The real pack, but its first level's map is damaged.
+class OneBrokenLevel : public zarn::LevelPack {
+public:
+    explicit OneBrokenLevel(const zarn::LevelPack& real) : _real(real) {}
+    std::string className() const override { return _real.className(); }
+    const std::vector<zarn::WorldRecord>& worlds() const override { return _real.worlds(); }
+    std::optional<std::string> document(std::string_view name) const override {
+        const std::string& first = _real.worlds().front().levels.front();
+        if (name == first)
+            return std::string(R"(<map width="many" height="1" tilewidth="32" tileheight="32"/>)");
+        if (name == first + "_tmx") return std::nullopt;
+        return _real.document(name);
+    }
+    std::shared_ptr<platform::BitmapData> image(std::string_view name) const override {
+        return _real.image(name);
+    }
+    std::optional<std::string> musicFile(std::string_view name) const override {
+        return _real.musicFile(name);
+    }
+
+private:
+    const zarn::LevelPack& _real;
+};
+
+TEST_F(PuffetCoreTest, ALevelThatCannotBeBuiltLeadsToTheLevelSelectSayingSo) {
+    startGame();
+    const OneBrokenLevel broken(*Config::games.front());
+    game->loadLevel(&broken, 0, 0);
+    ASSERT_NE(shown<menus::WorldAndLevel>(), nullptr);
+    EXPECT_EQ(game->level, nullptr);
+    EXPECT_EQ(game->overlay, nullptr) << "no start card over an empty stage";
+    const auto& children = shown<menus::WorldAndLevel>()->children();
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](const auto& child) {
+        const auto* text = dynamic_cast<const platform::TextField*>(child.get());
+        return text && text->text == "This level could not be opened.";
+    }));
+    runtime.advance(1000);
+
+    game->loadLevel(Config::games.front(), 0, 0); // the game goes on
+    ASSERT_NE(game->stage(), nullptr);
+    runtime.advance(1000);
 }
 
 TEST_F(PuffetCoreTest, ALevelOpensBehindItsStartCardThenRunsUnderThePausePanel) {

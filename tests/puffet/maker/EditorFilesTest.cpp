@@ -4,6 +4,7 @@
 #include "puffet/maker/LocalLevelFile.h"
 #include "puffet/maker/PuffetMakerLocalBrowser.h"
 #include "puffet/maker/SetFilename.h"
+#include "support/FileSizeLimit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +24,6 @@ class EditorFilesTest : public EditorTest {
 protected:
     // A read-only folder; where permissions do not hold (a root user) a folder in the place of the
     // level's temporary file makes the write fail all the same.
-    static void makeUnwritable(const fs::path& folder, const std::string& level) {
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        if (access(folder.c_str(), W_OK) == 0) fs::create_directory(folder / (level + ".tmx.tmp"));
-    }
     void drawSomething() {
         openEditor();
         drag(1, 6, 6, 6);
@@ -150,10 +147,12 @@ TEST_F(EditorFilesTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     drawSomething();
     ASSERT_TRUE(puffet::maker::LocalLevelFile::save("kept", "old"));
     EditorState::currentLevelName = "kept";
-    makeUnwritable(temp.path, "kept");
     clickButton(*editor()->fileMenuButton);
-    clickButton(*editor()->saveButton);
-    fs::permissions(temp.path, fs::perms::owner_all);
+    {
+        // No file may grow: the level file's write fails, for a root user too.
+        const FileSizeLimit nothingWritten(0);
+        clickButton(*editor()->saveButton);
+    }
     EXPECT_EQ(fileText("kept"), "old");
     EXPECT_EQ(editor()->tf_message->text, "SAVING FAILED: THE LEVEL FILE WAS NOT WRITTEN");
     snapshot("editor_save_failed.png");

@@ -3,6 +3,7 @@
 #include "../../platform/TempFolder.h"
 #include "platform/StorageFolder.h"
 #include "platform/WholeFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -78,19 +79,19 @@ TEST_F(LocalLevelFileTest, LinksAreNeitherFollowedNorListed) {
     EXPECT_FALSE(LocalLevelFile::save("linked", "<map/>"));
     EXPECT_TRUE(LocalLevelFile::list().empty());
     EXPECT_FALSE(LocalLevelFile::read("linked.tmx"));
+    // A link where a temporary file might go is never written through.
     fs::create_symlink(temp.path / "outside.txt", storage / "other.tmx.tmp");
-    EXPECT_FALSE(LocalLevelFile::save("other", "<map/>"));
+    EXPECT_TRUE(LocalLevelFile::save("other", "<map/>"));
     EXPECT_EQ(platform::WholeFile::read(temp.path / "outside.txt"), "keep");
 }
 
 TEST_F(LocalLevelFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
     ASSERT_TRUE(LocalLevelFile::save("kept", "old"));
-    // A read-only folder; where permissions do not hold (a root user) a folder in the place of the
-    // temporary file makes the write fail all the same.
-    fs::permissions(storage, fs::perms::owner_read | fs::perms::owner_exec);
-    if (access(storage.c_str(), W_OK) == 0) fs::create_directory(storage / "kept.tmx.tmp");
-    EXPECT_FALSE(LocalLevelFile::save("kept", "new"));
-    fs::permissions(storage, fs::perms::owner_all);
+    {
+        // No file may grow: the temporary file's write fails, for a root user too.
+        const FileSizeLimit nothingWritten(0);
+        EXPECT_FALSE(LocalLevelFile::save("kept", "new"));
+    }
     EXPECT_EQ(platform::WholeFile::read(storage / "kept.tmx"), "old");
 }
 

@@ -1,5 +1,6 @@
 #include "zarn2D/rendering/Render.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace zarn::rendering;
@@ -29,6 +30,12 @@ TEST(Render, CutsAndWritesSheetRegionsWithBlending) {
     EXPECT_EQ(cut->width(), 32);
     EXPECT_EQ(cut->getPixel32(0, 0), 0xFF112233u);
     EXPECT_EQ(cut->getPixel32(8, 0), 0u);
+    // A rectangle no sheet holds gives an image of at most the largest size, never a bad conversion.
+    for (const double side : {3e9, -3e9, std::nan("")}) {
+        const auto odd = Render::getSpriteData(sheet, {0, 0, side, 2});
+        EXPECT_LE(odd->width(), BitmapData::MAX_SIDE);
+        EXPECT_EQ(odd->height(), 2);
+    }
 
     BitmapData target(32, 32, true, 0xFFFF0000);
     Render::writeBmd(sheet, {32, 0, 32, 32}, target, 0, 0);

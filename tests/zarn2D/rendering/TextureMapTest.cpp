@@ -57,3 +57,17 @@ TEST(TextureMapTest, KeepsItsDocumentAndRefusesBrokenAtlases) {
     EXPECT_THROW(TextureMap("<atlas><SubTexture name=\"a\" x=\"1\"/></atlas>"), zarn::LevelDataError);
     EXPECT_THROW(TextureMap("not xml"), zarn::LevelDataError);
 }
+
+TEST(TextureMapTest, RefusesRegionsThatCannotLieOnASheet) {
+    for (const char* region :
+         {R"(x="0" y="0" width="3e9" height="1")", R"(x="0" y="0" width="1" height="8193")",
+          R"(x="-1" y="0" width="1" height="1")", R"(x="0" y="1e300" width="1" height="1")",
+          R"(x="0" y="0" width="-4" height="1")"}) {
+        SCOPED_TRACE(region);
+        EXPECT_THROW(
+            TextureMap(std::string("<TextureAtlas><SubTexture name=\"a\" ") + region + "/></TextureAtlas>"),
+            zarn::LevelDataError);
+    }
+    EXPECT_NO_THROW(TextureMap(
+        R"(<TextureAtlas><SubTexture name="a" x="8192" y="0" width="8192" height="1"/></TextureAtlas>)"));
+}
