@@ -2,12 +2,14 @@
 # The real game in a real window: logos, title, the intro, level 1 won by key presses, the end
 # panel, level 2; then a second run whose title leads to world select, level 2 open. Every screen is written
 # as a PNG to the output folder, and the save store and a few pixels of each screen are checked. A third
-# run goes from the title through the level browser into the editor, draws a level with the pointer,
-# test-plays and wins it, and saves it; a fourth loads it back.
-# Usage: quendle_e2e.sh <game binary> <output folder>
+# run, with a level server on 127.0.0.1, goes from the title through the level browser into the
+# editor, draws a level with the pointer, test-plays and wins it, saves and publishes it; a fourth
+# loads it back; a fifth plays it from the browser to a win, whose record reaches the server.
+# Usage: quendle_e2e.sh <game binary> <level server binary> <output folder>
 set -euo pipefail
 game="$1"
-out="$2"
+server="$2"
+out="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$out"
 mkdir -p "$out/home"
@@ -21,8 +23,10 @@ done
 
 xvfb_pid=""
 game_pid=""
+server_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -155,6 +159,21 @@ python3 "$here/pixel.py" "$out/10-world-again.ppm" 1000 150 BABEC9 ||
   { echo "level 3 is not shown locked (grey)"; exit 1; }
 stop_game
 
+# ---- The level server, for the runs from the third on ----
+mkdir -p "$out/server"
+echo "e2e:e2e-server-login" >"$out/server/login"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$server" --database "$out/server/quendle.db" --login-file "$out/server/login" --port "$port" \
+  >"$out/server/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.1)" 2>/dev/null && break
+  sleep 0.1
+done
+export QUENDLE_SERVER="http://127.0.0.1:$port" QUENDLE_SERVER_LOGIN_FILE="$out/server/login"
+# One value of the server's database.
+stored() { python3 -c "import sqlite3, sys; r = sqlite3.connect(sys.argv[1]).execute(sys.argv[2]).fetchone(); print(r[0] if r else '')" "$out/server/quendle.db" "$1"; }
+
 # ---- Third run: the level editor, reached through the level browser ----
 # The editor's layout is scaled to fit the 720 px stage: its grid's corner and cell size on screen.
 GRID_X=198 GRID_Y=39 CELL=17.9
@@ -173,7 +192,7 @@ key Down; key Down; key Down; sleep 0.3     # from play down to the level editor
 shot 11-title-editor
 key space
 sleep 2
-shot 12-browser                              # offline: an empty list
+shot 12-browser                              # nothing published yet: an empty list
 click_at 864 80                              # the browser's level editor button
 sleep 2
 wait_for 13-editor "$(cell_x 10)" "$(cell_y 10)" FFFFFF 10
@@ -204,6 +223,10 @@ sleep 0.5
 shot 19-saved
 [ -f "$level_file" ] || { echo "the level file was not written"; ls -la "$out/home/.local/share/Kelvorn/Quendle/"; exit 1; }
 grep -q 'puffet.players.Player' "$level_file" || { echo "the level file lacks the player"; exit 1; }
+click_at 1000 655                            # publish: the level is won and named
+sleep 1
+shot 19b-published
+[ "$(stored "SELECT level_name FROM levels")" = "e2e level" ] || { echo "the level was not published"; exit 1; }
 stop_game
 
 # ---- Fourth run: the saved level loads again ----
@@ -223,5 +246,27 @@ sleep 0.5
 wait_for 23-editor-loaded "$(cell_x 4)" "$(cell_y 6)" 999999 5
 python3 "$here/pixel.py" "$out/23-editor-loaded.ppm" "$(cell_x 1)" "$(cell_y 5)" 9999FF,A3A3FF ||
   { echo "the loaded level lacks the player"; exit 1; }
+stop_game
+
+# ---- Fifth run: the published level, played from the browser ----
+start_game
+wait_for 24-title-shared 540 415 9E7FD7 30
+sleep 1.2
+key Down; key Down; key Down; sleep 0.3
+key space
+sleep 3
+shot 25-browser-shared                       # the published level listed, opened and previewed
+click_at 864 615                             # play it
+wait_for 26-shared-card 100 700 000000 10
+wait_for_change 26-shared-play 600 400 26-shared-card 15 # the level's floor behind the start card
+sleep 2                                      # the play-in ends; keys count from then on
+key Right
+sleep 4.5
+shot 27-shared-won
+sleep 10
+shot 28-browser-fastest                      # the end panel leads back: the level's fastest time
+guid=$(stored "SELECT guid FROM levels")
+[ "$(stored "SELECT level_guid FROM level_records WHERE did_complete = 1")" = "$guid" ] ||
+  { echo "the shared level's record did not reach the server with its guid"; exit 1; }
 stop_game
 echo "e2e: all screens reached; screenshots in $out"

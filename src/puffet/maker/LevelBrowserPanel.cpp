@@ -103,7 +103,7 @@ void LevelBrowserPanel::update() {
     tf_fastRank->y = tf_fastName->y = tf_fastTime->y = playY - FASTEST_ABOVE;
 }
 
-void LevelBrowserPanel::fillRows(const std::vector<Row>& filled) {
+void LevelBrowserPanel::fillRows(const std::vector<Row>& filled, bool hasNextPage) {
     unhighlightRows();
     _rows.assign(filled.begin(), filled.begin() + std::min<size_t>(filled.size(), ROWS));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -117,7 +117,7 @@ void LevelBrowserPanel::fillRows(const std::vector<Row>& filled) {
             {{"levelName", _rows[i].levelName}, {"creatorID", _rows[i].author}, {"guid", _rows[i].key}});
     }
     prevArrow->visible = page > 0;
-    nextArrow->visible = _rows.size() == size_t(ROWS);
+    nextArrow->visible = hasNextPage;
     if (!_rows.empty()) {
         _openRow(_rows.front());
         rows[0]->isActive = true;
@@ -133,17 +133,12 @@ void LevelBrowserPanel::unhighlightRows() {
 }
 
 void LevelBrowserPanel::showDetail(const std::string& levelName, const std::string& author,
-                                   const std::string& fastestName, const std::string& fastestTime) {
+                                   const sharing::SharedLevelRecord::FastestLine& fastest) {
     tf_levelName->text = levelName;
     tf_author->text = author;
-    tf_fastRank->text.clear();
-    tf_fastName->text = "NOT COMPLETED";
-    tf_fastTime->text.clear();
-    if (!fastestName.empty() && !fastestTime.empty()) {
-        tf_fastRank->text = "1";
-        tf_fastName->text = fastestName;
-        tf_fastTime->text = fastestTime;
-    }
+    tf_fastRank->text = fastest.rank;
+    tf_fastName->text = fastest.name;
+    tf_fastTime->text = fastest.time;
 }
 
 void LevelBrowserPanel::clearDetail() {

@@ -6,6 +6,8 @@
 #include "puffet/base/PuffetTextField.h"
 #include "puffet/base/PuffetTextField20.h"
 #include "puffet/maker/PuffetMakerSelectButton.h"
+#include "puffet/sharing/LevelSharingProtocol.h"
+#include "puffet/sharing/SharedLevelRecord.h"
 #include "ui/MenuButtonContainer.h"
 
 #include <array>
@@ -21,7 +23,7 @@ namespace puffet::maker {
 // editor buttons; the editor's load panel lists the level files.
 class LevelBrowserPanel : public PuffetMenu {
 public:
-    static constexpr int ROWS = 10;
+    static constexpr int ROWS = sharing::LevelSharingProtocol::PAGE_SIZE;
     static constexpr double PREVIEW_WIDTH = 382, PREVIEW_HEIGHT = 302;
 
     // One filled row: the texts shown and what opening it needs (a guid or a file name).
@@ -58,14 +60,14 @@ public:
     // Asks for the rows of `page`.
     virtual void listLevels() = 0;
 
-    // Hides every row, fills rows 0 upwards (numbered from page x 10 + 1), shows the arrows that
-    // apply and opens row 0.
-    void fillRows(const std::vector<Row>& filled);
+    // Hides every row, fills rows 0 upwards (numbered from page x 10 + 1), shows the previous-page
+    // arrow past page 0 and the next-page arrow when one is offered, and opens row 0.
+    void fillRows(const std::vector<Row>& filled, bool hasNextPage);
     // Takes every row's highlight off.
     void unhighlightRows();
-    // The detail lines; an empty fastest name reads "NOT COMPLETED".
-    void showDetail(const std::string& levelName, const std::string& author, const std::string& fastestName,
-                    const std::string& fastestTime);
+    // The detail lines.
+    void showDetail(const std::string& levelName, const std::string& author,
+                    const sharing::SharedLevelRecord::FastestLine& fastest);
     // Paints the map's walls into the preview window; false for text that is not a level map.
     bool addPreview(const std::string& tmxText);
     void clearDetail();

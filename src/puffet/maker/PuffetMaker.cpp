@@ -12,9 +12,9 @@
 #include "puffet/base/SheetImage.h"
 #include "puffet/levelpacks/QuendleFinal_PuffetMaker.h"
 #include "puffet/maker/EditorPalette.h"
-#include "puffet/maker/LevelSharing.h"
 #include "puffet/maker/LocalLevelFile.h"
 #include "puffet/maker/PuffetColorData.h"
+#include "puffet/sharing/LevelSharingProtocol.h"
 #include "zarn2D/LevelDataError.h"
 #include "zarn2D/TmxProfile.h"
 
@@ -184,7 +184,8 @@ void PuffetMaker::update() {
     }
     _enable(*controlRenderButton, levelIsPlayable());
     _enable(*publishButton, levelIsPublishable());
-    if (!LevelSharing::service && tf_message->text.empty()) tf_message->text = "OFFLINE: PUBLISHING IS OFF";
+    if (!sharing::LevelSharingProtocol::online() && tf_message->text.empty())
+        tf_message->text = "OFFLINE: PUBLISHING IS OFF";
 }
 
 void PuffetMaker::_enable(PuffetMenuButton& button, bool enabled) {
@@ -208,7 +209,8 @@ bool PuffetMaker::levelIsPlayable() const {
     return levelHasPuffet() && levelHasExit();
 }
 bool PuffetMaker::levelIsPublishable() const {
-    return LevelSharing::service && levelIsPlayable() && levelHasBeenCompleted && !currentLevelName.empty();
+    return sharing::LevelSharingProtocol::online() && levelIsPlayable() && levelHasBeenCompleted &&
+           !currentLevelName.empty();
 }
 
 void PuffetMaker::setTab(const std::string& panel) {
@@ -382,12 +384,7 @@ void PuffetMaker::showMessage(const std::string& text) {
 
 void PuffetMaker::upload_tmx() {
     _showName();
-    saveLevelToServer(currentLevelName, MapWriter::stageTMX(), true);
-}
-
-void PuffetMaker::saveLevelToServer(const std::string& levelName, const std::string& levelData,
-                                    bool didComplete) {
-    if (LevelSharing::service) LevelSharing::service->saveLevelToServer(levelName, levelData, didComplete);
+    sharing::LevelSharingProtocol::saveLevelToServer(currentLevelName, MapWriter::stageTMX(), true);
 }
 
 bool PuffetMaker::save_tmx() {

@@ -84,9 +84,6 @@ public:
     // How much the layout is scaled down to fit.
     double layoutScale() const { return _layoutScale; }
 
-    static void saveLevelToServer(const std::string& levelName, const std::string& levelData,
-                                  bool didComplete);
-
 private:
     std::shared_ptr<PuffetMenuButton> _button(const std::string& icon, const std::string& colour,
                                               Container& in, const std::string& funcRef, double x, double y,

@@ -1,13 +1,9 @@
 #include "puffet/maker/PuffetMakerBrowser.h"
 
-#include "mapwriter/MapWriter.h"
 #include "puffet/PuffetCore.h"
 #include "puffet/base/ButtonColour.h"
 #include "puffet/levelpacks/QuendleFinal_PuffetMaker.h"
-#include "zarn2D/LevelDataError.h"
-#include "zarn2D/TmxProfile.h"
-
-#include <cmath>
+#include "puffet/sharing/CurrentSharedLevel.h"
 
 namespace puffet::maker {
 
@@ -46,31 +42,35 @@ void PuffetMakerBrowser::update() {
     LevelBrowserPanel::update();
     tf_offline->x = buttons->x + LEFT;
     tf_offline->y = buttons->y - 80;
-    tf_offline->text = LevelSharing::service ? "" : "OFFLINE: NO LEVEL SERVER IS SET";
+    tf_offline->text = sharing::LevelSharingProtocol::online() ? "" : "OFFLINE: NO LEVEL SERVER IS SET";
 }
 
-std::weak_ptr<PuffetMakerBrowser> PuffetMakerBrowser::_weakSelf() {
-    return std::static_pointer_cast<PuffetMakerBrowser>(shared_from_this());
+void PuffetMakerBrowser::playOut(std::function<void()> done) {
+    _sharing.reset();
+    LevelBrowserPanel::playOut(std::move(done));
+}
+
+void PuffetMakerBrowser::clear() {
+    _sharing.reset();
+    LevelBrowserPanel::clear();
 }
 
 void PuffetMakerBrowser::listLevels() {
     tf_page->text = "PAGE " + std::to_string(page + 1);
-    LevelSharing* sharing = LevelSharing::service;
-    if (!sharing) return;
-    // A reply that arrives after the screen has gone changes nothing.
-    std::weak_ptr<PuffetMakerBrowser> weak = _weakSelf();
-    sharing->listLevels(orderBy, orderByAscDesc, page * ROWS,
-                        [weak](const std::vector<SharedLevelEntry>& entries) {
-                            if (auto screen = weak.lock()) screen->listLevelsCompleteHandler(entries);
-                        });
+    if (!_sharing) return;
+    // The replies reach this screen only while it owns the protocol.
+    _sharing->listLevels(orderBy, orderByAscDesc, page,
+                         [this](const std::vector<sharing::SharedLevelEntry>& entries, bool hasNextPage) {
+                             listLevelsCompleteHandler(entries, hasNextPage);
+                         });
 }
 
-void PuffetMakerBrowser::listLevelsCompleteHandler(const std::vector<SharedLevelEntry>& entries) {
-    useEditorPack();
+void PuffetMakerBrowser::listLevelsCompleteHandler(const std::vector<sharing::SharedLevelEntry>& entries,
+                                                   bool hasNextPage) {
     std::vector<Row> filled;
-    for (const SharedLevelEntry& entry : entries)
+    for (const sharing::SharedLevelEntry& entry : entries)
         filled.push_back({entry.levelName, entry.creatorDisplayName, entry.guid});
-    fillRows(filled);
+    fillRows(filled, hasNextPage);
 }
 
 void PuffetMakerBrowser::_openRow(const Row& row) {
@@ -79,24 +79,15 @@ void PuffetMakerBrowser::_openRow(const Row& row) {
 
 void PuffetMakerBrowser::viewLevel(const std::string& guid) {
     unhighlightRows();
-    LevelSharing* sharing = LevelSharing::service;
-    if (!sharing) return;
-    std::weak_ptr<PuffetMakerBrowser> weak = _weakSelf();
-    sharing->viewLevel(guid, [weak](const std::vector<SharedLevelRecord>& records) {
-        if (auto screen = weak.lock()) screen->viewLevelCompleteHandler(records);
-    });
+    if (!_sharing) return;
+    _sharing->viewLevel(guid,
+                        [this](const sharing::SharedLevelRecord& level) { viewLevelCompleteHandler(level); });
 }
 
-void PuffetMakerBrowser::viewLevelCompleteHandler(const std::vector<SharedLevelRecord>& records) {
-    if (records.empty()) return;
-    const SharedLevelRecord& last = records.back();
-    currentLevelName = last.levelName;
-    currentLevelAuthor = last.creatorDisplayName;
-    currentLevelGUID = last.guid;
-    currentLevelData = last.levelData;
-    hasCurrentLevel = true;
-    showDetail(last.levelName, last.creatorDisplayName, last.fastestName, last.fastestTime);
-    addPreview(last.levelData);
+void PuffetMakerBrowser::viewLevelCompleteHandler(const sharing::SharedLevelRecord& level) {
+    showDetail(sharing::CurrentSharedLevel::currentLevelName, sharing::CurrentSharedLevel::currentLevelAuthor,
+               level.fastestLine());
+    addPreview(sharing::CurrentSharedLevel::currentLevelData);
 }
 
 void PuffetMakerBrowser::setSort(const std::string& key, const std::string& direction) {
@@ -108,15 +99,9 @@ void PuffetMakerBrowser::setSort(const std::string& key, const std::string& dire
 
 void PuffetMakerBrowser::render() {
     PuffetCore* core = PuffetCore::instance;
-    if (!core || !hasCurrentLevel) return;
-    // Published text comes from outside: a map the engine refuses is not played.
-    try {
-        zarn::mapwriter::MapWriter::TMX_to_Z2D(zarn::TmxProfile::parse(currentLevelData));
-    } catch (const zarn::LevelDataError&) {
-        return;
-    }
+    if (!core || !sharing::CurrentSharedLevel::received()) return;
     useEditorPack();
-    core->showLevelFromXML(currentLevelData, "loadedlevel", "tmx");
+    core->showLevelFromXML(sharing::CurrentSharedLevel::currentLevelData, "loadedlevel", "tmx");
 }
 
 void PuffetMakerBrowser::_play() {

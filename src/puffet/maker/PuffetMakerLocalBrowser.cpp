@@ -29,7 +29,7 @@ void PuffetMakerLocalBrowser::listLevels() {
     for (size_t i = size_t(page) * ROWS; i < files.size() && filled.size() < size_t(ROWS); ++i)
         filled.push_back({LocalLevelFile::levelNameOf(files[i]), "", files[i]});
     tf_page->text = "PAGE " + std::to_string(page + 1);
-    fillRows(filled);
+    fillRows(filled, filled.size() == size_t(ROWS));
 }
 
 void PuffetMakerLocalBrowser::_openRow(const Row& row) {
@@ -41,7 +41,7 @@ void PuffetMakerLocalBrowser::viewLevel(const std::string& fileName) {
     const auto text = LocalLevelFile::read(fileName);
     if (!text || !addPreview(*text)) return;
     currentFile = CurrentFile{LocalLevelFile::levelNameOf(fileName), *text};
-    showDetail(currentFile->levelName, AUTHOR, "", "");
+    showDetail(currentFile->levelName, AUTHOR, sharing::SharedLevelRecord::FastestLine::of("", ""));
 }
 
 void PuffetMakerLocalBrowser::_play() {

@@ -13,15 +13,18 @@ struct SharedLevelRecord {
     std::string fastestName; // empty while nobody has completed it
     std::string fastestTime; // shown as received
 
-    // The browser's fastest line, in its three columns.
+    // The browsers' fastest line, in its three columns.
     struct FastestLine {
         std::string rank, name, time;
         bool operator==(const FastestLine&) const = default;
+
+        // Rank 1 with that name and time, or "NOT COMPLETED" unless both are given.
+        static FastestLine of(const std::string& name, const std::string& time) {
+            if (name.empty() || time.empty()) return {"", "NOT COMPLETED", ""};
+            return {"1", name, time};
+        }
     };
-    FastestLine fastestLine() const {
-        if (fastestName.empty() || fastestTime.empty()) return {"", "NOT COMPLETED", ""};
-        return {"1", fastestName, fastestTime};
-    }
+    FastestLine fastestLine() const { return FastestLine::of(fastestName, fastestTime); }
 
     bool operator==(const SharedLevelRecord&) const = default;
 };
