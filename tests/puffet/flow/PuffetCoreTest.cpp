@@ -10,6 +10,7 @@
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetStage.h"
+#include "support/RecordedSolution.h"
 #include "puffet/menus/Logos.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
@@ -65,8 +66,7 @@ protected:
     }
     // The recorded solution of world 1, level 1: each move at its time after the first.
     void solveFirstLevel() {
-        const std::pair<int, int64_t> moves[] = {{39, 0}, {38, 2000}, {37, 483}, {38, 234}, {37, 150}};
-        for (const auto& [key, wait] : moves) {
+        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
             runtime.advance(wait);
             runtime.injectKeyDown(key);
             runtime.step();
@@ -239,7 +239,8 @@ TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
     ASSERT_NE(end, nullptr) << "the recorded solution wins level 1";
     runtime.advance(500);
     EXPECT_EQ(end->alpha, 1);
-    EXPECT_NE(end->tf_stats->text.find("Moves: 5"), std::string::npos) << end->tf_stats->text;
+    const std::string moves = "Moves: " + std::to_string(recordedMoves("world1_level01").size());
+    EXPECT_NE(end->tf_stats->text.find(moves), std::string::npos) << end->tf_stats->text;
     end->playOut();
     end->playOut(); // a second click during the fade
     runtime.advance(700);
