@@ -34,7 +34,7 @@ shot() {
   xwd -root -silent | xwdtopnm 2>/dev/null | pnmdepth 255 >"$dir/$1.ppm"
   pnmtopng "$dir/$1.ppm" >"$dir/$1.png" 2>/dev/null
 }
-key() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
+. "$here/keys.sh"
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 # The buttons of a screenshot in the palettes given, all inside the screen, at least `min` of them.
 buttons() {
@@ -130,7 +130,7 @@ run_case() {
   for _ in 2 3 4 5 6 7; do key space; sleep 0.5; done # the story, the controls, then level 1
   sleep 6                                                # its start card and play-in
   # The recorded solution of level 1, then the end panel and its Next.
-  key Right; sleep 2.0; key Up; sleep 0.6; key Left; sleep 0.4; key Up; sleep 0.3; key Left
+  play_recording world1_level01
   wait_buttons 5-end-panel blue 1 12
   sleep 1
   shot 5-end-panel

@@ -49,7 +49,7 @@ shot() {
   pnmtopng "$out/$1.ppm" >"$out/$1.png" 2>/dev/null
 }
 # A press held for about three frames: the character reads which keys are down once a frame.
-key() { xdotool keydown "$1"; sleep 0.05; xdotool keyup "$1"; }
+. "$here/keys.sh"
 store() { cat "$out"/home/.local/share/*/*/*.store 2>/dev/null || true; }
 
 # Waits until the pixel at (x, y) of the screen has the colour (within a tolerance), or fails.
@@ -120,8 +120,7 @@ wait_for 4-start-card 100 700 000000 10  # the start card over the hidden level
 wait_for_change 5-level1 100 700 4-start-card 15 # the level's world behind it
 sleep 2                                   # the play-in ends; keys count from then on
 shot 5-level1
-# The recorded solution of level 1, each move once the one before has landed.
-key Right; sleep 2.0; key Up; sleep 0.6; key Left; sleep 0.4; key Up; sleep 0.3; key Left
+play_recording world1_level01
 sleep 1.0
 shot 6-level1-won
 sleep 3.5                                 # two seconds in the exit, the play-out, the panel's drop-in

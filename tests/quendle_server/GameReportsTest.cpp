@@ -11,10 +11,11 @@
 #include "puffet/levelpacks/QuendleFinal_PuffetMaker.h"
 #include "puffet/sharing/CurrentSharedLevel.h"
 #include "puffet/sharing/LevelSharingProtocol.h"
-#include "support/RecordedRun.h"
+#include "support/RecordedSolution.h"
 #include "support/RunningStatsServer.h"
 #include "zarn2D/events/EventManager.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -53,7 +54,12 @@ protected:
     // The recorded solution of world 1, level 1, from its start card on.
     void solveFirstLevel() {
         runtime.advance(4000);
-        keyInRecordedRun(runtime, "world1_level01");
+        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
+            runtime.advance(wait);
+            runtime.injectKeyDown(key);
+            runtime.step();
+            runtime.injectKeyUp(key);
+        }
         runtime.advance(3000);
     }
     void settle() {
@@ -99,11 +105,20 @@ TEST_F(GameReportsTest, AWonLevelPostsItsRecordWithEveryField) {
     const auto& record = records[0];
     EXPECT_EQ(record.at("file"), game->currentLevelName());
     EXPECT_EQ(record.at("did_complete"), "1");
-    EXPECT_EQ(record.at("key_log"), "RIGHT,UP,LEFT,UP,LEFT,");
-    EXPECT_EQ(record.at("all_keys"), "rulul");
-    EXPECT_EQ(std::count(record.at("time_log").begin(), record.at("time_log").end(), ','), 5);
+    // Level 1 takes no turn: every entry is an arrow, logged by its word and checked by its initial.
+    const auto moves = recordedMoves("world1_level01");
+    std::string keyLog, allKeys;
+    for (const auto& move : moves) {
+        const std::string word = puffet::PuffetPlaybackRecording::entry(move.keyCode);
+        keyLog += word + ",";
+        allKeys += char(std::tolower(static_cast<unsigned char>(word[0])));
+    }
+    EXPECT_EQ(record.at("key_log"), keyLog);
+    EXPECT_EQ(record.at("all_keys"), allKeys);
+    EXPECT_EQ(size_t(std::count(record.at("time_log").begin(), record.at("time_log").end(), ',')),
+              moves.size());
     EXPECT_NE(record.at("time"), "");
-    EXPECT_EQ(record.at("moves"), "5");
+    EXPECT_EQ(record.at("moves"), std::to_string(moves.size()));
     EXPECT_EQ(record.at("rotations"), "0");
     EXPECT_EQ(record.at("deaths"), "0");
     EXPECT_EQ(record.at("user_id"), "Android User");

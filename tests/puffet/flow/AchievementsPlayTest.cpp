@@ -13,7 +13,7 @@
 #include "support/AsciiMap.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessGame.h"
-#include "support/RecordedRun.h"
+#include "support/RecordedSolution.h"
 
 // Achievements as the running game earns and keeps them: won levels, whole worlds, hidden items found
 // in a level and offered as skins after a restart, and the ending they choose.
@@ -39,7 +39,12 @@ protected:
     void winFirstLevel() {
         game->loadLevel(Config::games.front(), 0, 0);
         runtime.advance(4000);
-        keyInRecordedRun(runtime, "world1_level01");
+        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
+            runtime.advance(wait);
+            runtime.injectKeyDown(key);
+            runtime.step();
+            runtime.injectKeyUp(key);
+        }
         runtime.advance(5000);
         ASSERT_NE(panel<overlays::LevelEnd>(), nullptr) << "the recorded solution wins";
     }

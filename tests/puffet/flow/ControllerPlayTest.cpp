@@ -10,6 +10,7 @@
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
 #include "support/HeadlessGame.h"
+#include "support/RecordedSolution.h"
 #include "support/VirtualController.h"
 
 #include <cmath>
@@ -116,12 +117,13 @@ TEST_F(ControllerPlayTest, FromTheTitleThroughWorldAndLevelSelectToLevelOnesWin)
     look("5_level_1");
 
     // The recorded solution of level 1, on the D-pad.
-    const std::pair<SDL_GameControllerButton, int64_t> moves[] = {{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0},
-                                                                  {SDL_CONTROLLER_BUTTON_DPAD_UP, 2000},
-                                                                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 483},
-                                                                  {SDL_CONTROLLER_BUTTON_DPAD_UP, 234},
-                                                                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 150}};
-    for (const auto& [button, wait] : moves) {
+    const std::map<int, SDL_GameControllerButton> dpad = {{37, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+                                                          {38, SDL_CONTROLLER_BUTTON_DPAD_UP},
+                                                          {39, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+                                                          {40, SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+    const auto moves = recordedMoves("world1_level01");
+    for (const auto& [key, wait] : moves) {
+        const SDL_GameControllerButton button = dpad.at(key);
         play(wait);
         pad->button(button, true);
         play(1);
@@ -131,7 +133,8 @@ TEST_F(ControllerPlayTest, FromTheTitleThroughWorldAndLevelSelectToLevelOnesWin)
     auto* end = panel<overlays::LevelEnd>();
     ASSERT_NE(end, nullptr) << "level 1 is won";
     look("6_level_end");
-    EXPECT_NE(end->tf_stats->text.find("Moves: 5"), std::string::npos) << end->tf_stats->text;
+    EXPECT_NE(end->tf_stats->text.find("Moves: " + std::to_string(moves.size())), std::string::npos)
+        << end->tf_stats->text;
     choose("next", 4500);
     EXPECT_EQ(game->currentLevel(), 1);
     EXPECT_TRUE(SaveKeyScheme::isComplete("quendlefinal", 0, 0));

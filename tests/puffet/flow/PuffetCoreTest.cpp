@@ -10,13 +10,13 @@
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetStage.h"
+#include "support/RecordedSolution.h"
 #include "puffet/menus/Logos.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
-#include "support/RecordedRun.h"
 #include "zarn2D/events/EventManager.h"
 
 #include <algorithm>
@@ -64,7 +64,15 @@ protected:
         game->loadLevel(Config::games.front(), 0, 0);
         runtime.advance(4000);
     }
-    void solveFirstLevel() { keyInRecordedRun(runtime, "world1_level01"); }
+    // The recorded solution of world 1, level 1: each move at its time after the first.
+    void solveFirstLevel() {
+        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
+            runtime.advance(wait);
+            runtime.injectKeyDown(key);
+            runtime.step();
+            runtime.injectKeyUp(key);
+        }
+    }
 
     TempFolder temp;
     platform::Runtime runtime;
@@ -231,7 +239,8 @@ TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
     ASSERT_NE(end, nullptr) << "the recorded solution wins level 1";
     runtime.advance(500);
     EXPECT_EQ(end->alpha, 1);
-    EXPECT_NE(end->tf_stats->text.find("Moves: 5"), std::string::npos) << end->tf_stats->text;
+    const std::string moves = "Moves: " + std::to_string(recordedMoves("world1_level01").size());
+    EXPECT_NE(end->tf_stats->text.find(moves), std::string::npos) << end->tf_stats->text;
     end->playOut();
     end->playOut(); // a second click during the fade
     runtime.advance(700);
