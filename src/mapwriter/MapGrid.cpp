@@ -39,18 +39,23 @@ void MapGrid::init() {
 }
 
 void MapGrid::drawGrid() {
+    drawGridWith({GRID_FILL, std::nullopt, GRID_LINE, GRID_LINE_STRONG, GRID_LINE, GRID_LINE_STRONG});
+}
+
+void MapGrid::drawGridWith(const GridLook& look) {
     const double w = _tilesWide * _tileWidthScaled, h = _tilesHigh * _tileHeightScaled;
     graphics.clear();
-    graphics.beginFill(GRID_FILL);
+    if (look.border) graphics.lineStyle(1, *look.border);
+    graphics.beginFill(look.fill);
     graphics.drawRect(0, 0, w, h);
     graphics.endFill();
     for (int row = 1; row < _tilesHigh; ++row) {
-        graphics.lineStyle(1, row % 4 == 0 ? GRID_LINE_STRONG : GRID_LINE);
+        graphics.lineStyle(1, row % 4 == 0 ? look.rowFourth : look.row);
         graphics.moveTo(0, row * _tileHeightScaled);
         graphics.lineTo(w, row * _tileHeightScaled);
     }
     for (int column = 1; column < _tilesWide; ++column) {
-        graphics.lineStyle(1, column % 4 == 0 ? GRID_LINE_STRONG : GRID_LINE);
+        graphics.lineStyle(1, column % 4 == 0 ? look.columnFourth : look.column);
         graphics.moveTo(column * _tileWidthScaled, 0);
         graphics.lineTo(column * _tileWidthScaled, h);
     }

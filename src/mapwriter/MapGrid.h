@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ public:
     void init();
 
     virtual void drawGrid();
+    // The colours of a grid: its fill with an optional border, and its lines, every fourth stronger.
+    struct GridLook {
+        uint32_t fill;
+        std::optional<uint32_t> border;
+        uint32_t row, rowFourth, column, columnFourth;
+    };
+    void drawGridWith(const GridLook& look);
     virtual void _md(platform::MouseEvent& event);
     virtual void _mu(platform::MouseEvent& event);
     virtual void _mm(platform::MouseEvent& event);

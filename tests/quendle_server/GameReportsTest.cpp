@@ -54,12 +54,7 @@ protected:
     // The recorded solution of world 1, level 1, from its start card on.
     void solveFirstLevel() {
         runtime.advance(4000);
-        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
-            runtime.advance(wait);
-            runtime.injectKeyDown(key);
-            runtime.step();
-            runtime.injectKeyUp(key);
-        }
+        pressRecordedSolution(runtime, "world1_level01");
         runtime.advance(3000);
     }
     void settle() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Runtime.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
 #include "support/TextFile.h"
 
@@ -28,4 +29,14 @@ inline std::vector<RecordedMove> recordedMoves(const std::string& level) {
         moves.push_back({puffet::PuffetPlaybackRecording::keyCode(keys[i]),
                          i == 0 ? 0 : std::stoll(times[i]) - std::stoll(times[i - 1])});
     return moves;
+}
+
+// The level's recorded solution pressed on the runtime's keyboard, each key for one step.
+inline void pressRecordedSolution(platform::Runtime& runtime, const std::string& level) {
+    for (const auto& [key, wait] : recordedMoves(level)) {
+        runtime.advance(wait);
+        runtime.injectKeyDown(key);
+        runtime.step();
+        runtime.injectKeyUp(key);
+    }
 }

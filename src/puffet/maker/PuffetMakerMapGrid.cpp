@@ -36,23 +36,7 @@ void PuffetMakerMapGrid::addMouseCursor() {
 }
 
 void PuffetMakerMapGrid::drawGrid() {
-    const double w = _tilesWide * _tileWidthScaled, h = _tilesHigh * _tileHeightScaled;
-    graphics.clear();
-    graphics.lineStyle(1, purple);
-    graphics.beginFill(WHITE);
-    graphics.drawRect(0, 0, w, h);
-    graphics.endFill();
-    for (int row = 1; row < _tilesHigh; ++row) {
-        graphics.lineStyle(1, row % 4 == 0 ? purple : purpleHighlight);
-        graphics.moveTo(0, row * _tileHeightScaled);
-        graphics.lineTo(w, row * _tileHeightScaled);
-    }
-    for (int column = 1; column < _tilesWide; ++column) {
-        graphics.lineStyle(1, column % 4 == 0 ? purple : GREY);
-        graphics.moveTo(column * _tileWidthScaled, 0);
-        graphics.lineTo(column * _tileWidthScaled, h);
-    }
-    graphics.lineStyle();
+    drawGridWith({WHITE, purple, purpleHighlight, purple, GREY, purple});
 }
 
 void PuffetMakerMapGrid::writeRect() {

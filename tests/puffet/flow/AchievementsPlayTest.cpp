@@ -39,12 +39,7 @@ protected:
     void winFirstLevel() {
         game->loadLevel(Config::games.front(), 0, 0);
         runtime.advance(4000);
-        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
-            runtime.advance(wait);
-            runtime.injectKeyDown(key);
-            runtime.step();
-            runtime.injectKeyUp(key);
-        }
+        pressRecordedSolution(runtime, "world1_level01");
         runtime.advance(5000);
         ASSERT_NE(panel<overlays::LevelEnd>(), nullptr) << "the recorded solution wins";
     }

@@ -66,12 +66,7 @@ protected:
     }
     // The recorded solution of world 1, level 1: each move at its time after the first.
     void solveFirstLevel() {
-        for (const auto& [key, wait] : recordedMoves("world1_level01")) {
-            runtime.advance(wait);
-            runtime.injectKeyDown(key);
-            runtime.step();
-            runtime.injectKeyUp(key);
-        }
+        pressRecordedSolution(runtime, "world1_level01");
     }
 
     TempFolder temp;
