@@ -1,6 +1,7 @@
 // A level in play: building a 35 x 35-tile level from its map (tile art, walls, blocks, eggs, exit and
 // the character), and one full frame of it (the step and the drawing of the level).
 #include "../tests/support/LevelPlayHost.h"
+#include "LevelBuild.h"
 #include "platform/Renderer.h"
 #include "puffet/Assets.h"
 
@@ -52,17 +53,7 @@ void BM_LevelBuildFromMap(benchmark::State& state) {
     platform::Runtime runtime;
     LevelPlayHost host(runtime, "");
     host.images["rock_32"] = rockSheet();
-    size_t bodies = 0;
-    for (auto _ : state) {
-        puffet::Assets::decodeSpriteSheet();
-        auto stage = std::make_shared<puffet::PuffetStage>(host.registry);
-        stage->loadTMX(zarn::TmxProfile::parse(map));
-        puffet::Assets::releaseSpriteSheet();
-        bodies = stage->objArray.size();
-        stage->end();
-        benchmark::DoNotOptimize(stage);
-    }
-    state.counters["bodies"] = double(bodies);
+    measureLevelBuilds(state, host, map);
 }
 BENCHMARK(BM_LevelBuildFromMap)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // made-up map at the whole budget (its tilesets, 11 layers of 64 x 64 filled tiles, 520 objects). The
 // budget holds while the second takes at most ten times the first.
 #include "../tests/support/LevelPlayHost.h"
+#include "LevelBuild.h"
 #include "platform/WholeFile.h"
 #include "puffet/Assets.h"
 #include "zarn2D/LevelDataLimits.h"
@@ -56,17 +57,7 @@ void buildLevel(benchmark::State& state, const std::string& map) {
     puffet::Assets::init();
     platform::Runtime runtime;
     LevelPlayHost host(runtime, (DATA / "tilesets").string());
-    size_t bodies = 0;
-    for (auto _ : state) {
-        puffet::Assets::decodeSpriteSheet();
-        auto stage = std::make_shared<puffet::PuffetStage>(host.registry);
-        stage->loadTMX(zarn::TmxProfile::parse(map));
-        puffet::Assets::releaseSpriteSheet();
-        bodies = stage->objArray.size();
-        stage->end();
-        benchmark::DoNotOptimize(stage);
-    }
-    state.counters["bodies"] = double(bodies);
+    measureLevelBuilds(state, host, map);
 }
 
 void BM_LevelStartLargestBuiltIn(benchmark::State& state) {
