@@ -5,6 +5,7 @@
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Main.h"
+#include "support/HeadlessGame.h"
 #include "puffet/StageSizeManager.h"
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/Pause.h"
@@ -45,24 +46,16 @@ void collectButtons(const platform::DisplayObject& node, std::vector<const zarn:
             collectButtons(*child, out);
 }
 
-class ScreenLayoutTest : public testing::Test {
+class ScreenLayoutTest : public HeadlessGame {
 protected:
     void SetUp() override {
-        platform::StorageFolder::setOverride(temp.path);
-        Assets::dataFolder = QUENDLE_DATA_DIR;
-        game = std::make_shared<Main>(runtime);
-        runtime.stage->addChild(game);
-        if (!Assets::spriteSheet_src || !Assets::tm) GTEST_SKIP() << "the sprite sheets are not built";
+        HeadlessGame::SetUp();
         Config::unlockAll = true; // every world and level button shows
     }
     void TearDown() override {
         Config::unlockAll = false;
         Config::demoMode = false;
-        if (game) runtime.stage->removeChild(*game);
-        game.reset();
-        zarn::EventManager::clear();
-        zarn::media::SaveFile::so.reset();
-        platform::StorageFolder::setOverride({});
+        HeadlessGame::TearDown();
     }
 
     // Every visible button of `screen` inside the stage, and the focus on one of them.
@@ -91,9 +84,6 @@ protected:
         return std::string(screen) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
 
-    TempFolder temp;
-    platform::Runtime runtime;
-    std::shared_ptr<Main> game;
 };
 
 TEST_F(ScreenLayoutTest, EveryMenuIsWholeAndFocusedAtEveryWindowShape) {
