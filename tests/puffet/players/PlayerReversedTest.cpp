@@ -1,5 +1,6 @@
 #include "puffet/players/PlayerReversed.h"
 
+#include "PartnerLevel.h"
 #include "platform/Runtime.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetStageDemoFinal.h"
@@ -7,8 +8,6 @@
 #include "puffet/players/PuffetReversed.h"
 #include "puffet/players/VavizReversed.h"
 #include "puffet/puzzles/Star.h"
-#include "support/AsciiMap.h"
-#include "support/LevelPlayHost.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -19,56 +18,7 @@
 namespace puffet {
 namespace {
 
-constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
-constexpr double T = 32;
-
-const std::map<char, std::string> LEGEND = {{'#', "puffet.blocks.Wall"},
-                                            {'P', "puffet.players.Player"},
-                                            {'R', "puffet.players.PlayerReversed"},
-                                            {'*', "puffet.puzzles.Star"},
-                                            {'E', "puffet.puzzles.Exit"},
-                                            {'x', "puffet.blocks.SpikesUp"}};
-
-// A level with the character and one partner, built headless and played in.
-struct PartnerLevel {
-    PartnerLevel(const std::vector<std::string>& rows, int levelIndex = 0,
-                 const LevelPlayHost::StageMaker& makeStage = {}) {
-        host.levelIndex = levelIndex;
-        host.play(asciiMap(rows, LEGEND), "partner_fixture", makeStage);
-        PuffetKeyController::reset();
-        playedIn = stepUntil(runtime, [&] { return !host.stage->isPlayingIn; });
-        runtime.advance(1000);
-        character = dynamic_cast<players::Player*>(host.stage->cameraTarget.get());
-        for (const auto& body : host.stage->objArray)
-            if (auto found = std::dynamic_pointer_cast<players::PlayerReversed>(body)) partner = found;
-    }
-    // The keys held for one frame.
-    void hold(std::initializer_list<int> keys) {
-        for (int key : keys)
-            PuffetKeyController::_keyDown(key);
-        runtime.step();
-        for (int key : keys)
-            PuffetKeyController::_keyUp(key);
-    }
-    bool stillAll() const {
-        for (const auto& body : host.stage->dynamicArray)
-            if (!body->isDead && (body->vecX() != 0 || body->vecY() != 0)) return false;
-        return true;
-    }
-    // Until nothing moves, and past the gravity re-tap of the last landing, which lets every key go.
-    bool settle() {
-        runtime.step();
-        const bool still = stepUntil(runtime, [&] { return stillAll(); });
-        runtime.advance(100);
-        return still;
-    }
-
-    platform::Runtime runtime;
-    LevelPlayHost host{runtime, ""};
-    bool playedIn = false;
-    players::Player* character = nullptr;
-    std::shared_ptr<players::PlayerReversed> partner;
-};
+using namespace test;
 
 class PlayerReversedTest : public testing::Test {
 protected:
@@ -222,14 +172,16 @@ TEST_F(PlayerReversedTest, DiesOnSpikesAndTheLevelRestartsOnce) {
     };
     for (bool onFinalStage : {false, true}) {
         SCOPED_TRACE(onFinalStage ? "final stage" : "ordinary stage");
-        play(rows, 0, onFinalStage ? LevelPlayHost::StageMaker([](const LevelObjectRegistry& registry) {
-            return std::make_shared<PuffetStageDemoFinal>(registry);
-        })
-                                : LevelPlayHost::StageMaker{});
+        play(rows, 0,
+             onFinalStage ? LevelPlayHost::StageMaker([](const LevelObjectRegistry& registry) {
+                 return std::make_shared<PuffetStageDemoFinal>(registry);
+             })
+                          : LevelPlayHost::StageMaker{});
         hold({RIGHT});
         std::vector<std::string> frames;
         ASSERT_TRUE(stepUntil(level->runtime, [&] {
-            if (frames.empty() || frames.back() != level->partner->spriteName) frames.push_back(level->partner->spriteName);
+            if (frames.empty() || frames.back() != level->partner->spriteName)
+                frames.push_back(level->partner->spriteName);
             return level->partner->isDead;
         }));
         const std::vector<std::string> dying = {"newPlayers/vaviz_die1", "newPlayers/vaviz_die2",
