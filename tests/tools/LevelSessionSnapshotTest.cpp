@@ -3,44 +3,38 @@
 #include "support/AsciiMap.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace levelcheck {
 namespace {
+
+// What the characters of the maps below stand for.
+const std::map<char, std::string> LEGEND = {{'#', "puffet.blocks.Wall"},
+                                            {'P', "puffet.players.Player"},
+                                            {'R', "puffet.players.PlayerReversed"},
+                                            {'G', "puffet.players.PuffetGravityAffected"},
+                                            {'B', "puffet.blocks.FourDir"},
+                                            {'*', "puffet.puzzles.Star"},
+                                            {'E', "puffet.puzzles.Exit"},
+                                            {'L', "puffet.enemies.LaserRight"},
+                                            {'C', "puffet.enemies.Chaser"},
+                                            {'x', "puffet.blocks.SpikesUp"}};
 
 // 0 #######
 // 1 #P...*#   an egg that fades when taken, a laser, a chaser that aims at the character and falls the
 // 2 #L..C.#   way it faces, spikes, a block and the exit
 // 3 #*x.BE#
 // 4 #######
-const std::string MAP =
-    asciiMap({"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"}, {{'#', "puffet.blocks.Wall"},
-                                                                       {'P', "puffet.players.Player"},
-                                                                       {'B', "puffet.blocks.FourDir"},
-                                                                       {'*', "puffet.puzzles.Star"},
-                                                                       {'E', "puffet.puzzles.Exit"},
-                                                                       {'L', "puffet.enemies.LaserRight"},
-                                                                       {'C', "puffet.enemies.Chaser"},
-                                                                       {'x', "puffet.blocks.SpikesUp"}});
+const std::string MAP = asciiMap({"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"}, LEGEND);
 
 // The mirrored partner (here Puffet's, on an even level) beside spikes it can be slid onto, an egg and
-// the exit; and the same room with the walking character instead of the ordinary one.
+// the exit; and the same room with the walking character and a block instead.
 const std::string PARTNER_MAP =
-    asciiMap({"########", "#P....*#", "#..x...#", "#.....R#", "#E.....#", "########"},
-             {{'#', "puffet.blocks.Wall"},
-              {'P', "puffet.players.Player"},
-              {'R', "puffet.players.PlayerReversed"},
-              {'*', "puffet.puzzles.Star"},
-              {'E', "puffet.puzzles.Exit"},
-              {'x', "puffet.blocks.SpikesUp"}});
+    asciiMap({"########", "#P....*#", "#..x...#", "#.....R#", "#E.....#", "########"}, LEGEND);
 const std::string WALKER_MAP =
-    asciiMap({"########", "#G....*#", "#..x...#", "#..B...#", "#E.....#", "########"},
-             {{'#', "puffet.blocks.Wall"},
-              {'G', "puffet.players.PuffetGravityAffected"},
-              {'B', "puffet.blocks.FourDir"},
-              {'*', "puffet.puzzles.Star"},
-              {'E', "puffet.puzzles.Exit"},
-              {'x', "puffet.blocks.SpikesUp"}});
+    asciiMap({"########", "#G....*#", "#..x...#", "#..B...#", "#E.....#", "########"}, LEGEND);
 
 // What each key of the sequence leaves, from the moment on.
 std::vector<std::string> play(LevelSession& session, const std::vector<int>& keys) {

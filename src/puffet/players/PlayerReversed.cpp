@@ -45,32 +45,25 @@ void PlayerReversed::_startSlide(bool vertical, double speed) {
     if (vecX() != 0 || vecY() != 0) action = "1";
 }
 
-void PlayerReversed::respondPlayerReversed() {
+void PlayerReversed::_slideForHeld(std::initializer_list<KeySlide> slides, bool arrows) {
     if (!_atRestNow()) return;
-    const struct {
-        int arrow;
-        bool vertical;
-        double sign;
-    } mirrored[] = {{LEFT, false, 1}, {RIGHT, false, -1}, {UP, true, 1}, {DOWN, true, -1}};
-    for (const auto& m : mirrored) {
-        if (!held(m.arrow)) continue;
-        lastPlayerMove = m.arrow;
-        _startSlide(m.vertical, m.sign * blockSpeed);
+    for (const KeySlide& slide : slides) {
+        if (!held(slide.key)) continue;
+        if (arrows) lastPlayerMove = slide.key;
+        _startSlide(slide.vertical, slide.sign * blockSpeed);
     }
 }
 
+void PlayerReversed::respondPlayerReversed() {
+    _slideForHeld({{LEFT, false, 1}, {RIGHT, false, -1}, {UP, true, 1}, {DOWN, true, -1}}, true);
+}
+
 void PlayerReversed::respondGravity() {
-    if (!_atRestNow()) return;
-    const struct {
-        int key;
-        bool vertical;
-        double sign;
-    } falls[] = {{Config::gameKey_A, false, -1},
-                 {Config::gameKey_D, false, 1},
-                 {Config::gameKey_W, true, -1},
-                 {Config::gameKey_S, true, 1}};
-    for (const auto& f : falls)
-        if (held(f.key)) _startSlide(f.vertical, f.sign * blockSpeed);
+    _slideForHeld({{Config::gameKey_A, false, -1},
+                   {Config::gameKey_D, false, 1},
+                   {Config::gameKey_W, true, -1},
+                   {Config::gameKey_S, true, 1}},
+                  false);
 }
 
 void PlayerReversed::setVecX(double v) {

@@ -3,6 +3,7 @@
 #include "puffet/base/PuffetBlock.h"
 #include "zarn2D/events/BroadcastEvent.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,15 @@ public:
     void dieForReal();
 
 private:
-    // A slide of its own, through the gate.
+    // A key and the slide it starts: along y when vertical, at sign times blockSpeed.
+    struct KeySlide {
+        int key;
+        bool vertical;
+        double sign;
+    };
+    // From rest, each held key of the table in turn starts its slide (through the gate), so the last
+    // held decides; an arrow is remembered as the last move.
+    void _slideForHeld(std::initializer_list<KeySlide> slides, bool arrows);
     void _startSlide(bool vertical, double speed);
 };
 
