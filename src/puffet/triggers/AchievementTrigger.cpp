@@ -52,6 +52,7 @@ void AchievementTrigger::_player(zarn::ZarnObj& body) {
     // Only the character collects, never a mirrored partner.
     if (!dynamic_cast<players::Player*>(&body)) return;
     removeAffector("player");
+    taken = true;
     // Stored now, not when the fade ends: the level may be torn down before that.
     if (!achievementName.empty() && PuffetStage::core) PuffetStage::core->setAchievement(achievementName);
     auto* runtime = platform::Runtime::current();
