@@ -17,6 +17,7 @@ namespace {
 
 constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40;
 constexpr double DEATH_END = 6;
+constexpr const char* FRAMES = "newPlayers/vaviz_"; // both partners show the teal twin's frames
 
 bool held(int key) {
     return PuffetKeyController::keyIsDown(key);
@@ -29,6 +30,13 @@ PlayerReversed::PlayerReversed(std::string className) : PuffetBlock(std::move(cl
     addRef("physobj");
     addRef("player");
     addAffector("player", [this](zarn::ZarnObj& body) { playerHit(body); });
+}
+
+void PlayerReversed::initGfx() {
+    PuffetBlock::initGfx();
+    if (sprite)
+        SingleFrameFace::redraw(SingleFrameFace::frameName(FRAMES, "down", "Stand", "S"), "down", spriteName,
+                                *sprite);
 }
 
 void PlayerReversed::updatePos() {
@@ -111,7 +119,7 @@ void PlayerReversed::updateFace() {
     } else {
         updateFace_dieing();
     }
-    newSpriteName = SingleFrameFace::frameName("newPlayers/vaviz_", a_player, action, a_gravity);
+    newSpriteName = SingleFrameFace::frameName(FRAMES, a_player, action, a_gravity);
     if (sprite) SingleFrameFace::redraw(newSpriteName, a_player, spriteName, *sprite);
 }
 

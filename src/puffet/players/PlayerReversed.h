@@ -27,6 +27,9 @@ public:
     std::string action = "Stand";
     std::vector<std::string> sticksTo = {"wall", "solid"};
 
+    // The plain picture, showing the standing frame of the level's start (facing down, gravity S) until
+    // the first frame step picks its own.
+    void initGfx() override;
     void updatePos() override;
     // The meeting, when the body it overlaps is the character.
     void playerHit(zarn::ZarnObj& body);
