@@ -29,7 +29,7 @@ std::shared_ptr<Canvas> hugFrame(int frame, const CharacterLook& left, const Cha
     const double approach = std::min(1.0, double(frame - 1) / (MEET - 1));
     const bool holding = frame >= MEET;
     const double squeeze = holding ? 0.04 * std::sin((frame - MEET) * 1.3) : 0;
-    const double gap = 12 * (1 - approach);
+    const double gap = 6 * (1 - approach);
     const auto paintOne = [&](const CharacterLook& look, double x, double lean, double lookX) {
         Pose pose;
         pose.lookX = lookX;
