@@ -45,7 +45,7 @@ Family frozenWoodsFamily() {
     woods.floor = {"ice_bigstonedecals", {3}};          // crystals
     woods.clusters = {{"ice_treedecorations", {1, 4}},  // firs
                       {"ice_treedecorations", {5}}};    // snowy bushes
-    woods.ceiling = {"ice_treedecorations", {0, 2, 3, 6}}; // icicles, lanterns, vines
+    woods.ceiling = {"ice_treedecorations", {0, 2, 3}}; // icicles and lanterns
     return woods;
 }
 
@@ -60,7 +60,7 @@ Family desertFamily() {
     desert.stones = {"forest_bigstonedecals", {0, 1, 4, 5}}; // rock, pebble, crack, rock
     desert.fossils = {"forest_bigstonedecals", {3}};
     desert.carvings = {"temple_decorations", {2, 4, 5}}; // glyphs and eyes
-    desert.floor = {"temple_decorations", {0, 1}};       // vases and torches
+    desert.floor = {"temple_decorations", {0, 0, 1}};    // vases, and now and then a torch
     desert.clusters = {{"temple_decorations", {3, 6}},   // cacti
                        {"forest_bushroomsmixed", {0, 2, 4, 6}}}; // an oasis's bushes and tufts
     // The desert's maps name the same tilesets whether their art uses them or not.

@@ -21,8 +21,8 @@ constexpr int SCATTER_COLUMNS = 7, SCATTER_ROWS = 7;
 // its full colour.
 constexpr int SHADES[] = {2, 3, 4};
 constexpr int DEEP = SHADES[0], DEEPEST = SHADES[2];
-// The core shows from here, under two cells of skin; runs go only through ground this deep.
-constexpr int CORE_DEPTH = 3, RUN_DEPTH = 3;
+// The core shows from here, under one cell of skin; runs go only through ground this deep.
+constexpr int CORE_DEPTH = 2, RUN_DEPTH = 2;
 // The shortest run worth painting, in cells.
 constexpr int SHORTEST_RUN = 3;
 

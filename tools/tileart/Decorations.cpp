@@ -706,9 +706,10 @@ void pine(cairo_t* cr, S s, Rng& rng) {
     }
 }
 
-// A saguaro: a ribbed trunk with one or two raised arms.
+// A saguaro in the recipe's `plant` colour: a ribbed trunk with one or two raised arms.
 void cactus(cairo_t* cr, S s, Rng& rng) {
     const double x = 16 + rng.range(-3, 3), h = rng.range(16, 26), r = 3.2;
+    const Colour body = s.colour("plant", s.accent);
     const auto limb = [&](double x0, double y0, double x1, double y1) {
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y0);
@@ -718,7 +719,7 @@ void cactus(cairo_t* cr, S s, Rng& rng) {
         s.outline.use(cr);
         cairo_set_line_width(cr, r * 2 + 2);
         cairo_stroke_preserve(cr);
-        s.base.use(cr);
+        body.use(cr);
         cairo_set_line_width(cr, r * 2 - 0.4);
         cairo_stroke(cr);
     };
@@ -729,7 +730,7 @@ void cactus(cairo_t* cr, S s, Rng& rng) {
         limb(x, y, x + side * rng.range(6, 8), y - rng.range(5, 9));
     }
     limb(x, T + 2, x, T - h);
-    s.dark.use(cr);
+    body.darker(0.3).use(cr);
     cairo_set_line_width(cr, 0.8);
     for (double dx : {-1.4, 1.4}) {
         cairo_move_to(cr, x + dx, T - h + 2);
@@ -738,7 +739,7 @@ void cactus(cairo_t* cr, S s, Rng& rng) {
     cairo_stroke(cr);
     if (rng.chance(0.4)) {
         circle(cr, x, T - h - 1, 1.8);
-        fillOutlined(cr, s.accent, s.outline, 0.6);
+        fillOutlined(cr, s.accent2, s.outline, 0.6);
     }
 }
 
