@@ -85,7 +85,8 @@ Family laboratoryFamily() {
     lab.runs = {wide("science_pipeblue"), wide("science_pipegreen"), wide("science_pipered")};
     lab.stones = {"science_wall2Decals", {0, 1, 2, 5, 6}}; // bolts and vents
     lab.carvings = {"science_wallDecals", {0, 2, 3, 5}};  // vents, screens, gauges, warnings
-    lab.floor = {"science_decorations", {0, 4}};          // drums
+    lab.floor = {"science_decorations", {0, 4}};          // drums, few
+    lab.floorFifths = 1;
     lab.ceiling = {"science_decorations", {2, 6}};        // lamps and cables
     return lab;
 }

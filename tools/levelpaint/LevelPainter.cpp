@@ -159,8 +159,8 @@ std::vector<bool> thinGround(const Grid& grid, bool across) {
     return thin;
 }
 
-// What lies in the ground: roots under the floors' surface, stones in deeper earth, now and then a
-// fossil in the deepest; in a core, carvings instead of stones and fossils. A stone or carving never
+// What lies in the ground: roots under the floors' surface, stones in deeper earth (in the skin, over
+// a core), now and then a fossil in the deepest; in a core, carvings instead of stones and fossils. A stone or carving never
 // lies right beside or under another find.
 std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<int>& depth, const Family& family,
                                   Sheets& sheets) {
@@ -173,6 +173,8 @@ std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<int>& dept
             const bool belowSurface = grid.groundAt(x, y - 1) && grid.openAt(x, y - 2);
             const bool crowded = (x > 0 && layer[cell - 1]) || (y > 0 && layer[cell - size_t(grid.width)]);
             const bool inCore = has(family.core) && depth[cell] >= CORE_DEPTH;
+            // Over a core the stones lie in the skin, below its top.
+            const bool stony = has(family.core) ? grid.groundAt(x, y - 1) : depth[cell] >= DEEP;
             if (belowSurface && has(family.roots) && noise % 5 < 2)
                 layer[cell] = sheets.item(family.roots, noise >> 4);
             else if (inCore) {
@@ -180,7 +182,7 @@ std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<int>& dept
                     layer[cell] = sheets.item(family.carvings, noise >> 4);
             } else if (depth[cell] >= DEEPEST && has(family.fossils) && noise % 37 == 0)
                 layer[cell] = sheets.item(family.fossils, noise >> 6);
-            else if (depth[cell] >= DEEP && has(family.stones) && !crowded && noise % 5 == 0)
+            else if (stony && has(family.stones) && !crowded && noise % 5 == 0)
                 layer[cell] = sheets.item(family.stones, noise >> 4);
         }
     return layer;
@@ -227,7 +229,7 @@ std::vector<uint32_t> floorLayer(const Grid& grid, const Family& family, Sheets&
             if (!family.clusters.empty() && stretch % 2 == 0 && noise % 4 != 0)
                 layer[grid.at(x, y)] =
                     sheets.item(family.clusters[(stretch >> 4) % family.clusters.size()], noise >> 4);
-            else if (has(family.floor) && noise % 5 < 3)
+            else if (has(family.floor) && int(noise % 5) < family.floorFifths)
                 layer[grid.at(x, y)] = sheets.item(family.floor, noise >> 4);
         }
     return layer;

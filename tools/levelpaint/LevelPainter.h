@@ -34,6 +34,7 @@ struct Family {
     Items roots;              // hanging into the earth below a floor's surface
     Items carvings;           // marks on the core, in place of stones and fossils
     Items floor;              // small growth on floors
+    int floorFifths = 3;      // how many floor cells in five, outside the clumps, grow it
     std::vector<Items> clusters; // bigger growth in clumps along floors, one sheet per clump
     Items ceiling;            // hanging under ceilings
     std::vector<Sheet> alsoNamed; // tilesets the world's maps name though nothing is painted with them
