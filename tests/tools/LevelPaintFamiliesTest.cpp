@@ -24,21 +24,26 @@ const std::string DATA = QUENDLE_DATA_DIR;
 
 // The desert's maps name exactly these.
 const std::set<std::string> DESERT_TILESETS = {
-    "general_Clouds",        "general_Fills",         "general_Shadows",       "general_Shadows2",
-    "temple_bigstone",       "temple_bricks",         "temple_brokensmallbricks", "temple_colouredbricks",
-    "temple_columns",        "temple_darkbricks",     "temple_decorations",    "temple_sand",
-    "temple_sandstone",      "temple_slabs",          "temple_smallbricks",    "temple_stones",
-    "temple_striped",        "forest_bigstonedecals", "forest_bushroomsmixed", "forest_grass",
-    "forest_mushrooms4",     "forest_water"};
+    "general_Clouds",    "general_Fills",         "general_Shadows",          "general_Shadows2",
+    "temple_bigstone",   "temple_bricks",         "temple_brokensmallbricks", "temple_colouredbricks",
+    "temple_columns",    "temple_darkbricks",     "temple_decorations",       "temple_sand",
+    "temple_sandstone",  "temple_slabs",          "temple_smallbricks",       "temple_stones",
+    "temple_striped",    "forest_bigstonedecals", "forest_bushroomsmixed",    "forest_grass",
+    "forest_mushrooms4", "forest_water"};
 
 // The families of tilesets (the name up to its underscore) each world's maps may name.
 std::set<std::string> familiesOfWorld(int world) {
     switch (world) {
-    case 2: return {"general", "ice"};
-    case 3: return {"general", "temple", "forest"};
-    case 4: return {"general", "science"};
-    case 5: return {"general", "space"};
-    default: return {"general", "forest"};
+    case 2:
+        return {"general", "ice"};
+    case 3:
+        return {"general", "temple", "forest"};
+    case 4:
+        return {"general", "science"};
+    case 5:
+        return {"general", "space"};
+    default:
+        return {"general", "forest"};
     }
 }
 
@@ -92,7 +97,8 @@ void expectArtOfWorld(const std::string& mapText, int world, const std::string& 
     zarn::rendering::Render::defaultTileSize = 32;
     std::vector<std::string> problems;
     const auto art = zarn::rendering::Render::fullTmxBmp(
-        profile, [](const std::string& asset) { return BitmapData::loadPNG(DATA + "/tilesets/" + asset + ".png"); },
+        profile,
+        [](const std::string& asset) { return BitmapData::loadPNG(DATA + "/tilesets/" + asset + ".png"); },
         nullptr, &problems);
     EXPECT_NE(art, nullptr) << label;
     EXPECT_TRUE(problems.empty()) << label << ": " << (problems.empty() ? "" : problems.front());
@@ -105,11 +111,10 @@ void expectObjectGroupPlace(const std::string& mapText, int world, const std::st
     ASSERT_TRUE(document.load_string(mapText.c_str())) << label;
     std::vector<std::string> order;
     for (pugi::xml_node child : document.child("map").children())
-        if (std::string(child.name()) != "tileset" &&
-            (order.empty() || order.back() != child.name()))
+        if (std::string(child.name()) != "tileset" && (order.empty() || order.back() != child.name()))
             order.push_back(child.name());
-    const std::vector<std::string> expected =
-        world == 3 ? std::vector<std::string>{"objectgroup", "layer"} : std::vector<std::string>{"layer", "objectgroup"};
+    const std::vector<std::string> expected = world == 3 ? std::vector<std::string>{"objectgroup", "layer"}
+                                                         : std::vector<std::string>{"layer", "objectgroup"};
     EXPECT_EQ(order, expected) << label;
     for (pugi::xml_node child = document.child("map").first_child(); child; child = child.next_sibling()) {
         if (std::string(child.name()) != "tileset") {
@@ -162,8 +167,8 @@ std::string testMap() {
                                : c == 'P' ? "puffet.players.Player"
                                           : nullptr;
             if (!type) continue;
-            text << "<object id=\"" << id++ << "\" type=\"" << type << "\" x=\"" << x * 32 << "\" y=\"" << y * 32
-                 << "\" width=\"32\" height=\"32\"";
+            text << "<object id=\"" << id++ << "\" type=\"" << type << "\" x=\"" << x * 32 << "\" y=\""
+                 << y * 32 << "\" width=\"32\" height=\"32\"";
             if (c == 'B')
                 text << "><properties><property name=\"weight\" value=\"2\"/></properties></object>";
             else

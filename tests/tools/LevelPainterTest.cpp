@@ -2,7 +2,6 @@
 // edge, decorations keep off objects and the exit's way in, cores, ledges, pillars and runs lie where
 // they belong, and each role takes its items from the recipe columns that hold them.
 #include "levelpaint/Families.h"
-
 #include "zarn2D/TmxProfile.h"
 
 #include <filesystem>
@@ -194,8 +193,8 @@ TEST(LevelPainter, CoresLedgesPillarsAndRunsLieWhereTheyBelong) {
 // quietly plant fossils on the floors or craters under the ceilings, in any world.
 TEST(LevelPainter, EachRoleTakesItsItemsFromTheRecipeColumnsThatHoldThem) {
     std::map<std::string, std::map<std::string, std::string>> sections;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(QUENDLE_FIXTURE_DIR) / "../../assets/tiles")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUENDLE_FIXTURE_DIR) /
+                                                                 "../../assets/tiles")) {
         if (entry.path().extension() != ".tiles") continue;
         std::ifstream in(entry.path());
         ASSERT_TRUE(in) << entry.path();
@@ -229,22 +228,53 @@ TEST(LevelPainter, EachRoleTakesItsItemsFromTheRecipeColumnsThatHoldThem) {
         Allowed stones, fossils, roots, carvings, floor, clusters, ceiling;
     };
     const std::vector<Roles> worlds = {
-        {forestFamily(), {"rock", "pebble", "crack"}, {"fossil"}, {"root"}, {}, {"tuft", "flower"},
-         {"bush", "mushroom"}, {"vine", "root", "moss"}},
-        {levelpaint::frozenWoodsFamily(), {"crack", "pebble"}, {"crystal"}, {}, {"crack", "snowflake"},
-         {"crystal"}, {"pine", "bush"}, {"icicle", "lamp"}},
-        {levelpaint::desertFamily(), {"rock", "pebble", "crack"}, {"fossil"}, {}, {"glyph", "eye"},
-         {"vase", "torch"}, {"cactus", "bush", "tuft"}, {}},
-        {levelpaint::laboratoryFamily(), {"bolt", "vent"}, {}, {}, {"vent", "screen", "gauge", "warning"},
-         {"barrel"}, {}, {"lamp", "wire"}},
-        {levelpaint::spaceFamily(), {"crater", "crack"}, {"crystal"}, {}, {"crater"}, {"crystal"},
-         {"sucker"}, {"spore"}},
+        {forestFamily(),
+         {"rock", "pebble", "crack"},
+         {"fossil"},
+         {"root"},
+         {},
+         {"tuft", "flower"},
+         {"bush", "mushroom"},
+         {"vine", "root", "moss"}},
+        {levelpaint::frozenWoodsFamily(),
+         {"crack", "pebble"},
+         {"crystal"},
+         {},
+         {"crack", "snowflake"},
+         {"crystal"},
+         {"pine", "bush"},
+         {"icicle", "lamp"}},
+        {levelpaint::desertFamily(),
+         {"rock", "pebble", "crack"},
+         {"fossil"},
+         {},
+         {"glyph", "eye"},
+         {"vase", "torch"},
+         {"cactus", "bush", "tuft"},
+         {}},
+        {levelpaint::laboratoryFamily(),
+         {"bolt", "vent"},
+         {},
+         {},
+         {"vent", "screen", "gauge", "warning"},
+         {"barrel"},
+         {},
+         {"lamp", "wire"}},
+        {levelpaint::spaceFamily(),
+         {"crater", "crack"},
+         {"crystal"},
+         {},
+         {"crater"},
+         {"crystal"},
+         {"sucker"},
+         {"spore"}},
     };
     for (const Roles& world : worlds) {
         const levelpaint::Family& family = world.family;
         std::vector<std::pair<levelpaint::Items, Allowed>> roles = {
-            {family.stones, world.stones}, {family.fossils, world.fossils},   {family.roots, world.roots},
-            {family.carvings, world.carvings}, {family.floor, world.floor}, {family.ceiling, world.ceiling},
+            {family.stones, world.stones}, {family.fossils, world.fossils},
+            {family.roots, world.roots},   {family.carvings, world.carvings},
+            {family.floor, world.floor},   {family.ceiling, world.ceiling},
         };
         for (const levelpaint::Items& clump : family.clusters)
             roles.push_back({clump, world.clusters});

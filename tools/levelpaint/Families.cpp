@@ -59,18 +59,17 @@ Family desertFamily() {
     desert.runs = {square("temple_striped")};
     desert.stones = {"forest_bigstonedecals", {0, 1, 4, 5}}; // rock, pebble, crack, rock
     desert.fossils = {"forest_bigstonedecals", {3}};
-    desert.carvings = {"temple_decorations", {2, 4, 5}}; // glyphs and eyes
-    desert.floor = {"temple_decorations", {0, 0, 1}};    // vases, and now and then a torch
-    desert.clusters = {{"temple_decorations", {3, 6}},   // cacti
+    desert.carvings = {"temple_decorations", {2, 4, 5}};         // glyphs and eyes
+    desert.floor = {"temple_decorations", {0, 0, 1}};            // vases, and now and then a torch
+    desert.clusters = {{"temple_decorations", {3, 6}},           // cacti
                        {"forest_bushroomsmixed", {0, 2, 4, 6}}}; // an oasis's bushes and tufts
     // The desert's maps name the same tilesets whether their art uses them or not.
-    desert.alsoNamed = {wide("general_Clouds"),         square("general_Fills"),
-                        square("general_Shadows2"),     square("temple_bigstone"),
-                        square("temple_bricks"),        wide("temple_brokensmallbricks"),
-                        square("temple_colouredbricks"), square("temple_darkbricks"),
-                        square("temple_sandstone"),     square("temple_stones"),
-                        square("forest_grass"),         square("forest_mushrooms4"),
-                        square("forest_water")};
+    desert.alsoNamed = {
+        wide("general_Clouds"),          square("general_Fills"),     square("general_Shadows2"),
+        square("temple_bigstone"),       square("temple_bricks"),     wide("temple_brokensmallbricks"),
+        square("temple_colouredbricks"), square("temple_darkbricks"), square("temple_sandstone"),
+        square("temple_stones"),         square("forest_grass"),      square("forest_mushrooms4"),
+        square("forest_water")};
     desert.objectsFirst = true;
     return desert;
 }
@@ -84,10 +83,10 @@ Family laboratoryFamily() {
     lab.pillar = square("science_platform");
     lab.runs = {wide("science_pipeblue"), wide("science_pipegreen"), wide("science_pipered")};
     lab.stones = {"science_wall2Decals", {0, 1, 2, 5, 6}}; // bolts and vents
-    lab.carvings = {"science_wallDecals", {0, 2, 3, 5}};  // vents, screens, gauges, warnings
-    lab.floor = {"science_decorations", {0, 4}};          // drums, few
+    lab.carvings = {"science_wallDecals", {0, 2, 3, 5}};   // vents, screens, gauges, warnings
+    lab.floor = {"science_decorations", {0, 4}};           // drums, few
     lab.floorFifths = 1;
-    lab.ceiling = {"science_decorations", {2, 6}};        // lamps and cables
+    lab.ceiling = {"science_decorations", {2, 6}}; // lamps and cables
     return lab;
 }
 
@@ -98,10 +97,10 @@ Family spaceFamily() {
     space.core = wide("space_dirt4");
     space.ledge = square("space_slabs");
     space.runs = {square("space_glow"), square("space_glow2")};
-    space.stones = {"space_dirt1_impact1", {0, 2, 3, 4}}; // craters and cracks
-    space.fossils = {"space_dirt1_impact2", {2}};         // a crystal
-    space.carvings = {"space_dirt4_impact1", {0, 2, 4}};  // craters in the dark rock
-    space.floor = {"space_dirt1_impact2", {2, 4, 6}};     // crystals
+    space.stones = {"space_dirt1_impact1", {0, 2, 3, 4}};  // craters and cracks
+    space.fossils = {"space_dirt1_impact2", {2}};          // a crystal
+    space.carvings = {"space_dirt4_impact1", {0, 2, 4}};   // craters in the dark rock
+    space.floor = {"space_dirt1_impact2", {2, 4, 6}};      // crystals
     space.clusters = {{"space_tentaclesBits", {0, 3, 6}}}; // suckers
     space.ceiling = {"space_tentaclesBits", {2, 4}};       // spores
     return space;
@@ -112,11 +111,16 @@ Family familyForMap(const std::string& mapName) {
     if (mapName.rfind(prefix, 0) == 0 && mapName.size() > prefix.size() + 1 &&
         mapName[prefix.size() + 1] == '_')
         switch (mapName[prefix.size()]) {
-        case '2': return frozenWoodsFamily();
-        case '3': return desertFamily();
-        case '4': return laboratoryFamily();
-        case '5': return spaceFamily();
-        default: break;
+        case '2':
+            return frozenWoodsFamily();
+        case '3':
+            return desertFamily();
+        case '4':
+            return laboratoryFamily();
+        case '5':
+            return spaceFamily();
+        default:
+            break;
         }
     return forestFamily();
 }

@@ -2,8 +2,8 @@
 
 #include "common/BlobLayouts.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <pugixml.hpp>
 #include <sstream>
@@ -159,16 +159,17 @@ std::vector<bool> thinGround(const Grid& grid, bool across) {
     return thin;
 }
 
-// What lies in the ground: roots under the floors' surface, stones in deeper earth (in the skin, over
-// a core), now and then a fossil in the deepest; in a core, carvings instead of stones and fossils. A stone or carving never
-// lies right beside or under another find.
-std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<int>& depth, const Family& family,
-                                  Sheets& sheets) {
+// What lies in the skin's ground: roots under the floors' surface, stones in deeper earth (in the
+// skin, over a core), now and then a fossil in the deepest; in a core, carvings instead of stones and
+// fossils; nothing in ledges and pillars. A stone or carving never lies right beside or under another
+// find.
+std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<bool>& skin,
+                                  const std::vector<int>& depth, const Family& family, Sheets& sheets) {
     std::vector<uint32_t> layer(grid.size(), 0);
     for (int y = 0; y < grid.height; ++y)
         for (int x = 0; x < grid.width; ++x) {
             const size_t cell = grid.at(x, y);
-            if (!grid.ground[cell]) continue;
+            if (!skin[cell]) continue;
             const unsigned noise = cellNoise(x, y, 3);
             const bool belowSurface = grid.groundAt(x, y - 1) && grid.openAt(x, y - 2);
             const bool crowded = (x > 0 && layer[cell - 1]) || (y > 0 && layer[cell - size_t(grid.width)]);
@@ -297,8 +298,8 @@ Layers paintLayers(const Grid& grid, const Family& family, Sheets& sheets) {
 
     std::vector<bool> skin = grid.ground;
     Layers thin;
-    for (const auto& [sheet, across, name] : {std::tuple{&family.ledge, false, "Ledges"},
-                                              std::tuple{&family.pillar, true, "Pillars"}}) {
+    for (const auto& [sheet, across, name] :
+         {std::tuple{&family.ledge, false, "Ledges"}, std::tuple{&family.pillar, true, "Pillars"}}) {
         if (!has(*sheet)) continue;
         const std::vector<bool> cells = thinGround(grid, across);
         for (size_t i = 0; i < cells.size(); ++i)
@@ -313,12 +314,13 @@ Layers paintLayers(const Grid& grid, const Family& family, Sheets& sheets) {
             core[i] = grid.ground[i] && depth[i] >= CORE_DEPTH;
         layers.push_back({"Core", blobLayer(core, width, height, family.core, sheets)});
     }
-    layers.push_back({"Buried", buriedLayer(grid, depth, family, sheets)});
+    layers.push_back({"Buried", buriedLayer(grid, skin, depth, family, sheets)});
     for (size_t i = 0; i < std::size(SHADES); ++i) {
         std::vector<bool> shaded(grid.size());
         for (size_t cell = 0; cell < shaded.size(); ++cell)
             shaded[cell] = grid.ground[cell] && depth[cell] >= SHADES[i];
-        layers.push_back({"Shade " + std::to_string(i + 1), blobLayer(shaded, width, height, family.shade, sheets)});
+        layers.push_back(
+            {"Shade " + std::to_string(i + 1), blobLayer(shaded, width, height, family.shade, sheets)});
     }
     if (!family.runs.empty()) layers.push_back({"Runs", runsLayer(grid, depth, family, sheets)});
     layers.push_back({"Floor", floor});
@@ -342,7 +344,8 @@ int neighbourCode(const std::vector<bool>& ground, int width, int height, int x,
 }
 
 int groundTile(int code, unsigned variant, int columns) {
-    const std::string wanted = code == 255 ? "255" + std::string(1, char('a' + variant % 3)) : std::to_string(code);
+    const std::string wanted =
+        code == 255 ? "255" + std::string(1, char('a' + variant % 3)) : std::to_string(code);
     const auto find = [&](const auto& table) {
         int index = 0;
         for (const auto& row : table)

@@ -23,20 +23,20 @@ struct Items {
 // answers a neighbour code, in the 10 x 5 or the 7 x 7 layout of tools/common/BlobLayouts.h); the
 // items come from 7 x 7 scatter sheets. Roles with no sheet are not painted.
 struct Family {
-    Sheet ground;             // the skin of every wall, e.g. earth with its grass
-    Sheet shade;              // a soft shadow laid over deeper ground, twice over the deepest
-    Sheet core;               // what the deep ground is built of, laid over the skin
-    Sheet ledge;              // floors one tile thick with air above and below, instead of the skin
-    Sheet pillar;             // walls one tile wide with air left and right, instead of the skin
-    std::vector<Sheet> runs;  // straight runs through the deep ground (pipes, veins), a sheet each
-    Items stones;             // buried in deep earth
-    Items fossils;            // rare finds in the deepest earth
-    Items roots;              // hanging into the earth below a floor's surface
-    Items carvings;           // marks on the core, in place of stones and fossils
-    Items floor;              // small growth on floors
-    int floorFifths = 3;      // how many floor cells in five, outside the clumps, grow it
-    std::vector<Items> clusters; // bigger growth in clumps along floors, one sheet per clump
-    Items ceiling;            // hanging under ceilings
+    Sheet ground;                 // the skin of every wall, e.g. earth with its grass
+    Sheet shade;                  // a soft shadow laid over deeper ground, twice over the deepest
+    Sheet core;                   // what the deep ground is built of, laid over the skin
+    Sheet ledge;                  // floors one tile thick with air above and below, instead of the skin
+    Sheet pillar;                 // walls one tile wide with air left and right, instead of the skin
+    std::vector<Sheet> runs;      // straight runs through the deep ground (pipes, veins), a sheet each
+    Items stones;                 // buried in deep earth
+    Items fossils;                // rare finds in the deepest earth
+    Items roots;                  // hanging into the earth below a floor's surface
+    Items carvings;               // marks on the core, in place of stones and fossils
+    Items floor;                  // small growth on floors
+    int floorFifths = 3;          // how many floor cells in five, outside the clumps, grow it
+    std::vector<Items> clusters;  // bigger growth in clumps along floors, one sheet per clump
+    Items ceiling;                // hanging under ceilings
     std::vector<Sheet> alsoNamed; // tilesets the world's maps name though nothing is painted with them
     bool objectsFirst = false;    // the object group stands right after the tilesets, before the art
 };

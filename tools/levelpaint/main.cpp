@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            const levelpaint::Family family = levelpaint::familyForMap(std::filesystem::path(argv[i]).stem().string());
+            const levelpaint::Family family =
+                levelpaint::familyForMap(std::filesystem::path(argv[i]).stem().string());
             const std::string painted = levelpaint::paintMap(text.str(), family);
             std::ofstream(argv[i], std::ios::binary) << painted;
         } catch (const std::exception& e) {
