@@ -246,7 +246,7 @@ TEST(LevelPainter, EachRoleTakesItsItemsFromTheRecipeColumnsThatHoldThem) {
          {"icicle", "lamp"}},
         {levelpaint::desertFamily(),
          {"rock", "pebble", "crack"},
-         {"fossil"},
+         {},
          {},
          {"glyph", "eye"},
          {"vase", "torch"},

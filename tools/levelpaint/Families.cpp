@@ -57,8 +57,7 @@ Family desertFamily() {
     desert.ledge = square("temple_slabs");
     desert.pillar = square("temple_columns");
     desert.runs = {square("temple_striped")};
-    desert.stones = {"forest_bigstonedecals", {0, 1, 4, 5}}; // rock, pebble, crack, rock
-    desert.fossils = {"forest_bigstonedecals", {3}};
+    desert.stones = {"forest_bigstonedecals", {0, 1, 4, 5}};     // rock, pebble, crack, rock
     desert.carvings = {"temple_decorations", {2, 4, 5}};         // glyphs and eyes
     desert.floor = {"temple_decorations", {0, 0, 1}};            // vases, and now and then a torch
     desert.clusters = {{"temple_decorations", {3, 6}},           // cacti

@@ -159,10 +159,9 @@ std::vector<bool> thinGround(const Grid& grid, bool across) {
     return thin;
 }
 
-// What lies in the skin's ground: roots under the floors' surface, stones in deeper earth (in the
-// skin, over a core), now and then a fossil in the deepest; in a core, carvings instead of stones and
-// fossils; nothing in ledges and pillars. A stone or carving never lies right beside or under another
-// find.
+// What lies in the ground: roots under the floors' surface, stones in deeper earth (in the skin, over
+// a core), now and then a fossil in the deepest; in a core, carvings instead of stones; nothing in
+// ledges and pillars. A stone or carving never lies right beside or under another find.
 std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<bool>& skin,
                                   const std::vector<int>& depth, const Family& family, Sheets& sheets) {
     std::vector<uint32_t> layer(grid.size(), 0);
@@ -178,12 +177,12 @@ std::vector<uint32_t> buriedLayer(const Grid& grid, const std::vector<bool>& ski
             const bool stony = has(family.core) ? grid.groundAt(x, y - 1) : depth[cell] >= DEEP;
             if (belowSurface && has(family.roots) && noise % 5 < 2)
                 layer[cell] = sheets.item(family.roots, noise >> 4);
+            else if (depth[cell] >= DEEPEST && has(family.fossils) && noise % 37 == 0)
+                layer[cell] = sheets.item(family.fossils, noise >> 6);
             else if (inCore) {
                 if (has(family.carvings) && !crowded && noise % 6 == 0)
                     layer[cell] = sheets.item(family.carvings, noise >> 4);
-            } else if (depth[cell] >= DEEPEST && has(family.fossils) && noise % 37 == 0)
-                layer[cell] = sheets.item(family.fossils, noise >> 6);
-            else if (stony && has(family.stones) && !crowded && noise % 5 == 0)
+            } else if (stony && has(family.stones) && !crowded && noise % 5 == 0)
                 layer[cell] = sheets.item(family.stones, noise >> 4);
         }
     return layer;

@@ -32,7 +32,7 @@ struct Family {
     Items stones;                 // buried in deep earth
     Items fossils;                // rare finds in the deepest earth
     Items roots;                  // hanging into the earth below a floor's surface
-    Items carvings;               // marks on the core, in place of stones and fossils
+    Items carvings;               // marks on the core, in place of stones
     Items floor;                  // small growth on floors
     int floorFifths = 3;          // how many floor cells in five, outside the clumps, grow it
     std::vector<Items> clusters;  // bigger growth in clumps along floors, one sheet per clump
