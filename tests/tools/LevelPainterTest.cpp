@@ -139,9 +139,10 @@ TEST(LevelPainter, DecorationsKeepOffObjectsAndTheExitsWayIn) {
     EXPECT_GT(ceilings, 5);
 }
 
-// Ledges (one tile thick, air above and below) and pillars (one tile wide, air left and right) take
-// their own sheets instead of the skin; the core covers the ground from two steps deep; runs go
-// straight along rows of the core and never lie right under one another.
+// Ledges (one tile thick, air above and below) and pillars (one tile wide, air left and right), two
+// tiles long or more, take their own sheets instead of the skin, a lone block keeps the skin; the core covers
+// the ground from two steps deep; runs go straight along rows of the core and never lie right under one
+// another.
 TEST(LevelPainter, CoresLedgesPillarsAndRunsLieWhereTheyBelong) {
     std::vector<std::string> rows = {
         "##############################", //
@@ -150,7 +151,7 @@ TEST(LevelPainter, CoresLedgesPillarsAndRunsLieWhereTheyBelong) {
         "#............................#", //
         "#.####.......................#", //
         "#......#.....................#", //
-        "#......#.....................#", //
+        "#......#....#................#", //
         "#............................#", //
     };
     rows.insert(rows.end(), 12, std::string(30, '#'));

@@ -59,7 +59,7 @@ Family desertFamily() {
     desert.runs = {square("temple_striped")};
     desert.stones = {"forest_bigstonedecals", {0, 1, 4, 5}};     // rock, pebble, crack, rock
     desert.carvings = {"temple_decorations", {2, 4, 5}};         // glyphs and eyes
-    desert.floor = {"temple_decorations", {0, 0, 1}};            // vases, and now and then a torch
+    desert.floor = {"temple_decorations", {0, 0, 0, 1}};         // vases, and now and then a torch
     desert.clusters = {{"temple_decorations", {3, 6}},           // cacti
                        {"forest_bushroomsmixed", {0, 2, 4, 6}}}; // an oasis's bushes and tufts
     // The desert's maps name the same tilesets whether their art uses them or not.

@@ -146,16 +146,20 @@ std::vector<uint32_t> blobLayer(const std::vector<bool>& mask, int width, int he
     return layer;
 }
 
-// Ground one tile thick between open cells: with air above and below (`across` false: a ledge), or
-// left and right and not a ledge (`across` true: a pillar).
+// Ground one tile thick between open cells, in runs of two or more (a lone block stays ground): with
+// air above and below along a row (`across` false: a ledge), or left and right down a column and not a
+// ledge (`across` true: a pillar).
 std::vector<bool> thinGround(const Grid& grid, bool across) {
+    const auto thinAt = [&](int x, int y) {
+        const bool ledge = grid.openAt(x, y - 1) && grid.openAt(x, y + 1);
+        const bool pillar = grid.openAt(x - 1, y) && grid.openAt(x + 1, y);
+        return grid.groundAt(x, y) && (across ? pillar && !ledge : ledge);
+    };
     std::vector<bool> thin(grid.size(), false);
     for (int y = 0; y < grid.height; ++y)
-        for (int x = 0; x < grid.width; ++x) {
-            const bool ledge = grid.openAt(x, y - 1) && grid.openAt(x, y + 1);
-            const bool pillar = grid.openAt(x - 1, y) && grid.openAt(x + 1, y);
-            thin[grid.at(x, y)] = grid.groundAt(x, y) && (across ? pillar && !ledge : ledge);
-        }
+        for (int x = 0; x < grid.width; ++x)
+            thin[grid.at(x, y)] = thinAt(x, y) && (across ? thinAt(x, y - 1) || thinAt(x, y + 1)
+                                                          : thinAt(x - 1, y) || thinAt(x + 1, y));
     return thin;
 }
 
