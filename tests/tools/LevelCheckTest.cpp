@@ -85,10 +85,11 @@ TEST(LevelPaint, GroundTilesAnswerTheirNeighbours) {
 // A map committed unpainted (no tile layer) is painted at merge time; every painted one must be as its
 // world's family paints it.
 TEST(LevelPaint, RepaintingAPaintedMapChangesNothing) {
-    for (const LevelFile& level : builtin_levels::all())
-        if (level.text.find("<layer") != std::string::npos)
-            EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::familyForMap(level.name)), level.text)
-                << level.name << " is not as the painter paints it: run levelpaint on it";
+    for (const LevelFile& level : builtin_levels::all()) {
+        if (level.text.find("<layer") == std::string::npos) continue;
+        EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::familyForMap(level.name)), level.text)
+            << level.name << " is not as the painter paints it: run levelpaint on it";
+    }
 }
 
 // One case per built-in level, so the levels are checked side by side.
