@@ -40,6 +40,13 @@ protected:
     std::vector<std::string> opened;
 };
 
+TEST_F(SocialTest, TheRateRequestShowsAtItsSixCountsOfLevelEndsOnly) {
+    std::vector<int> shown;
+    for (Social::levelsCompleted = 0; Social::levelsCompleted <= 120; ++Social::levelsCompleted)
+        if (Social::shouldShowRateRequest()) shown.push_back(Social::levelsCompleted);
+    EXPECT_EQ(shown, (std::vector<int>{5, 10, 25, 45, 55, 85}));
+}
+
 TEST_F(SocialTest, AnyTrueValueUnderTheRatingKeyStopsTheRequestForTheRestOfTheRun) {
     struct Case {
         SaveFile::Value stored;

@@ -58,7 +58,6 @@ protected:
         Config::unlockAll = false;
         Config::demoMode = false;
         Achievements::steamInstance = nullptr;
-        Social::levelsCompleted = 0;
         HeadlessGame::TearDown();
     }
 

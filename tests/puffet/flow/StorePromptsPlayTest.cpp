@@ -39,8 +39,6 @@ protected:
     void TearDown() override {
         platform::LinkOpener::recordInstead(nullptr);
         Achievements::steamInstance = nullptr;
-        Social::levelsCompleted = 0;
-        Social::didRate = false;
         HeadlessGame::TearDown();
     }
     // A level of world 1 shown and its end panel opened over it, as a win opens it.
