@@ -4,6 +4,7 @@
 #include "platform/LinkOpener.h"
 #include "puffet/Config.h"
 #include "puffet/SaveKeyScheme.h"
+#include "puffet/SettingsKeys.h"
 
 #include <algorithm>
 #include <variant>
@@ -28,7 +29,7 @@ bool holdsTrue(const std::optional<SaveFile::Value>& value) {
 } // namespace
 
 bool Social::shouldShowRateRequest() {
-    if (holdsTrue(SaveFile::read(DID_RATE_KEY))) didRate = true;
+    if (holdsTrue(SaveFile::read(SettingsKeys::DID_RATE_GAME))) didRate = true;
     const bool atACount = std::find(RATE_REQUEST_COUNTS.begin(), RATE_REQUEST_COUNTS.end(),
                                     levelsCompleted) != RATE_REQUEST_COUNTS.end();
     return atACount && !didRate;
@@ -60,7 +61,7 @@ void Social::rate_steam() {
 
 void Social::_openRating(const std::string& url) {
     platform::LinkOpener::open(url);
-    SaveFile::write(DID_RATE_KEY, true);
+    SaveFile::write(SettingsKeys::DID_RATE_GAME, true); // the request is not shown again
 }
 
 std::string Social::getTweetText() {

@@ -13,11 +13,9 @@ class Social {
 public:
     // Level-end panels opened in this run; the controller counts one as it opens each. Never stored.
     static inline int32_t levelsCompleted = 0;
-    // The store said the player has rated; holds for the rest of the run.
+    // The save says the player has rated; holds for the rest of the run.
     static inline bool didRate = false;
 
-    // The save key of a rating, written when the player opens a rating page.
-    static constexpr const char* DID_RATE_KEY = "didRateGame";
     // The level-end counts at which the rate request shows.
     static constexpr std::array<int32_t, 6> RATE_REQUEST_COUNTS = {5, 10, 25, 45, 55, 85};
 
@@ -39,7 +37,8 @@ public:
     static bool shouldShowRateRequest();
     static bool shouldShowShareRequest() { return false; }
     static std::string getRateText();
-    // Opens the rating page of the platform.
+    // Each opens a rating page (rate: the platform's own) and saves that the player has rated, so the
+    // request does not come back.
     static void rate();
     static void rate_android();
     static void rate_ios();
