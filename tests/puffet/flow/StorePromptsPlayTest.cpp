@@ -92,6 +92,8 @@ TEST_F(StorePromptsPlayTest, ARealWinCountsTowardsTheRequestAndARatingStoredEarl
     ASSERT_NE(panel<LevelEnd>(), nullptr) << "the recorded solution wins";
     EXPECT_EQ(Social::levelsCompleted, 5);
     EXPECT_EQ(panel<LevelEnd>()->displayMode, "rate");
+    runtime.advance(1000);
+    EXPECT_TRUE(runtime.renderToPNG(framePath("store_prompts", "rate_request_after_a_win")));
 
     Social::levelsCompleted = 9;
     SaveFile::write("didRateGame", true); // rated in an earlier run
