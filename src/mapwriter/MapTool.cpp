@@ -312,7 +312,7 @@ void MapTool::removeRender() {
     if (stage->display->parent) stage->display->parent->removeChild(*stage->display);
     currentRender = nullptr;
     EventManager::clear();
-    controller->setStatus("Editing.");
+    controller->setStatus("Test run ended: editing.");
 }
 
 } // namespace zarn::mapwriter
