@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace zarn::mapwriter {
@@ -113,14 +114,31 @@ void MapTool::loadTexture() {
     if (const auto path = _host.openFile(TEXTURE_FILES)) loadTextureFile(*path);
 }
 
-bool MapTool::loadImageFile(const std::string& path) {
+std::shared_ptr<platform::BitmapData> MapTool::_readImage(const std::string& path) {
     fileChosen(path);
     const auto bytes = platform::WholeFile::read(path);
-    const auto image = bytes ? decodeImage(*bytes) : nullptr;
-    if (!image) {
-        _fail(fileName(path) + " is not an image that can be read.");
+    auto image = bytes ? decodeImage(*bytes) : nullptr;
+    if (!image) _fail(fileName(path) + " is not an image that can be read.");
+    return image;
+}
+
+bool MapTool::_readDocument(const std::string& path,
+                            const std::function<std::string(const std::string&)>& load) {
+    fileChosen(path);
+    const auto text = platform::WholeFile::read(path);
+    try {
+        if (!text) throw LevelDataError("the file cannot be read");
+        controller->setStatus(load(*text));
+        return true;
+    } catch (const std::exception& error) {
+        _fail(fileName(path) + " cannot be loaded: " + error.what());
         return false;
     }
+}
+
+bool MapTool::loadImageFile(const std::string& path) {
+    const auto image = _readImage(path);
+    if (!image) return false;
     auto& reference = MapControlInput::loader;
     if (reference && reference->parent) reference->parent->removeChild(*reference);
     reference = std::make_shared<platform::Bitmap>(image);
@@ -137,13 +155,10 @@ std::shared_ptr<platform::Bitmap> MapTool::_mapBackground(const TmxProfile& map)
 }
 
 bool MapTool::loadMapFile(const std::string& path) {
-    fileChosen(path);
-    const auto text = platform::WholeFile::read(path);
-    try {
-        if (!text) throw LevelDataError("the file cannot be read");
-        const TmxProfile map = TmxProfile::parse(*text);
+    return _readDocument(path, [&](const std::string& text) {
+        const TmxProfile map = TmxProfile::parse(text);
         auto parsed = std::make_unique<pugi::xml_document>();
-        if (!parsed->load_string(text->c_str())) throw LevelDataError("the file is not an XML document");
+        if (!parsed->load_string(text.c_str())) throw LevelDataError("the file is not an XML document");
         const Z2dDocument document = MapWriter::TMX_to_Z2D(map);
         if (_mapPicture && _mapPicture->parent) _mapPicture->parent->removeChild(*_mapPicture);
         _mapPicture = _mapBackground(map);
@@ -156,43 +171,25 @@ bool MapTool::loadMapFile(const std::string& path) {
         grid->drawFromXML(document);
         showDocumentBase();
         _boundsInTiles = true;
-        controller->setStatus("Loaded " + fileName(path) + ": " + std::to_string(document.objects.size()) +
-                              " objects.");
-        return true;
-    } catch (const std::exception& error) {
-        _fail(fileName(path) + " cannot be loaded: " + error.what());
-        return false;
-    }
+        return "Loaded " + fileName(path) + ": " + std::to_string(document.objects.size()) + " objects.";
+    });
 }
 
 bool MapTool::loadZ2DFile(const std::string& path) {
-    fileChosen(path);
-    const auto text = platform::WholeFile::read(path);
-    try {
-        if (!text) throw LevelDataError("the file cannot be read");
-        const Z2dDocument document = Z2dDocument::parse(*text);
+    return _readDocument(path, [&](const std::string& text) {
+        const Z2dDocument document = Z2dDocument::parse(text);
         grid->drawFromXML(document);
         showDocumentBase();
         // A document's bounds are read as its writer wrote them: a loaded map's in tiles, the grid's in
         // pixels.
         _boundsInTiles = false;
-        controller->setStatus("Added " + std::to_string(document.objects.size()) + " objects from " +
-                              fileName(path) + ".");
-        return true;
-    } catch (const std::exception& error) {
-        _fail(fileName(path) + " cannot be loaded: " + error.what());
-        return false;
-    }
+        return "Added " + std::to_string(document.objects.size()) + " objects from " + fileName(path) + ".";
+    });
 }
 
 bool MapTool::loadTextureFile(const std::string& path) {
-    fileChosen(path);
-    const auto bytes = platform::WholeFile::read(path);
-    const auto image = bytes ? decodeImage(*bytes) : nullptr;
-    if (!image) {
-        _fail(fileName(path) + " is not an image that can be read.");
-        return false;
-    }
+    const auto image = _readImage(path);
+    if (!image) return false;
     mapBmp = std::make_shared<platform::Bitmap>(image);
     controller->setStatus("Maps are drawn with " + fileName(path) + ".");
     return true;

@@ -9,6 +9,7 @@
 #include "zarn2D/ZarnStage.h"
 #include "zarn2D/rendering/Render.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,10 @@ public:
     platform::Rectangle renderBounds() const;
 
 private:
+    // The file's image, or nullptr with the reason in the status line.
+    std::shared_ptr<platform::BitmapData> _readImage(const std::string& path);
+    // Reads the file and hands its text to `load`, which returns the status line or throws.
+    bool _readDocument(const std::string& path, const std::function<std::string(const std::string&)>& load);
     bool _save(const std::string& path, const std::string& contents, const std::string& what);
     void _fail(const std::string& message);
     std::shared_ptr<platform::Bitmap> _mapBackground(const TmxProfile& map) const;
