@@ -1,5 +1,6 @@
 #include "mapwriter/MapToolGrid.h"
 
+#include "mapwriter/MapControlInput.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/ToolList.h"
 
@@ -38,6 +39,12 @@ uint32_t MapToolGrid::colorFor(const std::string& type) const {
         for (const MapItem& item : classlist->entries())
             if (item.data2 == type) colour = item.data3;
     return colour;
+}
+
+void MapToolGrid::delAll() {
+    if (const auto& reference = MapControlInput::loader; reference && reference->parent)
+        reference->parent->removeChild(*reference);
+    MapGrid::delAll();
 }
 
 } // namespace zarn::mapwriter

@@ -24,6 +24,8 @@ public:
     void writeRect() override;
     void updateXML() override;
     uint32_t colorFor(const std::string& type) const override;
+    // Takes the reference image away with the objects; a loaded map's art stays.
+    void delAll() override;
 };
 
 } // namespace zarn::mapwriter

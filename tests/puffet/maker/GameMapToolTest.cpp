@@ -231,6 +231,23 @@ TEST_F(GameMapToolTest, SavesALevelDocumentAMapAndAClassThatLoadBackIdentically)
     EXPECT_EQ(fieldText(false), "a");
 }
 
+TEST_F(GameMapToolTest, ClearTakesTheReferenceImageAndTheObjectsAndKeepsTheLoadedMap) {
+    loadLevel1();
+    host->answers = {(std::filesystem::path(QUENDLE_DATA_DIR) / "tilesets" / "forest_dirt_32.png").string()};
+    press(0, "Load IMG");
+    const auto& reference = zarn::mapwriter::MapControlInput::loader;
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->parent, tool->mapStage.get());
+    EXPECT_EQ(tool->mapStage->getChildIndex(*reference), 0) << "the image lies under the map and the grid";
+    EXPECT_EQ(reference->scaleX, MapWriter::_scale);
+
+    press(1, "Clear");
+    EXPECT_FALSE(reference->parent);
+    EXPECT_TRUE(MapWriter::stageXML.objects.empty());
+    const zarn::TmxProfile saved = zarn::TmxProfile::parse(MapWriter::stageTMX());
+    EXPECT_FALSE(saved.layers.empty()) << "the loaded map's art is still saved";
+}
+
 TEST_F(GameMapToolTest, TestRunsTheLevelInEveryStageClassByName) {
     loadLevel1();
     for (const auto& [name, make] : puffet::StageClasses::table()) {
