@@ -11,6 +11,7 @@
 namespace puffet::maker {
 
 GameMapToolHost::GameMapToolHost(platform::Runtime& runtime) : _runtime(runtime) {
+    PuffetKeyController::core = this;
     PuffetKeyController::reset();
     _keyDown = runtime.keyboard.keyDown.add(
         {}, [](const platform::KeyEvent& e) { PuffetKeyController::_keyDown(e); });
@@ -21,6 +22,7 @@ GameMapToolHost::GameMapToolHost(platform::Runtime& runtime) : _runtime(runtime)
 GameMapToolHost::~GameMapToolHost() {
     _runtime.keyboard.keyDown.remove(_keyDown);
     _runtime.keyboard.keyUp.remove(_keyUp);
+    if (PuffetKeyController::core == this) PuffetKeyController::core = nullptr;
     PuffetKeyController::reset();
 }
 
@@ -51,12 +53,40 @@ std::optional<std::string> GameMapToolHost::saveFile(const std::string& suggeste
 }
 
 std::shared_ptr<zarn::ZarnStage> GameMapToolHost::makeStage(const std::string& qualifiedName) {
-    return StageClasses::make(qualifiedName, Assets::levelObjects);
+    auto stage = StageClasses::make(qualifiedName, Assets::levelObjects);
+    _made = stage;
+    return stage;
+}
+
+PuffetStage* GameMapToolHost::_levelStage() const {
+    const auto stage = _made.lock();
+    auto* level = dynamic_cast<PuffetStage*>(stage.get());
+    return level && !level->ended() ? level : nullptr;
+}
+
+bool GameMapToolHost::levelStagePaused() const {
+    const PuffetStage* level = _levelStage();
+    return level && level->paused;
+}
+
+bool GameMapToolHost::levelStagePlayingIn() const {
+    const PuffetStage* level = _levelStage();
+    return level && level->isPlayingIn;
+}
+
+void GameMapToolHost::loadState() {
+    if (PuffetStage* level = _levelStage()) level->loadState();
+}
+
+void GameMapToolHost::allowDoor() {
+    if (PuffetStage* level = _levelStage()) level->allowDoor();
 }
 
 void GameMapToolHost::startStage(zarn::ZarnStage& stage) {
     if (auto* level = dynamic_cast<PuffetStage*>(&stage)) {
         level->startLevel();
+        // The tool shows the level as it stands, with no level container to play it in.
+        level->onPlayInComplete();
         level->resume();
     } else {
         stage.resume();

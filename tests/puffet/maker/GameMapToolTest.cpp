@@ -8,6 +8,8 @@
 #include "puffet/base/PuffetStage.h"
 #include "puffet/base/StageClasses.h"
 #include "puffet/maker/GameMapToolHost.h"
+#include "support/LevelPlayHost.h"
+#include "support/RecordedSolution.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/events/EventManager.h"
 
@@ -286,6 +288,26 @@ TEST_F(GameMapToolTest, TheCharacterPlaysInAGameStage) {
     EXPECT_NE((platform::Point{stage->cameraTarget->x(), stage->cameraTarget->y()}), start);
     press(1, "Render");
     EXPECT_NE(tool->currentRender.get(), stage) << "a second Render starts a fresh run";
+}
+
+TEST_F(GameMapToolTest, ThePlayedSolutionTakesTheCharacterIntoTheExitAndEscapeReturnsToEditing) {
+    loadLevel1();
+    setBaseClass("puffet.base.PuffetStage");
+    press(1, "Render");
+    auto* stage = dynamic_cast<puffet::PuffetStage*>(tool->currentRender.get());
+    ASSERT_TRUE(stage);
+    const auto exit = std::find_if(stage->objArray.begin(), stage->objArray.end(),
+                                   [](const auto& body) { return body->hasRef("exit"); });
+    ASSERT_NE(exit, stage->objArray.end());
+    const std::shared_ptr<zarn::ZarnObj> door = *exit;
+    runtime.advance(1000);
+    pressRecordedSolution(runtime, "world1_level01");
+    // Without the game around it the win hands nothing on: the exit takes the character and is gone.
+    EXPECT_TRUE(stepUntil(
+        runtime, [&] { return door->display->alpha == 0; }, 10000));
+    key(ESCAPE);
+    EXPECT_FALSE(tool->currentRender);
+    EXPECT_EQ(MapWriter::stageXML.objects.size(), 21u) << "the edited level is untouched by its run";
 }
 
 TEST_F(GameMapToolTest, WithoutAMapTheBoundsAreTheGridsExtentInPixels) {
