@@ -3,7 +3,7 @@
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/LevelSearch.h"
 #include "levelcheck/PlaybackRecording.h"
-#include "levelpaint/LevelPainter.h"
+#include "levelpaint/Families.h"
 #include "puffet/Config.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "support/AsciiMap.h"
@@ -82,10 +82,14 @@ TEST(LevelPaint, GroundTilesAnswerTheirNeighbours) {
     EXPECT_EQ(levelpaint::groundTile(255, 2), 41);
 }
 
+// A map committed unpainted (no tile layer) is painted at merge time; every painted one must be as its
+// world's family paints it.
 TEST(LevelPaint, RepaintingAPaintedMapChangesNothing) {
-    for (const LevelFile& level : builtin_levels::all())
-        EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::forestFamily()), level.text)
+    for (const LevelFile& level : builtin_levels::all()) {
+        if (level.text.find("<layer") == std::string::npos) continue;
+        EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::familyForMap(level.name)), level.text)
             << level.name << " is not as the painter paints it: run levelpaint on it";
+    }
 }
 
 // One case per built-in level, so the levels are checked side by side.
