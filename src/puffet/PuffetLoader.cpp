@@ -7,6 +7,10 @@
 
 namespace puffet {
 
+void PuffetLoader::browse_map() {
+    if (const auto file = platform::FileDialog::open(map_filter)) selected_map(*file);
+}
+
 void PuffetLoader::selected_map(const std::filesystem::path& file) {
     if (const auto contents = platform::WholeFile::read(file))
         complete_map(file.filename().string(), *contents);

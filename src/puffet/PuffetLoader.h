@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDialog.h"
+
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,13 @@ class PuffetCore;
 class PuffetLoader {
 public:
     explicit PuffetLoader(PuffetCore& core) : _core(core) {}
+
+    // The files the player may pick.
+    static inline const platform::FileDialog::Filter map_filter{"TileMap or Zarn2D Files (*.tmx, *.z2d)",
+                                                                "*.tmx;*.z2d"};
+
+    // The desktop's file chooser; the picked file is played as `selected_map` plays it.
+    void browse_map();
 
     // Reads the chosen file; a file that cannot be read changes nothing.
     void selected_map(const std::filesystem::path& file);
