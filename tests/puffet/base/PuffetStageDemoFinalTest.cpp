@@ -13,11 +13,6 @@ namespace {
 
 using namespace test;
 
-LevelPlayHost::StageMaker finalStage() {
-    return
-        [](const LevelObjectRegistry& registry) { return std::make_shared<PuffetStageDemoFinal>(registry); };
-}
-
 // The character slides into its partner on the final stage: both vanish, the hug plays over the
 // character's place for 1.1 s and stays on its last frame, the level counts as won, and the scene
 // zooms out to 0.3 over ten seconds, fading from the sixth, with the world's background; no panel
@@ -25,7 +20,7 @@ LevelPlayHost::StageMaker finalStage() {
 TEST(PuffetStageDemoFinal, TheMeetingPlaysTheHugAndTheTenSecondZoom) {
     const auto background = std::make_shared<platform::Bitmap>();
     Assets::background = background;
-    PartnerLevel level({"#######", "#P...R#", "#######"}, 0, finalStage());
+    PartnerLevel level({"#######", "#P...R#", "#######"}, 0, stageNamed("puffet.base.PuffetStageDemoFinal"));
     ASSERT_TRUE(level.playedIn);
     auto* stage = dynamic_cast<PuffetStageDemoFinal*>(level.host.stage.get());
     ASSERT_TRUE(stage);

@@ -54,9 +54,8 @@ protected:
 // The partner stands in its teal frame; after the meeting the hug's last frame fills the two tiles
 // round the character's place.
 TEST_F(PartnerFrames, ThePartnerAndTheHugAreDrawn) {
-    PartnerLevel level({"########", "#P....R#", "########"}, 0, [](const LevelObjectRegistry& registry) {
-        return std::make_shared<PuffetStageDemoFinal>(registry);
-    });
+    PartnerLevel level({"########", "#P....R#", "########"}, 0,
+                       stageNamed("puffet.base.PuffetStageDemoFinal"));
     ASSERT_TRUE(level.playedIn);
     const auto standing = shoot(level.host, 8, 3, "partner-frame.png");
     ASSERT_TRUE(standing);

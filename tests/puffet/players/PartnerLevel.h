@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "puffet/base/StageClasses.h"
 #include "puffet/players/Player.h"
 #include "puffet/players/PlayerReversed.h"
 #include "support/AsciiMap.h"
@@ -21,6 +22,13 @@ constexpr double T = 32;
 const std::map<char, std::string> LEGEND = {
     {'#', "puffet.blocks.Wall"},  {'P', "puffet.players.Player"}, {'R', "puffet.players.PlayerReversed"},
     {'*', "puffet.puzzles.Star"}, {'E', "puffet.puzzles.Exit"},   {'x', "puffet.blocks.SpikesUp"}};
+
+// Levels built on the stage class of that qualified name, as the map tool builds them.
+inline LevelPlayHost::StageMaker stageNamed(const std::string& qualifiedName) {
+    return [qualifiedName](const LevelObjectRegistry& registry) {
+        return std::dynamic_pointer_cast<PuffetStage>(StageClasses::make(qualifiedName, registry));
+    };
+}
 
 // A level with the character and one partner, built headless and played in.
 struct PartnerLevel {

@@ -3,7 +3,6 @@
 #include "PartnerLevel.h"
 #include "platform/Runtime.h"
 #include "puffet/base/PuffetKeyController.h"
-#include "puffet/base/PuffetStageDemoFinal.h"
 #include "puffet/players/Player.h"
 #include "puffet/players/PuffetReversed.h"
 #include "puffet/players/VavizReversed.h"
@@ -173,10 +172,7 @@ TEST_F(PlayerReversedTest, DiesOnSpikesAndTheLevelRestartsOnce) {
     for (bool onFinalStage : {false, true}) {
         SCOPED_TRACE(onFinalStage ? "final stage" : "ordinary stage");
         play(rows, 0,
-             onFinalStage ? LevelPlayHost::StageMaker([](const LevelObjectRegistry& registry) {
-                 return std::make_shared<PuffetStageDemoFinal>(registry);
-             })
-                          : LevelPlayHost::StageMaker{});
+             stageNamed(onFinalStage ? "puffet.base.PuffetStageDemoFinal" : "puffet.base.PuffetStage"));
         hold({RIGHT});
         std::vector<std::string> frames;
         ASSERT_TRUE(stepUntil(level->runtime, [&] {
