@@ -46,7 +46,7 @@ void MapGrid::drawGridWith(const GridLook& look) {
     const double w = _tilesWide * _tileWidthScaled, h = _tilesHigh * _tileHeightScaled;
     graphics.clear();
     if (look.border) graphics.lineStyle(1, *look.border);
-    graphics.beginFill(look.fill);
+    graphics.beginFill(look.fill, look.fillAlpha);
     graphics.drawRect(0, 0, w, h);
     graphics.endFill();
     for (int row = 1; row < _tilesHigh; ++row) {

@@ -59,6 +59,7 @@ public:
         uint32_t fill;
         std::optional<uint32_t> border;
         uint32_t row, rowFourth, column, columnFourth;
+        double fillAlpha = 1;
     };
     void drawGridWith(const GridLook& look);
     virtual void _md(platform::MouseEvent& event);

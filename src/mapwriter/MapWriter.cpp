@@ -18,6 +18,9 @@ std::unique_ptr<pugi::xml_document> MapWriter::loadedTMX;
 int MapWriter::_tilesWide = 160, MapWriter::_tilesHigh = 160;
 int MapWriter::_tileWidth = 32, MapWriter::_tileHeight = 32;
 double MapWriter::_scale = 0.5;
+std::vector<MapItem> MapWriter::items;
+std::shared_ptr<platform::BitmapData> MapWriter::mapImage;
+MapTool* MapWriter::instance = nullptr;
 
 namespace {
 
@@ -27,25 +30,9 @@ void setAttribute(pugi::xml_node& node, const char* name, const std::string& val
     attribute.set_value(value.c_str());
 }
 
-// "puffet.base.PuffetStage": identifiers joined by dots, nothing else.
-bool isQualifiedName(const std::string& text) {
-    bool atStart = true;
-    for (const char c : text) {
-        if (c == '.') {
-            if (atStart) return false;
-            atStart = true;
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
-                   (!atStart && std::isdigit(static_cast<unsigned char>(c)))) {
-            atStart = false;
-        } else {
-            return false;
-        }
-    }
-    return !atStart;
-}
-
 // Level data names engine classes by their original package; the code has them in zarn2D/.
 constexpr const char* ENGINE_PACKAGE = "net.kelvorn.zarn2D.";
+constexpr const char* GAME_BASE_PACKAGE = "puffet.base.";
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -135,6 +122,22 @@ std::string MapWriter::stageTMX() {
     return text.str();
 }
 
+bool MapWriter::isQualifiedName(const std::string& text) {
+    bool atStart = true;
+    for (const char c : text) {
+        if (c == '.') {
+            if (atStart) return false;
+            atStart = true;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+                   (!atStart && std::isdigit(static_cast<unsigned char>(c)))) {
+            atStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !atStart;
+}
+
 std::string MapWriter::stageClassSource() {
     for (const std::string* name : {&metaXML.ref, &metaXML.base}) {
         if (!isQualifiedName(*name)) {
@@ -146,6 +149,9 @@ std::string MapWriter::stageClassSource() {
     if (base.starts_with(ENGINE_PACKAGE)) base = "zarn2D." + base.substr(std::string(ENGINE_PACKAGE).size());
     const std::string baseHeader = replaceAll(base, ".", "/") + ".h";
     if (base.starts_with("zarn2D.")) base = "zarn." + base.substr(std::string("zarn2D.").size());
+    // The game's base classes sit in its own namespace, not in one of their folder.
+    if (base.starts_with(GAME_BASE_PACKAGE))
+        base = "puffet." + base.substr(std::string(GAME_BASE_PACKAGE).size());
     base = replaceAll(base, ".", "::");
     std::string source =
         R"(// @CLASS@: a level class written by the map tool. Its three files sit beside this source.
@@ -172,7 +178,8 @@ public:
 	static inline const std::string _tmx = _embed("@REF@.tmx");
 	static inline const std::string _z2d = _embed("@REF@.z2d");
 
-	explicit @CLASS@(const zarn::ObjectRegistry& registry) : @BASE@(registry) {
+	// Whichever table of level objects the base stage is built with.
+	template <class Registry> explicit @CLASS@(const Registry& registry) : @BASE@(registry) {
 		const auto sheet = platform::BitmapData::loadImage(std::vector<uint8_t>(_bgSheet.begin(), _bgSheet.end()));
 		bg = zarn::rendering::Render::tmxBmp(zarn::TmxProfile::parse(_tmx), sheet.get());
 		if (bg) display->addChildAt(bg, 0);

@@ -12,6 +12,7 @@
 #include "puffet/PuffetGameController.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/SettingsKeys.h"
+#include "puffet/Social.h"
 #include "puffet/StageSizeManager.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
@@ -603,7 +604,10 @@ std::shared_ptr<zarn::GameScreen> PuffetCore::_buildOverlay(const std::string& n
 
 void PuffetCore::showOverlay(const std::string& name) {
     if (overlay) clearOverlay();
-    if (name == "end" && level) level->pause();
+    if (name == "end") {
+        ++Social::levelsCompleted; // the panel asks for the rate request by the new count
+        if (level) level->pause();
+    }
     lendSheetToScreens();
     overlay = _buildOverlay(name);
     if (overlay) addChild(overlay);

@@ -5,6 +5,7 @@
 #include "platform/Signal.h"
 #include "platform/Sprite.h"
 #include "platform/TaskGroup.h"
+#include "puffet/PuffetLoader.h"
 #include "puffet/Timekeeper.h"
 #include "puffet/base/KeyRoutingHost.h"
 #include "puffet/base/LevelHost.h"
@@ -54,6 +55,7 @@ public:
     std::shared_ptr<zarn::GameScreen> oldMenu;
     platform::BlurFilter blur;
     std::shared_ptr<Timekeeper> _timekeeper;
+    PuffetLoader loader{*this}; // the level-file loader; nothing opens its dialog
 
     // Applies the stored player volumes to the audio layer (0.5 where none is stored).
     static void initSounds();

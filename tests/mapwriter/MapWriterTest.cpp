@@ -89,8 +89,8 @@ TEST_F(MapWriterTest, MapToDocumentToMapRoundTripsTheObjects) {
     ASSERT_EQ(second.objects.size(), first.objects.size());
     for (std::size_t i = 0; i < first.objects.size(); ++i)
         EXPECT_EQ(second.objects[i], first.objects[i]) << i; // properties included
-    EXPECT_EQ(second.meta.boundsW, 20); // the top wall spans the map
-    EXPECT_EQ(second.meta.boundsH, 14); // the extent: the key reaches down to 14.5 tiles
+    EXPECT_EQ(second.meta.boundsW, 20);                      // the top wall spans the map
+    EXPECT_EQ(second.meta.boundsH, 14);                      // the extent: the key reaches down to 14.5 tiles
 }
 
 TEST_F(MapWriterTest, LoadedMapKeepsItsArtAndLosesItsObjectGroups) {
@@ -116,7 +116,7 @@ TEST_F(MapWriterTest, ClassSourceNamesTheLevelAndItsBase) {
     MapWriter::metaXML = {"Forest3", "puffet.base.PuffetStage", 35, 20};
     const std::string source = MapWriter::stageClassSource();
     EXPECT_THAT(source, HasSubstr("#include \"puffet/base/PuffetStage.h\""));
-    EXPECT_THAT(source, HasSubstr("class Forest3 : public puffet::base::PuffetStage {"));
+    EXPECT_THAT(source, HasSubstr("class Forest3 : public puffet::PuffetStage {"));
     EXPECT_THAT(source, HasSubstr("_embed(\"Forest3.tmx\")"));
     EXPECT_THAT(source, HasSubstr("_embed(\"Forest3.z2d\")"));
     EXPECT_THAT(source, HasSubstr("_embed(\"forest.png\")"));

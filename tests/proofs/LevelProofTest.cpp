@@ -62,7 +62,7 @@ std::vector<IdeaLine> ideaLines() {
         std::string name;
         try {
             const IdeaCheck check = IdeaCheck::parse(number, text);
-            name = check.level + "_" + check.ablation.spec();
+            name = check.level + "_" + check.spec();
         } catch (const std::invalid_argument&) {
             name = "malformed";
         }

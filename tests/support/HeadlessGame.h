@@ -7,6 +7,7 @@
 #include "puffet/Assets.h"
 #include "puffet/Main.h"
 #include "puffet/PuffetGameController.h"
+#include "puffet/Social.h"
 #include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/TouchInput.h"
 #include "ui/Menu.h"
@@ -25,10 +26,13 @@ class HeadlessGame : public testing::Test {
 protected:
     void SetUp() override {
         platform::StorageFolder::setOverride(temp.path);
+        puffet::Social::levelsCompleted = 0; // each test is a run of its own
+        puffet::Social::didRate = false;
         puffet::Assets::dataFolder = QUENDLE_DATA_DIR;
         game = std::make_shared<puffet::Main>(runtime);
         runtime.stage->addChild(game);
-        if (!puffet::Assets::spriteSheet_src || !puffet::Assets::tm) GTEST_SKIP() << "the sprite sheets are not built";
+        if (!puffet::Assets::spriteSheet_src || !puffet::Assets::tm)
+            GTEST_SKIP() << "the sprite sheets are not built";
     }
     void TearDown() override {
         if (game) runtime.stage->removeChild(*game);

@@ -1,12 +1,13 @@
-#include "support/BuiltInLevels.h"
 #include "levelcheck/Ablation.h"
 #include "levelcheck/IdeaCheck.h"
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/LevelSearch.h"
 #include "levelcheck/PlaybackRecording.h"
-#include "levelpaint/LevelPainter.h"
+#include "levelpaint/Families.h"
 #include "puffet/Config.h"
 #include "puffet/base/PuffetKeyController.h"
+#include "support/AsciiMap.h"
+#include "support/BuiltInLevels.h"
 #include "zarn2D/TmxProfile.h"
 
 #include <algorithm>
@@ -81,10 +82,14 @@ TEST(LevelPaint, GroundTilesAnswerTheirNeighbours) {
     EXPECT_EQ(levelpaint::groundTile(255, 2), 41);
 }
 
+// A map committed unpainted (no tile layer) is painted at merge time; every painted one must be as its
+// world's family paints it.
 TEST(LevelPaint, RepaintingAPaintedMapChangesNothing) {
-    for (const LevelFile& level : builtin_levels::all())
-        EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::forestFamily()), level.text)
+    for (const LevelFile& level : builtin_levels::all()) {
+        if (level.text.find("<layer") == std::string::npos) continue;
+        EXPECT_EQ(levelpaint::paintMap(level.text, levelpaint::familyForMap(level.name)), level.text)
             << level.name << " is not as the painter paints it: run levelpaint on it";
+    }
 }
 
 // One case per built-in level, so the levels are checked side by side.
@@ -182,7 +187,8 @@ TEST(IdeaCheck, LinesAreNumberedPastCommentsAndBlanks) {
 TEST(IdeaCheck, MalformedLinesAreRefusedWithTheirNumber) {
     for (const char* text : {"world1_level04 turns", "world1_level04 turns unsolvable extra",
                              "world1_level04 sideways unsolvable", "world1_level04 turns easier",
-                             "../world1_level04 turns unsolvable"}) {
+                             "../world1_level04 turns unsolvable", "world1_level04 turns longer",
+                             "world1_level04 take:puffet.triggers.AchievementTrigger1 shorter"}) {
         try {
             IdeaCheck::parse(7, text);
             ADD_FAILURE() << "accepted: " << text;
@@ -190,6 +196,39 @@ TEST(IdeaCheck, MalformedLinesAreRefusedWithTheirNumber) {
             EXPECT_EQ(std::string(e.what()).rfind("line 7: ", 0), 0u) << e.what();
         }
     }
+}
+
+// A hidden item's line holds only when the item can be taken and the level won after it, in more keys
+// than the recorded shortest win.
+TEST(IdeaCheck, AHiddenItemMustBeReachableAndOffTheShortestWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* verdict; // what the verdict holds; "" when the line holds
+    };
+    const Case cases[] = {
+        {"pocket", {"#######", "#P...E#", "#.....#", "#....T#", "#######"}, ""},
+        {"onTheWay", {"#######", "#P.T.E#", "#.....#", "#.....#", "#######"}, "on a shortest way"},
+        {"walledOff", {"#######", "#P...E#", "#######", "#....T#", "#######"}, "no win after taking it"},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / "hidden-item-rooms";
+    std::filesystem::create_directories(folder / "solutions");
+    for (const Case& c : cases) {
+        const std::string map = asciiMap(c.rows, {{'#', "puffet.blocks.Wall"},
+                                                  {'P', "puffet.players.Player"},
+                                                  {'E', "puffet.puzzles.Exit"},
+                                                  {'T', "puffet.triggers.AchievementTrigger1"}});
+        std::ofstream(folder / (std::string(c.name) + ".tmx")) << map;
+        std::ofstream(folder / "solutions" / (std::string(c.name) + ".txt"))
+            << recordingText({c.name, "RIGHT", "1000"});
+        const std::string line = std::string(c.name) + " take:puffet.triggers.AchievementTrigger1 longer";
+        const std::string verdict = IdeaCheck::parse(1, line).run(folder.string(), SearchLimits{});
+        if (*c.verdict == 0)
+            EXPECT_EQ(verdict, "") << c.name;
+        else
+            EXPECT_NE(verdict.find(c.verdict), std::string::npos) << c.name << ": " << verdict;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(IdeaCheck, ProvesNothingFromAnUnknownLevelOrACutShortSearch) {

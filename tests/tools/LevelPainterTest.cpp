@@ -1,8 +1,7 @@
 // The level painter on small drawn maps: the earth darkens with depth, the map's edge is the ground's
-// edge, decorations keep off objects and the exit's way in, and each role takes its items from the
-// recipe columns that hold them.
-#include "levelpaint/LevelPainter.h"
-
+// edge, decorations keep off objects and the exit's way in, cores, ledges, pillars and runs lie where
+// they belong, and each role takes its items from the recipe columns that hold them.
+#include "levelpaint/Families.h"
 #include "zarn2D/TmxProfile.h"
 
 #include <filesystem>
@@ -39,8 +38,8 @@ std::string drawnMap(const std::vector<std::string>& rows) {
 struct Painted {
     zarn::TmxProfile map;
 
-    explicit Painted(const std::vector<std::string>& rows)
-        : map(zarn::TmxProfile::parse(paintMap(drawnMap(rows), forestFamily()))) {}
+    explicit Painted(const std::vector<std::string>& rows, const levelpaint::Family& family = forestFamily())
+        : map(zarn::TmxProfile::parse(paintMap(drawnMap(rows), family))) {}
 
     const zarn::TmxProfile::Layer& layer(const std::string& name) const {
         for (const auto& layer : map.layers)
@@ -49,6 +48,11 @@ struct Painted {
     }
     uint32_t at(const std::string& name, int x, int y) const {
         return layer(name).gids[size_t(y * map.width + x)];
+    }
+    bool has(const std::string& name) const {
+        for (const auto& layer : map.layers)
+            if (layer.name == name) return true;
+        return false;
     }
     // The tileset a tile comes from, and the tile's index in it.
     std::pair<std::string, int> tileOf(uint32_t gid) const {
@@ -135,24 +139,79 @@ TEST(LevelPainter, DecorationsKeepOffObjectsAndTheExitsWayIn) {
     EXPECT_GT(ceilings, 5);
 }
 
+// Ledges (one tile thick, air above and below) and pillars (one tile wide, air left and right), two
+// tiles long or more, take their own sheets instead of the skin, a lone block keeps the skin; the core covers
+// the ground from two steps deep; runs go straight along rows of the core and never lie right under one
+// another.
+TEST(LevelPainter, CoresLedgesPillarsAndRunsLieWhereTheyBelong) {
+    std::vector<std::string> rows = {
+        "##############################", //
+        "##############################", //
+        "##############################", //
+        "#............................#", //
+        "#.####.......................#", //
+        "#......#.....................#", //
+        "#......#....#................#", //
+        "#............................#", //
+    };
+    rows.insert(rows.end(), 12, std::string(30, '#'));
+    const levelpaint::Family lab = levelpaint::laboratoryFamily();
+    const Painted painted(rows, lab);
+    const int width = int(rows[0].size()), height = int(rows.size());
+    const auto deep = [&](int x, int y) { // two steps or more from air and from the map's rim
+        if (x < 1 || y < 1 || x + 1 >= width || y + 1 >= height) return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (rows[size_t(y + dy)][size_t(x + dx)] != '#') return false;
+        return true;
+    };
+    int runCells = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool ledge = y == 4 && x >= 2 && x <= 5, pillar = x == 7 && (y == 5 || y == 6);
+            const bool wall = rows[size_t(y)][size_t(x)] == '#';
+            EXPECT_EQ(painted.at("Ledges", x, y) != 0, ledge) << x << ", " << y;
+            EXPECT_EQ(painted.at("Pillars", x, y) != 0, pillar) << x << ", " << y;
+            EXPECT_EQ(painted.at("Ground", x, y) != 0, wall && !ledge && !pillar) << x << ", " << y;
+            EXPECT_EQ(painted.at("Core", x, y) != 0, deep(x, y)) << x << ", " << y;
+            if (ledge) {
+                EXPECT_EQ(painted.tileOf(painted.at("Ledges", x, y)).first, lab.ledge.tileset);
+            }
+            const uint32_t run = painted.at("Runs", x, y);
+            if (!run) continue;
+            ++runCells;
+            EXPECT_TRUE(deep(x, y)) << "a run out of the core at " << x << ", " << y;
+            EXPECT_EQ(painted.at("Runs", x, y - 1), 0u) << "runs one under another at " << x << ", " << y;
+            const auto [sheet, index] = painted.tileOf(run);
+            const int code = (painted.at("Runs", x - 1, y) ? 64 : 0) | (painted.at("Runs", x + 1, y) ? 4 : 0);
+            EXPECT_EQ(index, levelpaint::groundTile(code, 0, 10)) << sheet << " at " << x << ", " << y;
+        }
+    EXPECT_GT(runCells, 0);
+    EXPECT_FALSE(Painted(rows).has("Core")) << "the forest has no core, so no such layer";
+}
+
 // The recipe lists a scatter sheet's items in turn over its seven columns: a reordered recipe must not
-// quietly plant fossils on the floors.
+// quietly plant fossils on the floors or craters under the ceilings, in any world.
 TEST(LevelPainter, EachRoleTakesItsItemsFromTheRecipeColumnsThatHoldThem) {
-    std::ifstream in(std::filesystem::path(QUENDLE_FIXTURE_DIR) / "../../assets/tiles/forest.tiles");
-    ASSERT_TRUE(in);
     std::map<std::string, std::map<std::string, std::string>> sections;
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (line.rfind("#", 0) == 0) continue;
-        if (line.rfind("[", 0) == 0)
-            section = line.rfind("[tileset ", 0) == 0 ? line.substr(9, line.find(']') - 9) : "";
-        const size_t equals = line.find('=');
-        if (section.empty() || equals == std::string::npos) continue;
-        const auto trim = [](std::string s) {
-            s.erase(0, s.find_first_not_of(" \t"));
-            return s.erase(s.find_last_not_of(" \t") + 1);
-        };
-        sections[section][trim(line.substr(0, equals))] = trim(line.substr(equals + 1));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUENDLE_FIXTURE_DIR) /
+                                                                 "../../assets/tiles")) {
+        if (entry.path().extension() != ".tiles") continue;
+        std::ifstream in(entry.path());
+        ASSERT_TRUE(in) << entry.path();
+        std::string line, section;
+        while (std::getline(in, line)) {
+            if (line.rfind("#", 0) == 0) continue;
+            if (line.rfind("[", 0) == 0)
+                section = line.rfind("[tileset ", 0) == 0 ? line.substr(9, line.find(']') - 9) : "";
+            const size_t equals = line.find('=');
+            if (section.empty() || equals == std::string::npos) continue;
+            const auto trim = [](std::string s) {
+                s.erase(0, s.find_first_not_of(" \t"));
+                return s.erase(s.find_last_not_of(" \t") + 1);
+            };
+            sections[section][trim(line.substr(0, equals))] = trim(line.substr(equals + 1));
+        }
     }
     const auto itemsOf = [&](std::string name) {
         while (!sections[name].count("items") && sections[name].count("like"))
@@ -164,23 +223,74 @@ TEST(LevelPainter, EachRoleTakesItsItemsFromTheRecipeColumnsThatHoldThem) {
         return items;
     };
 
-    const levelpaint::Family forest = forestFamily();
-    std::vector<std::pair<levelpaint::Items, std::set<std::string>>> roles = {
-        {forest.stones, {"rock", "pebble", "crack"}},
-        {forest.fossils, {"fossil"}},
-        {forest.roots, {"root"}},
-        {forest.floor, {"tuft", "flower"}},
-        {forest.ceiling, {"vine", "root", "moss"}},
+    using Allowed = std::set<std::string>;
+    struct Roles {
+        levelpaint::Family family;
+        Allowed stones, fossils, roots, carvings, floor, clusters, ceiling;
     };
-    for (const levelpaint::Items& clump : forest.clusters)
-        roles.push_back({clump, {"bush", "mushroom"}});
-    for (const auto& [role, allowed] : roles) {
-        const std::vector<std::string> items = itemsOf(role.tileset);
-        // Items in turn over seven columns keep one item per column only when they divide seven.
-        ASSERT_TRUE(items.size() == 1 || items.size() == 7) << role.tileset;
-        for (int column : role.columns)
-            EXPECT_TRUE(allowed.count(items[size_t(column) % items.size()]))
-                << role.tileset << " column " << column;
+    const std::vector<Roles> worlds = {
+        {forestFamily(),
+         {"rock", "pebble", "crack"},
+         {"fossil"},
+         {"root"},
+         {},
+         {"tuft", "flower"},
+         {"bush", "mushroom"},
+         {"vine", "root", "moss"}},
+        {levelpaint::frozenWoodsFamily(),
+         {"crack", "pebble"},
+         {"crystal"},
+         {},
+         {"crack", "snowflake"},
+         {"crystal"},
+         {"pine", "bush"},
+         {"icicle", "lamp"}},
+        {levelpaint::desertFamily(),
+         {"rock", "pebble", "crack"},
+         {},
+         {},
+         {"glyph", "eye"},
+         {"vase", "torch"},
+         {"cactus", "bush", "tuft"},
+         {}},
+        {levelpaint::laboratoryFamily(),
+         {"bolt", "vent"},
+         {},
+         {},
+         {"vent", "screen", "gauge", "warning"},
+         {"barrel"},
+         {},
+         {"lamp", "wire"}},
+        {levelpaint::spaceFamily(),
+         {"crater", "crack"},
+         {"crystal"},
+         {},
+         {"crater"},
+         {"crystal"},
+         {"sucker"},
+         {"spore"}},
+    };
+    for (const Roles& world : worlds) {
+        const levelpaint::Family& family = world.family;
+        std::vector<std::pair<levelpaint::Items, Allowed>> roles = {
+            {family.stones, world.stones}, {family.fossils, world.fossils},
+            {family.roots, world.roots},   {family.carvings, world.carvings},
+            {family.floor, world.floor},   {family.ceiling, world.ceiling},
+        };
+        for (const levelpaint::Items& clump : family.clusters)
+            roles.push_back({clump, world.clusters});
+        for (const auto& [role, allowed] : roles) {
+            if (role.tileset.empty()) {
+                EXPECT_TRUE(allowed.empty()) << family.ground.tileset << ": a role left out";
+                continue;
+            }
+            const std::vector<std::string> items = itemsOf(role.tileset);
+            // Items in turn over seven columns keep one item per column only when they divide seven.
+            ASSERT_TRUE(items.size() == 1 || items.size() == 7) << role.tileset;
+            for (int column : role.columns)
+                EXPECT_TRUE(allowed.count(items[size_t(column) % items.size()]))
+                    << role.tileset << " column " << column;
+        }
     }
 }
 

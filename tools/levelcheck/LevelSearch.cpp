@@ -160,6 +160,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
             const bool afterOthers = pressedSince;
             pressedSince = true;
             if (outcome == Outcome::Won) {
+                if (!limits.mustTake.empty() && !worlds->session().tookEvery(limits.mustTake)) continue;
                 nodes[index].won = true;
                 if (!result.solvable) {
                     result.solvable = true;

@@ -23,6 +23,9 @@ struct SearchLimits {
     size_t maxDepth = 0;
     // The keys the search presses in every state, in the order it tries them.
     std::vector<int> keys = PLAYER_KEYS;
+    // An object type every one of which must be taken before a win counts ("" for any win): how a
+    // hidden item is shown reachable with the level still winnable after it.
+    std::string mustTake;
 };
 
 struct SearchResult {

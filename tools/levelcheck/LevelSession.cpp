@@ -15,6 +15,7 @@
 #include "puffet/puzzles/Star.h"
 #include "puffet/puzzles/Switch.h"
 #include "puffet/puzzles/WeightedPiston.h"
+#include "puffet/triggers/AchievementTrigger.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/rendering/AnimatedBitmap.h"
 
@@ -148,8 +149,14 @@ std::string LevelSession::describeState() const {
         // Doors and breakable blocks stand still but can leave the level.
         const bool leaves =
             body->className == "puffet.puzzles.Door" || body->className == "puffet.puzzles.Breakable";
-        if (!moves && !star && !enemy && !leaves) continue;
+        const auto* hidden = dynamic_cast<const puffet::triggers::AchievementTrigger*>(body.get());
+        if (!moves && !star && !enemy && !leaves && !hidden) continue;
         std::string text = body->className.substr(body->className.rfind('.') + 1);
+        // A hidden item counts as taken from the touch, before its fade has played out.
+        if (hidden && hidden->taken) {
+            bodies.push_back(text + " taken");
+            continue;
+        }
         // A taken star is far outside the level at a random place: only that it is gone counts.
         if (body->isDead)
             text += " gone";
@@ -182,6 +189,17 @@ std::string LevelSession::describeState() const {
     return text;
 }
 
+bool LevelSession::tookEvery(const std::string& type) const {
+    bool any = false;
+    for (const auto& body : host.stage->objArray) {
+        if (body->className != type) continue;
+        const auto* hidden = dynamic_cast<const puffet::triggers::AchievementTrigger*>(body.get());
+        if (!(hidden ? hidden->taken : body->isDead)) return false;
+        any = true;
+    }
+    return any;
+}
+
 uint64_t LevelSession::stateHash() const {
     return textHash(describeState());
 }
@@ -209,6 +227,7 @@ void eachShared(Saved& saved, puffet::HeadlessLevelHost& host, Visit visit) {
     visit(platform::Random::cosmetic(), saved.cosmetic);
     visit(host.records, saved.records);
     visit(host.overlays, saved.overlays);
+    visit(host.achievements, saved.achievements);
     visit(host.overlayTimes, saved.overlayTimes);
     visit(host.restarts, saved.restarts);
     visit(host.ends, saved.ends);

@@ -62,6 +62,9 @@ public:
     uint64_t stateHash() const;
     // The same state as readable text, one body after another.
     std::string describeState() const;
+    // Whether the level holds an object of the type and every one has been taken (a hidden item
+    // touched, an egg collected).
+    bool tookEvery(const std::string& type) const;
 
     // Everything that decides how the level goes on from a settled moment: the clock and all scheduled
     // on it, the bus, the stage, a copy of every body, the statics the level's objects share, the random
@@ -85,7 +88,7 @@ public:
         int starsInLevel = 0, starsCollected = 0, colorClearsInLevel = 0, enemiesKilled = 0;
         platform::Random gameplay{0}, cosmetic{0};
         std::vector<puffet::LevelRecord> records;
-        std::vector<std::string> overlays;
+        std::vector<std::string> overlays, achievements;
         std::vector<int64_t> overlayTimes;
         int restarts = 0, ends = 0;
         uint32_t levelStartTime = 0, levelTime = 0, gameStartTime = 0, gameTime = 0;

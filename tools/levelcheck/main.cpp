@@ -2,7 +2,7 @@
 // level stage, prints a table, and optionally writes each solution as a playback recording.
 //
 //   levelcheck [--levels N] [--states N] [--seconds S] [--solutions DIR] [--keys] [--dead-ends] [--replay]
-//              [--ignore SPEC]... map.tmx...
+//              [--ignore SPEC]... [--take TYPE] map.tmx...
 //   levelcheck --trace "RIGHT,A,UP" map.tmx
 //   levelcheck --preview out.png map.tmx
 //
@@ -11,10 +11,11 @@
 // past the first win, which counts the states from which the level can no longer be won. Levels are checked N
 // at a time (--levels, default one per core), each in a process of its own. --replay reaches every state by
 // playing its keys again in a freshly built level instead of putting a kept world back: slow, and the plain
-// reference the kept worlds must agree with. --ignore takes an idea out of every level: "turns" (A, D, W and S are never pressed),
-// "solid:TYPE" (each object of that type becomes a wall) or "remove:TYPE" (those objects are left out); it
-// may be given more than once. Exit status 1 when a level is unsolvable or its search stops at a bound
-// first ("limit").
+// reference the kept worlds must agree with. --ignore takes an idea out of every level: "turns" (A, D, W and
+// S are never pressed), "solid:TYPE" (each object of that type becomes a wall) or "remove:TYPE" (those
+// objects are left out); it may be given more than once. --take TYPE counts a win only after every object of
+// that type is taken (a hidden item: its shortest such win shows it reachable and how far off the way it
+// lies). Exit status 1 when a level is unsolvable or its search stops at a bound first ("limit").
 #include "levelcheck/LevelReport.h"
 #include "levelcheck/PlaybackRecording.h"
 
@@ -56,7 +57,8 @@ std::optional<levelcheck::LevelFile> readLevel(const std::string& path, const Ar
 
 int usage() {
     std::cerr << "usage: levelcheck [--levels N] [--states N] [--seconds S] [--solutions DIR] [--keys] "
-                 "[--dead-ends] [--replay] [--ignore turns|solid:TYPE|remove:TYPE]... map.tmx...\n";
+                 "[--dead-ends] [--replay] [--ignore turns|solid:TYPE|remove:TYPE]... [--take TYPE] "
+                 "map.tmx...\n";
     return 2;
 }
 
@@ -137,7 +139,9 @@ int main(int argc, char** argv) {
             const auto ablation = levelcheck::Ablation::parse(argv[++i]);
             if (!ablation) return usage();
             arguments.ablations.push_back(*ablation);
-        } else if (arg == "--dead-ends")
+        } else if (arg == "--take" && hasValue)
+            arguments.limits.mustTake = argv[++i];
+        else if (arg == "--dead-ends")
             arguments.limits.exploreAll = true;
         else if (arg == "--replay")
             arguments.limits.replayOnly = true;

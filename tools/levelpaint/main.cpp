@@ -1,8 +1,10 @@
-// levelpaint: repaints the tile layers of level maps from their objects, in place.
+// levelpaint: repaints the tile layers of level maps from their objects, in place, each with the
+// family of its world, told by the file's name (world3_level07.tmx is the desert's).
 //
 //   levelpaint map.tmx...
-#include "levelpaint/LevelPainter.h"
+#include "levelpaint/Families.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,7 +19,9 @@ int main(int argc, char** argv) {
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            const std::string painted = levelpaint::paintMap(text.str(), levelpaint::forestFamily());
+            const levelpaint::Family family =
+                levelpaint::familyForMap(std::filesystem::path(argv[i]).stem().string());
+            const std::string painted = levelpaint::paintMap(text.str(), family);
             std::ofstream(argv[i], std::ios::binary) << painted;
         } catch (const std::exception& e) {
             std::cerr << "levelpaint: " << argv[i] << ": " << e.what() << "\n";

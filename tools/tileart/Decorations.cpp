@@ -678,6 +678,90 @@ void cloud(cairo_t* cr, S s, Rng& rng) {
         }
 }
 
+// A young fir: three tiers of needles (base, lit side light) on a dark trunk, snow on each tier.
+void pine(cairo_t* cr, S s, Rng& rng) {
+    const double x = 16 + rng.range(-3, 3), h = rng.range(20, 28), w = rng.range(9, 12);
+    cairo_rectangle(cr, x - 1.5, T - 5, 3, 5);
+    fillOutlined(cr, s.dark, s.outline, 0.8);
+    for (int tier = 0; tier < 3; ++tier) {
+        const double top = T - h + tier * h * 0.24, bottom = T - 4 - (2 - tier) * h * 0.2;
+        const double half = w * (0.55 + tier * 0.22);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + half, bottom);
+        cairo_line_to(cr, x - half, bottom);
+        cairo_close_path(cr);
+        fillOutlined(cr, s.base, s.outline, 0.9);
+        cairo_move_to(cr, x, top + 1);
+        cairo_line_to(cr, x + half * 0.8, bottom - 1);
+        cairo_line_to(cr, x + half * 0.2, bottom - 1);
+        cairo_close_path(cr);
+        s.base.lighter(0.2).use(cr);
+        cairo_fill(cr);
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x + half * 0.45, top + (bottom - top) * 0.45);
+        cairo_line_to(cr, x - half * 0.45, top + (bottom - top) * 0.45);
+        cairo_close_path(cr);
+        s.light.use(cr);
+        cairo_fill(cr);
+    }
+}
+
+// A saguaro in the recipe's `plant` colour: a ribbed trunk with one or two raised arms.
+void cactus(cairo_t* cr, S s, Rng& rng) {
+    const double x = 16 + rng.range(-3, 3), h = rng.range(16, 26), r = 3.2;
+    const Colour body = s.colour("plant", s.accent);
+    const auto limb = [&](double x0, double y0, double x1, double y1) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y0);
+        cairo_line_to(cr, x1, y1);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        s.outline.use(cr);
+        cairo_set_line_width(cr, r * 2 + 2);
+        cairo_stroke_preserve(cr);
+        body.use(cr);
+        cairo_set_line_width(cr, r * 2 - 0.4);
+        cairo_stroke(cr);
+    };
+    const int arms = 1 + rng.below(2);
+    for (int arm = 0; arm < arms; ++arm) {
+        const double side = (arm == 0) == rng.chance(0.5) ? 1 : -1;
+        const double y = T - h * rng.range(0.35, 0.55);
+        limb(x, y, x + side * rng.range(6, 8), y - rng.range(5, 9));
+    }
+    limb(x, T + 2, x, T - h);
+    body.darker(0.3).use(cr);
+    cairo_set_line_width(cr, 0.8);
+    for (double dx : {-1.4, 1.4}) {
+        cairo_move_to(cr, x + dx, T - h + 2);
+        cairo_line_to(cr, x + dx, T - 1);
+    }
+    cairo_stroke(cr);
+    if (rng.chance(0.4)) {
+        circle(cr, x, T - h - 1, 1.8);
+        fillOutlined(cr, s.accent2, s.outline, 0.6);
+    }
+}
+
+// A chemical drum: a banded barrel with a warning stripe in the accent colour.
+void barrel(cairo_t* cr, S s, Rng& rng) {
+    const double x = 16 + rng.range(-3, 3), w = rng.range(14, 18), h = rng.range(16, 21);
+    cairo_rectangle(cr, x - w / 2, T - h, w, h);
+    fillOutlined(cr, s.base, s.outline, 1.2);
+    cairo_rectangle(cr, x - w / 2 + 1.5, T - h + 1, w * 0.22, h - 2);
+    s.light.withAlpha(0.5).use(cr);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x - w / 2, T - h * 0.62, w, h * 0.24);
+    fillOutlined(cr, s.accent, s.outline, 0.8);
+    s.dark.use(cr);
+    cairo_set_line_width(cr, 1.2);
+    for (double y : {T - h + 3, T - 3.0}) {
+        cairo_move_to(cr, x - w / 2, y);
+        cairo_line_to(cr, x + w / 2, y);
+    }
+    cairo_stroke(cr);
+}
+
 using Painter = void (*)(cairo_t*, const TileStyle&, Rng&);
 
 const std::map<std::string, Painter>& painters() {
@@ -691,7 +775,7 @@ const std::map<std::string, Painter>& painters() {
         {"antenna", antenna},   {"panel", panel},   {"spore", spore},         {"eye", eye},
         {"sucker", sucker},     {"branch", branch}, {"knot", knot},           {"screen", screen},
         {"wire", wire},         {"cloud", cloud},   {"rock", rock},           {"root", root},
-        {"fossil", fossil},
+        {"fossil", fossil},     {"pine", pine},     {"cactus", cactus},       {"barrel", barrel},
     };
     return table;
 }

@@ -50,6 +50,7 @@ void AchievementTrigger::initGfx() {
 
 void AchievementTrigger::_player(zarn::ZarnObj&) {
     removeAffector("player");
+    taken = true;
     // Stored now, not when the fade ends: the level may be torn down before that.
     if (!achievementName.empty() && PuffetStage::core) PuffetStage::core->setAchievement(achievementName);
     auto* runtime = platform::Runtime::current();

@@ -21,6 +21,7 @@ public:
 
     std::string achievementName;
     const PlayerSkin* skin = nullptr; // taken at the touch; none for the plain one
+    bool taken = false;               // touched in this visit (its fade may still run)
 
     // The picture; hidden for good when the achievement is stored already.
     void initGfx() override;

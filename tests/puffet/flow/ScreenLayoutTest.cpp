@@ -2,13 +2,15 @@
 #include "media/SaveFile.h"
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
+#include "puffet/Achievements.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Main.h"
-#include "support/HeadlessGame.h"
+#include "puffet/Social.h"
 #include "puffet/StageSizeManager.h"
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/Pause.h"
+#include "support/HeadlessGame.h"
 #include "ui/MenuButton.h"
 #include "zarn2D/events/EventManager.h"
 
@@ -28,7 +30,7 @@ using namespace puffet;
 struct WindowSize {
     int width, height;
 };
-constexpr WindowSize SIZES[] = {{800, 600},   {1024, 768},  {1366, 768},  {1920, 1080},
+constexpr WindowSize SIZES[] = {{800, 600},   {1024, 768},  {1366, 768}, {1920, 1080},
                                 {2560, 1080}, {3840, 2160}, {1200, 500}};
 constexpr const char* MENUS[] = {"start", "world", "settings", "extras", "credits", "intro"};
 
@@ -55,6 +57,7 @@ protected:
     void TearDown() override {
         Config::unlockAll = false;
         Config::demoMode = false;
+        Achievements::steamInstance = nullptr;
         HeadlessGame::TearDown();
     }
 
@@ -68,8 +71,8 @@ protected:
             if (!shownOnScreen(*button)) continue;
             const platform::Rectangle r = button->getBounds(runtime.stage.get());
             EXPECT_TRUE(r.x >= -0.5 && r.y >= -0.5 && r.right() <= W + 0.5 && r.bottom() <= H + 0.5)
-                << what << ": button \"" << button->funcRef << "\" at " << r.x << "," << r.y << " "
-                << r.width << "x" << r.height << " is not inside " << W << "x" << H;
+                << what << ": button \"" << button->funcRef << "\" at " << r.x << "," << r.y << " " << r.width
+                << "x" << r.height << " is not inside " << W << "x" << H;
         }
         auto focused = screen.focusedButton();
         ASSERT_NE(focused, nullptr) << what << ": no focus";
@@ -83,7 +86,6 @@ protected:
     std::string name(const char* screen, WindowSize size) const {
         return std::string(screen) + "-" + std::to_string(size.width) + "x" + std::to_string(size.height);
     }
-
 };
 
 TEST_F(ScreenLayoutTest, EveryMenuIsWholeAndFocusedAtEveryWindowShape) {
@@ -141,6 +143,62 @@ TEST_F(ScreenLayoutTest, ThePauseAndEndPanelsAreWholeAndFocusedAtEveryWindowShap
         ASSERT_NE(end, nullptr);
         expectWholeAndFocused(*end, name("end", size));
         game->clearLevel();
+    }
+}
+
+// A desktop store whose leaderboard has answered with full rows of long names.
+class FullLeaderboard : public DesktopStoreClient {
+public:
+    FullLeaderboard() {
+        leaderboardData.emplace();
+        for (int rank = 1; rank <= 10; ++rank) {
+            leaderboardData->push_back({std::to_string(rank), rank * 100, uint32_t(600000 * rank + 59990)});
+            friendData[std::to_string(rank)] = "Wide Wanderer Of Worlds " + std::to_string(rank);
+        }
+    }
+    std::optional<bool> getAchievement(const std::string&) override { return std::nullopt; }
+    bool setAchievement(const std::string&) override { return true; }
+    void initLeaderboard(const std::string&) override {}
+    void uploadScore(uint32_t) override {}
+};
+
+TEST_F(ScreenLayoutTest, TheEndPanelsRateAndLeaderboardLayoutsFitEveryWindowShape) {
+    game->start();
+    runtime.advance(200);
+    auto expectInside = [&](const platform::DisplayObject& part, const std::string& what) {
+        const platform::Rectangle r = part.getBounds(runtime.stage.get());
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.right() <= StageSizeManager::width() &&
+                    r.bottom() <= StageSizeManager::height())
+            << what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        return r;
+    };
+    for (WindowSize size : SIZES) {
+        runtime.setWindowSize(size.width, size.height);
+        for (const char* mode : {"rate", "steam"}) {
+            if (std::string(mode) == "steam")
+                Achievements::steamInstance = std::make_shared<FullLeaderboard>();
+            Social::levelsCompleted = 4; // this panel is the fifth
+            game->loadLevel(Config::games.front(), 0, 1);
+            runtime.advance(100);
+            game->showOverlay("end");
+            runtime.advance(2000);
+            auto* end = dynamic_cast<overlays::LevelEnd*>(game->overlay.get());
+            ASSERT_NE(end, nullptr);
+            ASSERT_EQ(end->displayMode, mode);
+            const std::string what = name(mode, size);
+            const platform::Rectangle card = expectInside(*end->endSprite, what + " card");
+            const platform::Rectangle stats = expectInside(*end->tf_stats, what + " results");
+            EXPECT_TRUE(stats.x >= card.x && stats.right() <= card.right() && stats.y >= card.y &&
+                        stats.bottom() <= card.bottom())
+                << what << ": the results leave their card";
+            const platform::DisplayObject& beside =
+                end->leaderboard ? static_cast<const platform::DisplayObject&>(*end->leaderboardBG)
+                                 : *end->tf_shareText;
+            EXPECT_LT(expectInside(beside, what + " left half").right(), card.x) << what;
+            expectWholeAndFocused(*end, what);
+            game->clearLevel();
+            Achievements::steamInstance = nullptr;
+        }
     }
 }
 
