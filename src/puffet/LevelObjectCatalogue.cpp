@@ -46,7 +46,10 @@
 #include "puffet/enemies/Squisher.h"
 #include "puffet/enemies/Ud.h"
 #include "puffet/players/Puffet.h"
+#include "puffet/players/PuffetGravityAffected.h"
+#include "puffet/players/PuffetReversed.h"
 #include "puffet/players/Vaviz.h"
+#include "puffet/players/VavizReversed.h"
 #include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Breakable.h"
 #include "puffet/puzzles/Button.h"
@@ -261,6 +264,9 @@ void LevelObjectCatalogue::fill(LevelObjectRegistry& registry) {
         {"puffet.triggers.AchievementTrigger5", plain<triggers::AchievementTrigger5>()},
         {"puffet.players.Puffet", plain<players::Puffet>()},
         {"puffet.players.Vaviz", plain<players::Vaviz>()},
+        {"puffet.players.PuffetReversed", plain<players::PuffetReversed>()},
+        {"puffet.players.VavizReversed", plain<players::VavizReversed>()},
+        {"puffet.players.PuffetGravityAffected", plain<players::PuffetGravityAffected>()},
     };
     for (const Entry& entry : entries) {
         registry.add(entry.typeName, entry.make.create);

@@ -163,7 +163,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"puncher", "solid", "enemy"},
                  ObjType::DYNAMIC,
                  ColType::STICKY,
-                 "Jumper"}));
+                 "Jumper"},
+        // The partners carry "player" twice, so what acts on the character acts on them too.
+        BodyCase{"puffet.players.PuffetReversed",
+                 {},
+                 {"puffetreversed", "physobj", "player", "player"},
+                 ObjType::DYNAMIC,
+                 ColType::STICKY,
+                 "FourDir"},
+        BodyCase{"puffet.players.VavizReversed",
+                 {},
+                 {"vavizreversed", "physobj", "player", "player"},
+                 ObjType::DYNAMIC,
+                 ColType::STICKY,
+                 "FourDir"},
+        BodyCase{"puffet.players.PuffetGravityAffected",
+                 {},
+                 {"puffetgravityaffected", "physobj", "solid", "physobj", "solid", "player"},
+                 ObjType::DYNAMIC,
+                 ColType::STICKY,
+                 "FourDir"}));
 
 TEST(LevelObjectCatalogueTest, TheInvincibleBlockSmashesBreakables) {
     const auto block = filled().create("puffet.blocks.FourDirInvincible");

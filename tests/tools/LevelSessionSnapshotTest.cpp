@@ -3,25 +3,38 @@
 #include "support/AsciiMap.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace levelcheck {
 namespace {
+
+// What the characters of the maps below stand for.
+const std::map<char, std::string> LEGEND = {{'#', "puffet.blocks.Wall"},
+                                            {'P', "puffet.players.Player"},
+                                            {'R', "puffet.players.PlayerReversed"},
+                                            {'G', "puffet.players.PuffetGravityAffected"},
+                                            {'B', "puffet.blocks.FourDir"},
+                                            {'*', "puffet.puzzles.Star"},
+                                            {'E', "puffet.puzzles.Exit"},
+                                            {'L', "puffet.enemies.LaserRight"},
+                                            {'C', "puffet.enemies.Chaser"},
+                                            {'x', "puffet.blocks.SpikesUp"}};
 
 // 0 #######
 // 1 #P...*#   an egg that fades when taken, a laser, a chaser that aims at the character and falls the
 // 2 #L..C.#   way it faces, spikes, a block and the exit
 // 3 #*x.BE#
 // 4 #######
-const std::string MAP =
-    asciiMap({"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"}, {{'#', "puffet.blocks.Wall"},
-                                                                       {'P', "puffet.players.Player"},
-                                                                       {'B', "puffet.blocks.FourDir"},
-                                                                       {'*', "puffet.puzzles.Star"},
-                                                                       {'E', "puffet.puzzles.Exit"},
-                                                                       {'L', "puffet.enemies.LaserRight"},
-                                                                       {'C', "puffet.enemies.Chaser"},
-                                                                       {'x', "puffet.blocks.SpikesUp"}});
+const std::string MAP = asciiMap({"#######", "#P...*#", "#L..C.#", "#*x.BE#", "#######"}, LEGEND);
+
+// The mirrored partner (here Puffet's, on an even level) beside spikes it can be slid onto, an egg and
+// the exit; and the same room with the walking character and a block instead.
+const std::string PARTNER_MAP =
+    asciiMap({"########", "#P....*#", "#..x...#", "#.....R#", "#E.....#", "########"}, LEGEND);
+const std::string WALKER_MAP =
+    asciiMap({"########", "#G....*#", "#..x...#", "#..B...#", "#E.....#", "########"}, LEGEND);
 
 // What each key of the sequence leaves, from the moment on.
 std::vector<std::string> play(LevelSession& session, const std::vector<int>& keys) {
@@ -33,8 +46,10 @@ std::vector<std::string> play(LevelSession& session, const std::vector<int>& key
     return states;
 }
 
-TEST(LevelSessionSnapshot, APutBackWorldPlaysOnAsItDidTheFirstTime) {
-    LevelSession session(MAP, {});
+class LevelSessionSnapshot : public testing::TestWithParam<const std::string*> {};
+
+TEST_P(LevelSessionSnapshot, APutBackWorldPlaysOnAsItDidTheFirstTime) {
+    LevelSession session(*GetParam(), {});
     ASSERT_EQ(session.start(), Outcome::Settled);
     ASSERT_EQ(session.press(RIGHT), Outcome::Settled);
     const auto moment = session.snapshot();
@@ -53,17 +68,25 @@ TEST(LevelSessionSnapshot, APutBackWorldPlaysOnAsItDidTheFirstTime) {
 }
 
 // The search as the checker runs it, a few keys deep, against each state played again from the start.
-TEST(LevelSessionSnapshot, AShallowSearchFindsWhatReplayingFinds) {
+TEST_P(LevelSessionSnapshot, AShallowSearchFindsWhatReplayingFinds) {
     SearchLimits limits;
     limits.exploreAll = true;
     limits.maxDepth = 3;
     SearchLimits replaying = limits;
     replaying.replayOnly = true;
-    const SearchResult kept = searchLevel(MAP, {}, limits), replayed = searchLevel(MAP, {}, replaying);
+    const SearchResult kept = searchLevel(*GetParam(), {}, limits),
+                       replayed = searchLevel(*GetParam(), {}, replaying);
     ASSERT_EQ(kept.failure, "");
     EXPECT_EQ(kept.statesExplored, replayed.statesExplored);
     EXPECT_EQ(kept.deaths, replayed.deaths);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSessionSnapshot, testing::Values(&MAP, &PARTNER_MAP, &WALKER_MAP),
+                         [](const testing::TestParamInfo<const std::string*>& info) {
+                             return info.param == &MAP           ? "Blocks"
+                                    : info.param == &PARTNER_MAP ? "Partner"
+                                                                 : "Walker";
+                         });
 
 } // namespace
 } // namespace levelcheck

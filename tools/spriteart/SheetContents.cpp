@@ -3,6 +3,7 @@
 #include "BlockArt.h"
 #include "CharacterFrames.h"
 #include "FrontendArt.h"
+#include "HugArt.h"
 #include "ObjectFrames.h"
 #include "PaletteIcons.h"
 #include "PropArt.h"
@@ -44,6 +45,7 @@ SheetContents drawSheetContents(const std::string& recipeDir, const std::string&
     RecipeBook palette = RecipeBook::load(recipeDir + "/palette.json");
     contents.mainFrames = blockTemplates(blocks, palette);
     append(contents.mainFrames, propPictures(palette, characters));
+    append(contents.mainFrames, hugFrames(characters));
     append(contents.animFrames, objectFrames(palette));
     append(contents.mainFrames, frontendPictures(RecipeBook::load(recipeDir + "/frontend.json"), characters,
                                                  palette, GameFont(fontPath)));

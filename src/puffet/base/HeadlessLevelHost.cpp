@@ -43,9 +43,10 @@ HeadlessLevelHost::~HeadlessLevelHost() {
     PuffetKeyController::reset();
 }
 
-void HeadlessLevelHost::play(const zarn::TmxProfile& map, const std::string& name) {
+void HeadlessLevelHost::play(const zarn::TmxProfile& map, const std::string& name,
+                             const StageMaker& makeStage) {
     levelName = name;
-    stage = std::make_shared<PuffetStage>(registry);
+    stage = makeStage ? makeStage(registry) : std::make_shared<PuffetStage>(registry);
     problems = stage->loadTMX(map);
     container->addChild(stage->display);
     // As the controller starts a level: Down and S held for half a second, the start card's 50 ms.
@@ -55,8 +56,9 @@ void HeadlessLevelHost::play(const zarn::TmxProfile& map, const std::string& nam
     stage->startLevel();
 }
 
-void HeadlessLevelHost::play(const std::string& mapText, const std::string& name) {
-    play(zarn::TmxProfile::parse(mapText), name);
+void HeadlessLevelHost::play(const std::string& mapText, const std::string& name,
+                             const StageMaker& makeStage) {
+    play(zarn::TmxProfile::parse(mapText), name, makeStage);
 }
 
 void HeadlessLevelHost::press(int keyCode) {

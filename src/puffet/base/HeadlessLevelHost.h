@@ -12,6 +12,7 @@
 #include "zarn2D/TmxProfile.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,9 +33,12 @@ public:
     HeadlessLevelHost(const HeadlessLevelHost&) = delete;
     HeadlessLevelHost& operator=(const HeadlessLevelHost&) = delete;
 
+    // The stage a level is built on; an empty maker builds the ordinary PuffetStage.
+    using StageMaker = std::function<std::shared_ptr<PuffetStage>(const LevelObjectRegistry&)>;
+
     // Builds the map as the controller does for a pack level, then lets it run as the start card does.
-    void play(const zarn::TmxProfile& map, const std::string& name);
-    void play(const std::string& mapText, const std::string& name);
+    void play(const zarn::TmxProfile& map, const std::string& name, const StageMaker& makeStage = {});
+    void play(const std::string& mapText, const std::string& name, const StageMaker& makeStage = {});
     // A key pressed for one frame.
     void press(int keyCode);
 

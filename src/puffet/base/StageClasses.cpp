@@ -1,6 +1,7 @@
 #include "puffet/base/StageClasses.h"
 
 #include "puffet/base/PuffetStage.h"
+#include "puffet/base/PuffetStageDemoFinal.h"
 
 namespace puffet {
 
@@ -20,6 +21,7 @@ const std::map<std::string, StageClasses::Constructor, std::less<>>& StageClasse
     static const std::map<std::string, Constructor, std::less<>> classes = {
         {"net.kelvorn.zarn2D.ZarnStage", engineStage},
         {"puffet.base.PuffetStage", made<PuffetStage>},
+        {"puffet.base.PuffetStageDemoFinal", made<PuffetStageDemoFinal>},
     };
     return classes;
 }

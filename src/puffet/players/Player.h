@@ -49,7 +49,7 @@ public:
     void respondGravity() override;
     void updateFace_standing();
     void updateFace_posSprite();
-    void updateFace();
+    virtual void updateFace();
     void checkStars();
     void onCol(zarn::BroadcastEvent& message) override;
     void die() override;

@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/players/Player.h"
 
 namespace puffet::puzzles {
 
@@ -22,7 +23,9 @@ void Ambrosia::_arm() {
     addAffector("player", [this](zarn::ZarnObj& body) { _player(body); });
 }
 
-void Ambrosia::_player(zarn::ZarnObj&) {
+void Ambrosia::_player(zarn::ZarnObj& body) {
+    // Only the character collects, never a mirrored partner.
+    if (!dynamic_cast<players::Player*>(&body)) return;
     removeAffector("player");
     auto* runtime = platform::Runtime::current();
     PuffetStage* stage = PuffetStage::instance;

@@ -31,7 +31,7 @@ void Button::_init() {
 }
 
 void Button::initGfx() {
-    sprite = ControlPicture::make(onSpriteName, offSpriteName);
+    sprite = ControlPicture::make(onSpriteName, offSpriteName, int(rect().width), int(rect().height));
     display->addChild(sprite);
     display->cacheAsBitmap = true;
     updateSprite();

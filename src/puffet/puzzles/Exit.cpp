@@ -41,12 +41,13 @@ std::shared_ptr<ExitSprite> Exit::exitSprite() const {
 }
 
 void Exit::endLevel(zarn::ZarnObj& body) {
-    if (!body.atRest) return;
-    removeAffector("player");
+    // Only the character wins: a mirrored partner passes through.
     auto* player = dynamic_cast<players::Player*>(&body);
-    if (player) player->win();
+    if (!player || !body.atRest) return;
+    removeAffector("player");
+    player->win();
     Sfx::playSound("exit_activates");
-    if (player && player->playerSprite()) player->playerSprite()->playWin(winPose);
+    if (player->playerSprite()) player->playerSprite()->playWin(winPose);
     display->alpha = 0;
 }
 

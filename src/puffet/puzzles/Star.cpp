@@ -34,7 +34,8 @@ void Star::_armPickup() {
 }
 
 void Star::_player(zarn::ZarnObj& body) {
-    if (!body.collidable) return;
+    // Only the character collects, never a mirrored partner.
+    if (!body.collidable || !dynamic_cast<players::Player*>(&body)) return;
     removeAffector("player");
     ++starsCollected;
     auto* runtime = platform::Runtime::current();

@@ -40,7 +40,7 @@ void Switch::_init() {
 }
 
 void Switch::initGfx() {
-    sprite = ControlPicture::make(onSpriteName, offSpriteName);
+    sprite = ControlPicture::make(onSpriteName, offSpriteName, int(rect().width), int(rect().height));
     display->addChild(sprite);
     display->cacheAsBitmap = true;
     updateSprite();

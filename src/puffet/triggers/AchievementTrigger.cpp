@@ -48,7 +48,9 @@ void AchievementTrigger::initGfx() {
     collidable = false;
 }
 
-void AchievementTrigger::_player(zarn::ZarnObj&) {
+void AchievementTrigger::_player(zarn::ZarnObj& body) {
+    // Only the character collects, never a mirrored partner.
+    if (!dynamic_cast<players::Player*>(&body)) return;
     removeAffector("player");
     taken = true;
     // Stored now, not when the fade ends: the level may be torn down before that.

@@ -124,7 +124,8 @@ TEST_F(PlayerTest, TheMoveLimitKillsAtTheNextRestUntilTheLevelRestarts) {
     EXPECT_EQ(host.restarts, 0);
     runtime.advance(800);
     EXPECT_EQ(Tracking::deathsThisLevel, 1);
-    for (int i = 0; i < 10 && host.restarts == 0; ++i) runtime.advance(1000);
+    for (int i = 0; i < 10 && host.restarts == 0; ++i)
+        runtime.advance(1000);
     EXPECT_EQ(host.restarts, 1);
 }
 

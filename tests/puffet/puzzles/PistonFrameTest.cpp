@@ -2,8 +2,10 @@
 #include "platform/Renderer.h"
 #include "platform/Runtime.h"
 #include "puffet/Assets.h"
+#include "puffet/puzzles/Button.h"
 #include "puffet/puzzles/Switch.h"
 #include "support/LevelPlayHost.h"
+#include "zarn2D/rendering/AnimatedBitmap.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,6 +71,37 @@ TEST(PistonFrame, RetractedOnlyTheHeadsEdgeShows) {
     const auto extended = render("piston-extended.png");
     EXPECT_EQ(drawnColumns(*extended, 32, 128, 1), 96);
     EXPECT_EQ(drawnColumns(*extended, 128, 160, 1), 0);
+}
+
+// The plain button and switch show the loose block's template: composed to their own tiles, not the
+// whole template spilling over their neighbours.
+TEST(ControlPicture, PlainControlsKeepToTheirTiles) {
+    if (!hasArt()) GTEST_SKIP() << "the sprite sheets are not built (target game_data)";
+    platform::Runtime runtime;
+    Assets::init();
+    Assets::decodeSpriteSheet();
+    LevelPlayHost host(runtime, "");
+    host.play(levelMapText(6, 4,
+                           {{"puffet.puzzles.Button", 0, 0, 2, 1},
+                            {"puffet.puzzles.Switch", 3, 0},
+                            {"puffet.players.Player", 5, 2},
+                            {"puffet.blocks.Wall", 0, 3, 6, 1}}),
+              "plain_controls");
+    Assets::releaseSpriteSheet();
+    int checked = 0;
+    for (const auto& body : host.stage->objArray) {
+        if (!dynamic_cast<puzzles::Button*>(body.get()) && !dynamic_cast<puzzles::Switch*>(body.get()))
+            continue;
+        const auto* picture = dynamic_cast<const zarn::rendering::AnimatedBitmap*>(body->sprite.get());
+        ASSERT_NE(picture, nullptr) << body->className;
+        for (const char* state : {"on", "off"}) {
+            const auto& frame = picture->frames.at(state);
+            EXPECT_EQ(frame->width(), int(body->rect().width)) << body->className << " " << state;
+            EXPECT_EQ(frame->height(), int(body->rect().height)) << body->className << " " << state;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 } // namespace
