@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with AddressSanitizer and UBSan and runs every test headless;
-# then builds the level proofs (searches over every built-in level) optimised and runs them; then gives
-# each reader of outside data a short fuzzing run (scripts/fuzz.sh SECONDS runs longer ones).
+# builds the level proofs (searches over every built-in level) optimised and runs them meanwhile, since
+# they are long searches that need no sanitizers; then gives each reader of outside data a short fuzzing
+# run (scripts/fuzz.sh SECONDS runs longer ones).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
+"$root/scripts/build.sh" release level_proofs
+proofs_log="$root/build/release/proofs.log"
+ctest --test-dir "$root/build/release" --output-on-failure -j "$(nproc)" -L proofs >"$proofs_log" 2>&1 &
+proofs=$!
+trap 'kill "$proofs" 2>/dev/null || true' EXIT
 "$root/scripts/build.sh" asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)"
-"$root/scripts/build.sh" release level_proofs
-ctest --test-dir "$root/build/release" --output-on-failure -j "$(nproc)" -L proofs
+proofs_status=0
+wait "$proofs" || proofs_status=$?
+trap - EXIT
+if [ "$proofs_status" -ne 0 ]; then
+  cat "$proofs_log"
+  exit "$proofs_status"
+fi
+tail -n 4 "$proofs_log"
 "$root/scripts/fuzz.sh" 5

@@ -105,6 +105,7 @@ TEST(PuffetPlayback, EveryBuiltRecordingReplaysAtOneAndAHalfTimesItsTimesToTheWi
         ASSERT_EQ(show.timesArr, times);
 
         bool heldBack = false; // a turn paused the stage on the frame before
+        int64_t lastEntryAt = 0;
         while (host.stage && !show.won() && runtime.now() - host.shownAt < 20000) {
             const size_t before = show.currentKey;
             const bool pausedBefore = show.paused;
@@ -115,6 +116,7 @@ TEST(PuffetPlayback, EveryBuiltRecordingReplaysAtOneAndAHalfTimesItsTimesToTheWi
                 continue;
             }
             ASSERT_EQ(show.currentKey, before + 1) << "two entries in one frame";
+            lastEntryAt = runtime.now();
             const double due = 1.5 * std::stod(times[before]);
             EXPECT_GT(host.timekeeper().getLevelSeconds(), due) << "entry " << before;
             if (!heldBack && !pausedBefore) {
@@ -126,7 +128,9 @@ TEST(PuffetPlayback, EveryBuiltRecordingReplaysAtOneAndAHalfTimesItsTimesToTheWi
             }
             heldBack = false;
         }
-        if (!show.won() && show.currentKey < entries.size()) {
+        // A win needs the last slide and two seconds at rest in the exit after the last entry.
+        const bool winStillComing = show.currentKey == entries.size() && runtime.now() - lastEntryAt < 3000;
+        if (!show.won() && (show.currentKey < entries.size() || winStillComing)) {
             // The show lasts 20 s, so a long run is cut off after the entries that fit, played in order.
             std::string played;
             for (size_t i = 0; i < show.currentKey; ++i)

@@ -245,6 +245,27 @@ TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
     EXPECT_NE(panel<overlays::LevelStart>(), nullptr);
 }
 
+// A world's last level won leads into the next world's first, through the end panel.
+TEST_F(PuffetCoreTest, AWorldsLastWinGoesOnIntoTheNextWorld) {
+    startGame();
+    for (int world : {0}) {
+        const std::string last = "world" + std::to_string(world + 1) + "_level20";
+        game->loadLevel(Config::games.front(), world, 19);
+        runtime.advance(4000);
+        ASSERT_EQ(game->currentLevelName(), last);
+        pressRecordedSolution(runtime, last);
+        runtime.advance(5000);
+        auto* end = panel<overlays::LevelEnd>();
+        ASSERT_NE(end, nullptr) << "the recorded solution wins " << last;
+        end->playOut();
+        runtime.advance(700);
+        EXPECT_EQ(game->currentWorld(), world + 1);
+        EXPECT_EQ(game->currentLevelName(), "world" + std::to_string(world + 2) + "_level01");
+        EXPECT_NE(game->level, nullptr) << "the next world's first level is built";
+        EXPECT_TRUE(SaveKeyScheme::isComplete(PACK, world, 19));
+    }
+}
+
 TEST_F(PuffetCoreTest, NavigationAcrossWorldsAndPastTheEnds) {
     startGame();
     game->loadLevel(Config::games.front(), 0, 0);
