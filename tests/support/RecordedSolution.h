@@ -1,6 +1,8 @@
 #pragma once
 
+#include "levelcheck/PlaybackRecording.h"
 #include "platform/Runtime.h"
+#include "puffet/base/PuffetKeyController.h"
 #include "puffet/base/PuffetPlaybackRecording.h"
 #include "support/TextFile.h"
 
@@ -31,10 +33,14 @@ inline std::vector<RecordedMove> recordedMoves(const std::string& level) {
     return moves;
 }
 
-// The level's recorded solution pressed on the runtime's keyboard, each key for one step.
+// The level's recorded solution pressed on the runtime's keyboard, each key for one step: the key that
+// makes the logged entry under the gravity of the moment, as a player would press it after turns.
 inline void pressRecordedSolution(platform::Runtime& runtime, const std::string& level) {
-    for (const auto& [key, wait] : recordedMoves(level)) {
+    for (const auto& [entry, wait] : recordedMoves(level)) {
         runtime.advance(wait);
+        const int key = levelcheck::keyForEntry(puffet::PuffetPlaybackRecording::entry(entry),
+                                                puffet::PuffetKeyController::currentGravity)
+                            .value_or(entry);
         runtime.injectKeyDown(key);
         runtime.step();
         runtime.injectKeyUp(key);

@@ -10,13 +10,13 @@
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetStage.h"
-#include "support/RecordedSolution.h"
 #include "puffet/menus/Logos.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
 #include "puffet/overlays/LevelEnd.h"
 #include "puffet/overlays/LevelStart.h"
 #include "puffet/overlays/Pause.h"
+#include "support/RecordedSolution.h"
 #include "zarn2D/events/EventManager.h"
 
 #include <algorithm>
@@ -65,9 +65,7 @@ protected:
         runtime.advance(4000);
     }
     // The recorded solution of world 1, level 1: each move at its time after the first.
-    void solveFirstLevel() {
-        pressRecordedSolution(runtime, "world1_level01");
-    }
+    void solveFirstLevel() { pressRecordedSolution(runtime, "world1_level01"); }
 
     TempFolder temp;
     platform::Runtime runtime;
@@ -245,10 +243,10 @@ TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
     EXPECT_NE(panel<overlays::LevelStart>(), nullptr);
 }
 
-// A world's last level won leads into the next world's first, through the end panel.
+// World 1's last level won leads into world 2, and world 2's into world 3, through the end panel.
 TEST_F(PuffetCoreTest, AWorldsLastWinGoesOnIntoTheNextWorld) {
     startGame();
-    for (int world : {0}) {
+    for (int world : {0, 1}) {
         const std::string last = "world" + std::to_string(world + 1) + "_level20";
         game->loadLevel(Config::games.front(), world, 19);
         runtime.advance(4000);
