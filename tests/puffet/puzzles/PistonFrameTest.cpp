@@ -16,9 +16,22 @@ namespace {
 
 constexpr uint32_t BACKDROP = 0xFF1E2846;
 
-bool hasArt() {
-    return std::filesystem::exists(Assets::dataFolder / "sheets/spriteSheet32.png");
-}
+// A small level built with the real block art, on a level host of its own.
+class ArtLevel : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(Assets::dataFolder / "sheets/spriteSheet32.png"))
+            GTEST_SKIP() << "the sprite sheets are not built (target game_data)";
+    }
+    void play(const std::string& mapText, const std::string& name) {
+        Assets::init();
+        Assets::decodeSpriteSheet();
+        host.play(mapText, name);
+        Assets::releaseSpriteSheet();
+    }
+    platform::Runtime runtime;
+    LevelPlayHost host{runtime, ""};
+};
 
 // Columns of the frame's row band that hold anything but the backdrop.
 int drawnColumns(const platform::BitmapData& frame, int x0, int x1, int row) {
@@ -34,19 +47,13 @@ int drawnColumns(const platform::BitmapData& frame, int x0, int x1, int row) {
 
 // A three-tile piston pointing left, retracted into the tile right of it: only the last 5 px of its
 // head show, at its rest rectangle's right edge; extended, it fills its three tiles.
-TEST(PistonFrame, RetractedOnlyTheHeadsEdgeShows) {
-    if (!hasArt()) GTEST_SKIP() << "the sprite sheets are not built (target game_data)";
-    platform::Runtime runtime;
-    Assets::init();
-    Assets::decodeSpriteSheet();
-    LevelPlayHost host(runtime, "");
-    host.play(levelMapText(6, 4,
-                           {{"puffet.puzzles.SwitchDown", 0, 0},
-                            {"puffet.puzzles.PistonLeft", 1, 1, 3, 1},
-                            {"puffet.players.Player", 5, 2},
-                            {"puffet.blocks.Wall", 0, 3, 6, 1}}),
-              "piston_frame");
-    Assets::releaseSpriteSheet();
+TEST_F(ArtLevel, RetractedOnlyTheHeadsEdgeShows) {
+    play(levelMapText(6, 4,
+                      {{"puffet.puzzles.SwitchDown", 0, 0},
+                       {"puffet.puzzles.PistonLeft", 1, 1, 3, 1},
+                       {"puffet.players.Player", 5, 2},
+                       {"puffet.blocks.Wall", 0, 3, 6, 1}}),
+         "piston_frame");
     runtime.advance(2000);
     const auto render = [&](const char* name) {
         // The camera centres the level on the screen; the frame is of the level alone, from its corner.
@@ -75,19 +82,13 @@ TEST(PistonFrame, RetractedOnlyTheHeadsEdgeShows) {
 
 // The plain button and switch show the loose block's template: composed to their own tiles, not the
 // whole template spilling over their neighbours.
-TEST(ControlPicture, PlainControlsKeepToTheirTiles) {
-    if (!hasArt()) GTEST_SKIP() << "the sprite sheets are not built (target game_data)";
-    platform::Runtime runtime;
-    Assets::init();
-    Assets::decodeSpriteSheet();
-    LevelPlayHost host(runtime, "");
-    host.play(levelMapText(6, 4,
-                           {{"puffet.puzzles.Button", 0, 0, 2, 1},
-                            {"puffet.puzzles.Switch", 3, 0},
-                            {"puffet.players.Player", 5, 2},
-                            {"puffet.blocks.Wall", 0, 3, 6, 1}}),
-              "plain_controls");
-    Assets::releaseSpriteSheet();
+TEST_F(ArtLevel, PlainControlsKeepToTheirTiles) {
+    play(levelMapText(6, 4,
+                      {{"puffet.puzzles.Button", 0, 0, 2, 1},
+                       {"puffet.puzzles.Switch", 3, 0},
+                       {"puffet.players.Player", 5, 2},
+                       {"puffet.blocks.Wall", 0, 3, 6, 1}}),
+         "plain_controls");
     int checked = 0;
     for (const auto& body : host.stage->objArray) {
         if (!dynamic_cast<puzzles::Button*>(body.get()) && !dynamic_cast<puzzles::Switch*>(body.get()))
