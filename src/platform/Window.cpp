@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -25,19 +26,35 @@ bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
     return false;
 }
 
-// The window's renderer: the graphics card's, unless its OpenGL draws on the CPU; there SDL's own
-// software renderer, presenting straight to the window, costs a fraction of it per frame. A renderer
-// asked for by name (SDL_RENDER_DRIVER) is kept as it is.
+// Whether the machine has a graphics device at all; without one, OpenGL could only draw on the CPU,
+// and trying it would load the whole software driver for nothing.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
+// The window's renderer: the graphics card's, unless there is none or its OpenGL draws on the CPU;
+// there SDL's own software renderer, presenting straight to the window, costs a fraction of it per
+// frame. A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
 SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (renderer && !(asked && *asked) && rasterisesOnTheCpu(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool chosen = asked && *asked;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen || hasGraphicsDevice()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && !chosen && rasterisesOnTheCpu(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        if (!chosen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     return renderer;
 }
 
