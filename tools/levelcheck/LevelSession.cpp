@@ -34,6 +34,19 @@ constexpr uint64_t COSMETIC_SEED = 0x5EED;
 // well under that.
 constexpr int LOOP_WATCH_FRAMES = 120;
 
+// dynamic_cast, with whether it succeeds kept per class of body: the checker asks it of every body on
+// every frame that waits, and the answer belongs to the class, found once.
+template <class T, class Base> T* as(Base* body) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    if (!body) return nullptr;
+    const std::type_info* type = &typeid(*body);
+    for (const auto& [seen, is] : known)
+        if (seen == type) return is ? dynamic_cast<T*>(body) : nullptr;
+    T* cast = dynamic_cast<T*>(body);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+}
+
 // FNV-1a: stable across runs and standard libraries.
 uint64_t textHash(const std::string& text) {
     uint64_t hash = 0xCBF29CE484222325ull;
@@ -50,12 +63,12 @@ uint64_t textHash(const std::string& text) {
 size_t idleTimers(const puffet::PuffetStage& stage) {
     size_t idle = 0;
     for (const auto& body : stage.objArray) {
-        if (auto* piston = dynamic_cast<puffet::puzzles::WeightedPiston*>(body.get()))
+        if (auto* piston = as<puffet::puzzles::WeightedPiston>(body.get()))
             idle += piston->checkInt && !piston->isTweening &&
                     piston->targetRect(piston->laserDir) == piston->rect();
-        if (auto* button = dynamic_cast<puffet::puzzles::Button*>(body.get()))
+        if (auto* button = as<puffet::puzzles::Button>(body.get()))
             idle += button->switchInt && stage.rectFilter(stage.objArray, button->rect()).size() > 1;
-        if (auto* laser = dynamic_cast<puffet::enemies::Laser*>(body.get()))
+        if (auto* laser = as<puffet::enemies::Laser>(body.get()))
             idle += laser->checkInt && laser->beamRect(laser->laserDir) == laser->rect();
     }
     return idle;
@@ -65,18 +78,17 @@ size_t idleTimers(const puffet::PuffetStage& stage) {
 // "" for any other body.
 std::string controlState(const zarn::ZarnObj& body) {
     const std::string name = body.className.substr(body.className.rfind('.') + 1);
-    const auto* button = dynamic_cast<const puffet::puzzles::Button*>(&body);
-    if (button || dynamic_cast<const puffet::puzzles::Switch*>(&body)) {
+    const auto* button = as<const puffet::puzzles::Button>(&body);
+    if (button || as<const puffet::puzzles::Switch>(&body)) {
         const auto& control = static_cast<const puffet::PuffetBlock&>(body);
         return name + " " + std::to_string(std::lround(body.x())) + "," +
                std::to_string(std::lround(body.y())) + (control.switchState() ? " on" : " off") +
                (button && !button->_switchable ? " held" : "");
     }
-    if (dynamic_cast<const puffet::puzzles::Ambrosia*>(&body))
+    if (as<const puffet::puzzles::Ambrosia>(&body))
         return name + " " + std::to_string(std::lround(body.x())) + "," +
                std::to_string(std::lround(body.y())) + (body.affectors.empty() ? " taken" : " armed");
-    if (!dynamic_cast<const puffet::puzzles::Piston*>(&body) &&
-        !dynamic_cast<const puffet::puzzles::WeightedPiston*>(&body))
+    if (!as<const puffet::puzzles::Piston>(&body) && !as<const puffet::puzzles::WeightedPiston>(&body))
         return "";
     const auto& r = body.rect();
     return name + " " + std::to_string(std::lround(r.x)) + "," + std::to_string(std::lround(r.y)) + " " +
@@ -167,13 +179,13 @@ std::string LevelSession::describeState() const {
     for (const auto& body : host.stage->objArray) {
         const bool moves = std::find(host.stage->dynamicArray.begin(), host.stage->dynamicArray.end(),
                                      body) != host.stage->dynamicArray.end();
-        const bool star = dynamic_cast<puffet::puzzles::Star*>(body.get()) != nullptr;
-        const auto* enemy = dynamic_cast<const puffet::PuffetEnemy*>(body.get());
+        const bool star = as<puffet::puzzles::Star>(body.get()) != nullptr;
+        const auto* enemy = as<const puffet::PuffetEnemy>(body.get());
         if (std::string control = controlState(*body); !control.empty()) bodies.push_back(std::move(control));
         // Doors and breakable blocks stand still but can leave the level.
         const bool leaves =
             body->className == "puffet.puzzles.Door" || body->className == "puffet.puzzles.Breakable";
-        const auto* hidden = dynamic_cast<const puffet::triggers::AchievementTrigger*>(body.get());
+        const auto* hidden = as<const puffet::triggers::AchievementTrigger>(body.get());
         if (!moves && !star && !enemy && !leaves && !hidden) continue;
         std::string text = body->className.substr(body->className.rfind('.') + 1);
         // A hidden item counts as taken from the touch, before its fade has played out.
@@ -189,8 +201,7 @@ std::string LevelSession::describeState() const {
                 " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
         if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
         // A chaser's choice of way waits for the next hard landing.
-        if (const auto* chaser = dynamic_cast<const puffet::enemies::Chaser*>(body.get());
-            chaser && chaser->dirToMove)
+        if (const auto* chaser = as<const puffet::enemies::Chaser>(body.get()); chaser && chaser->dirToMove)
             text += " aims " + keyName(chaser->dirToMove);
         if (!body->collidable) text += " open"; // a gravity-switched block under another gravity
         bodies.push_back(text);
@@ -217,7 +228,7 @@ bool LevelSession::tookEvery(const std::string& type) const {
     bool any = false;
     for (const auto& body : host.stage->objArray) {
         if (body->className != type) continue;
-        const auto* hidden = dynamic_cast<const puffet::triggers::AchievementTrigger*>(body.get());
+        const auto* hidden = as<const puffet::triggers::AchievementTrigger>(body.get());
         if (!(hidden ? hidden->taken : body->isDead)) return false;
         any = true;
     }
@@ -375,7 +386,7 @@ std::optional<LevelSession::Snapshot> LevelSession::snapshot() {
     // Animated pictures on the stage and those of bodies off it: some are read by the level's logic.
     std::vector<const platform::DisplayObject*> pictures;
     const auto keepPicture = [&](const std::shared_ptr<platform::DisplayObject>& node) {
-        auto* animated = dynamic_cast<zarn::rendering::AnimatedBitmap*>(node.get());
+        auto* animated = as<zarn::rendering::AnimatedBitmap>(node.get());
         if (!animated || std::find(pictures.begin(), pictures.end(), animated) != pictures.end()) return;
         pictures.push_back(animated);
         saved.pictures.push_back(animated->keepState());
