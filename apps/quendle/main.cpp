@@ -6,6 +6,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/ErrorMessage.h"
 #include "platform/Runtime.h"
+#include "puffet/Assets.h"
 #include "puffet/Config.h"
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 int main() {
     try {
         puffet::Config::readServerSettings();
+        puffet::Assets::decodeSheetAtInit = true;
         platform::Runtime runtime(
             {.headless = false, .frameTimeLog = std::getenv("QUENDLE_FRAME_LOG") != nullptr});
         platform::AudioDevice audio;

@@ -64,6 +64,8 @@ std::shared_ptr<BitmapData> decode(std::span<const uint8_t> bytes) {
     if (!header || header->width == 0 || header->height == 0 || header->width > uint32_t(MAX_SIDE) ||
         header->height > uint32_t(MAX_SIDE) || bytes.size() > size_t(INT32_MAX))
         return nullptr;
+    // Set up once before any decode, so images may decode on several threads at a time.
+    [[maybe_unused]] static const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     return stream ? fromSurface(IMG_LoadTyped_RW(stream, 1, header->typeName())) : nullptr;
 }

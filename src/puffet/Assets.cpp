@@ -1,6 +1,7 @@
 #include "puffet/Assets.h"
 
 #include "platform/Fonts.h"
+#include "platform/ParallelFor.h"
 #include "platform/WholeFile.h"
 #include "puffet/LevelObjectCatalogue.h"
 #include "zarn2D/LevelDataError.h"
@@ -15,6 +16,7 @@ int Assets::tileSize = 32;
 std::shared_ptr<const std::vector<uint8_t>> Assets::spriteSheet_src;
 std::shared_ptr<platform::BitmapData> Assets::spriteSheet;
 bool Assets::keepSpriteSheet = true;
+bool Assets::decodeSheetAtInit = false;
 std::shared_ptr<const std::vector<uint8_t>> Assets::animSheet_src;
 std::shared_ptr<platform::BitmapData> Assets::animSheet;
 std::shared_ptr<zarn::rendering::TextureMap> Assets::tm;
@@ -87,21 +89,51 @@ void Assets::init(int size) {
     animSheet_src = _embedded("animSheet" + n + "_src");
     tm = _atlas("sprites" + n);
     tmAnim = _atlas("animSprites" + n);
-    animSheet = animSheet_src ? platform::BitmapData::loadImage(*animSheet_src) : nullptr;
 
     if (!background_container) background_container = std::make_shared<platform::Sprite>();
     if (!bgFade) bgFade = std::make_shared<platform::Bitmap>();
 
-    title_mini1 = _sound("title_mini1");
-    title_mini2 = _sound("title_mini2");
-    title_mini3 = _sound("title_mini3");
-    title_main = _sound("title_main");
-    soundEffects.clear();
-    for (const std::string& name : soundEffectNames())
-        soundEffects.emplace(name, _sound(name));
+    _decodeContent();
 
     for (const std::string& missing : missingContent)
         std::cerr << "Assets: " << (dataFolder / missing).string() << " is not there (content not built?)\n";
+}
+
+void Assets::_decodeContent() {
+    std::vector<std::string> soundNames{"title_mini1", "title_mini2", "title_mini3", "title_main"};
+    soundNames.insert(soundNames.end(), soundEffectNames().begin(), soundEffectNames().end());
+    std::vector<SoundAsset> sounds;
+    std::vector<std::filesystem::path> soundFiles;
+    for (const std::string& name : soundNames) {
+        sounds.push_back({name, nullptr});
+        const std::filesystem::path file = audioFile(name);
+        const bool there = std::filesystem::exists(dataFolder / file);
+        if (!there) missingContent.push_back(file.string());
+        soundFiles.push_back(there ? dataFolder / file : std::filesystem::path());
+    }
+
+    // Decoding is most of the start-up: the sheets and the sounds decode side by side.
+    const bool sheetNow = keepSpriteSheet && decodeSheetAtInit;
+    const size_t pictures = 2;
+    platform::parallelFor(pictures + sounds.size(), [&](size_t task) {
+        if (task == 0) {
+            animSheet = animSheet_src ? platform::BitmapData::loadImage(*animSheet_src) : nullptr;
+        } else if (task == 1) {
+            if (sheetNow && spriteSheet_src) spriteSheet = platform::BitmapData::loadImage(*spriteSheet_src);
+        } else {
+            const size_t sound = task - pictures;
+            if (!soundFiles[sound].empty())
+                sounds[sound].sound = platform::Sound::loadFile(soundFiles[sound].string());
+        }
+    });
+
+    title_mini1 = sounds[0];
+    title_mini2 = sounds[1];
+    title_mini3 = sounds[2];
+    title_main = sounds[3];
+    soundEffects.clear();
+    for (size_t i = 4; i < sounds.size(); ++i)
+        soundEffects.emplace(sounds[i].name, sounds[i]);
 }
 
 void Assets::decodeSpriteSheet() {
@@ -158,15 +190,6 @@ std::shared_ptr<zarn::rendering::TextureMap> Assets::_atlas(const std::string& m
         throw DamagedContent("The game's file " + (dataFolder / EMBEDDED.at(member)).string() +
                              " is damaged (" + error.what() + "). Installing the game again mends it.");
     }
-}
-
-Assets::SoundAsset Assets::_sound(const std::string& name) {
-    const std::filesystem::path file = audioFile(name);
-    if (!std::filesystem::exists(dataFolder / file)) {
-        missingContent.push_back(file.string());
-        return {name, nullptr};
-    }
-    return {name, platform::Sound::loadFile((dataFolder / file).string())};
 }
 
 } // namespace puffet

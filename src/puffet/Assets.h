@@ -43,6 +43,9 @@ public:
     // On a desktop the pixels are decoded once and kept for the run, so no screen change or level start
     // decodes the sheet again; where memory is short (phones) this is false and a release frees them.
     static bool keepSpriteSheet;
+    // With keepSpriteSheet, init decodes the sheet beside the rest rather than at its first use: the
+    // game's first screens need it; tests and tools that never draw are spared the work.
+    static bool decodeSheetAtInit;
     static std::shared_ptr<const std::vector<uint8_t>> animSheet_src;
     // The animation sheet, decoded once by init for the whole run.
     static std::shared_ptr<platform::BitmapData> animSheet;
@@ -90,7 +93,8 @@ public:
 private:
     static std::shared_ptr<const std::vector<uint8_t>> _embedded(const std::string& member);
     static std::shared_ptr<zarn::rendering::TextureMap> _atlas(const std::string& member);
-    static SoundAsset _sound(const std::string& name);
+    // The animation sheet and every sound (and the main sheet's pixels when asked), side by side.
+    static void _decodeContent();
 };
 
 } // namespace puffet

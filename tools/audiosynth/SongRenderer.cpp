@@ -2,7 +2,7 @@
 
 #include "Echo.h"
 #include "Loudness.h"
-#include "Parallel.h"
+#include "platform/ParallelFor.h"
 #include "Random.h"
 #include "Reverb.h"
 
@@ -125,7 +125,7 @@ std::vector<StereoBuffer> renderSong(const Song& song) {
     for (Buses& part : parts)
         part.dry.ensure(loopFrames);
     std::vector<std::mutex> partLocks(tagSets.size());
-    parallelFor(units.size(), [&](size_t i) {
+    platform::parallelFor(units.size(), [&](size_t i) {
         const Unit& unit = units[i];
         Buses rendered = renderPlay(song, *unit.play, unit.beats, unit.originFrame);
         std::lock_guard lock(partLocks[unit.tagSet]);
@@ -136,7 +136,7 @@ std::vector<StereoBuffer> renderSong(const Song& song) {
     });
 
     std::vector<StereoBuffer> tracks(song.variants.size());
-    parallelFor(tracks.size(), [&](size_t i) {
+    platform::parallelFor(tracks.size(), [&](size_t i) {
         tracks[i] = mixVariant(song, song.variants[i], tagSets, parts, loopFrames);
     });
 

@@ -1,7 +1,7 @@
 // audiosynth RECIPE OUTDIR: renders a sound-effect recipe (.sfx) or a music recipe (.song) into
 // OUTDIR/<member>.ogg, one file per family member or song variant.
 #include "OggWriter.h"
-#include "Parallel.h"
+#include "platform/ParallelFor.h"
 #include "RecipeReader.h"
 #include "Song.h"
 #include "SongRenderer.h"
@@ -17,7 +17,7 @@ constexpr float MUSIC_QUALITY = 0.5f;
 
 void buildSound(const std::vector<audiosynth::RecipeLine>& lines, const std::filesystem::path& out) {
     audiosynth::Sound sound = audiosynth::parseSound(lines);
-    audiosynth::parallelFor(sound.members.size(), [&](size_t i) {
+    platform::parallelFor(sound.members.size(), [&](size_t i) {
         std::vector<float> mono = audiosynth::renderMember(sound, i);
         audiosynth::writeOgg((out / (sound.members[i] + ".ogg")).string(), {&mono}, EFFECT_QUALITY);
     });
@@ -26,7 +26,7 @@ void buildSound(const std::vector<audiosynth::RecipeLine>& lines, const std::fil
 void buildSong(const std::vector<audiosynth::RecipeLine>& lines, const std::filesystem::path& out) {
     audiosynth::Song song = audiosynth::parseSong(lines);
     std::vector<audiosynth::StereoBuffer> tracks = audiosynth::renderSong(song);
-    audiosynth::parallelFor(tracks.size(), [&](size_t i) {
+    platform::parallelFor(tracks.size(), [&](size_t i) {
         audiosynth::writeOgg((out / (song.variants[i].name + ".ogg")).string(),
                              {&tracks[i].left, &tracks[i].right}, MUSIC_QUALITY);
     });

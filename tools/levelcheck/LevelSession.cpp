@@ -21,12 +21,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_set>
 
 namespace levelcheck {
 
 namespace {
 
 constexpr uint64_t COSMETIC_SEED = 0x5EED;
+// Frames of a press before the level is watched for going round in a loop: presses that settle take
+// well under that.
+constexpr int LOOP_WATCH_FRAMES = 120;
+
+// dynamic_cast, with whether it succeeds kept per class of body: the checker asks it of every body on
+// every frame that waits, and the answer belongs to the class, found once.
+template <class T, class Base> T* as(Base* body) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    if (!body) return nullptr;
+    const std::type_info* type = &typeid(*body);
+    for (const auto& [seen, is] : known)
+        if (seen == type) return is ? dynamic_cast<T*>(body) : nullptr;
+    T* cast = dynamic_cast<T*>(body);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+}
 
 // FNV-1a: stable across runs and standard libraries.
 uint64_t textHash(const std::string& text) {
@@ -44,12 +63,12 @@ uint64_t textHash(const std::string& text) {
 size_t idleTimers(const puffet::PuffetStage& stage) {
     size_t idle = 0;
     for (const auto& body : stage.objArray) {
-        if (auto* piston = dynamic_cast<puffet::puzzles::WeightedPiston*>(body.get()))
+        if (auto* piston = as<puffet::puzzles::WeightedPiston>(body.get()))
             idle += piston->checkInt && !piston->isTweening &&
                     piston->targetRect(piston->laserDir) == piston->rect();
-        if (auto* button = dynamic_cast<puffet::puzzles::Button*>(body.get()))
+        if (auto* button = as<puffet::puzzles::Button>(body.get()))
             idle += button->switchInt && stage.rectFilter(stage.objArray, button->rect()).size() > 1;
-        if (auto* laser = dynamic_cast<puffet::enemies::Laser*>(body.get()))
+        if (auto* laser = as<puffet::enemies::Laser>(body.get()))
             idle += laser->checkInt && laser->beamRect(laser->laserDir) == laser->rect();
     }
     return idle;
@@ -59,18 +78,17 @@ size_t idleTimers(const puffet::PuffetStage& stage) {
 // "" for any other body.
 std::string controlState(const zarn::ZarnObj& body) {
     const std::string name = body.className.substr(body.className.rfind('.') + 1);
-    const auto* button = dynamic_cast<const puffet::puzzles::Button*>(&body);
-    if (button || dynamic_cast<const puffet::puzzles::Switch*>(&body)) {
+    const auto* button = as<const puffet::puzzles::Button>(&body);
+    if (button || as<const puffet::puzzles::Switch>(&body)) {
         const auto& control = static_cast<const puffet::PuffetBlock&>(body);
         return name + " " + std::to_string(std::lround(body.x())) + "," +
                std::to_string(std::lround(body.y())) + (control.switchState() ? " on" : " off") +
                (button && !button->_switchable ? " held" : "");
     }
-    if (dynamic_cast<const puffet::puzzles::Ambrosia*>(&body))
+    if (as<const puffet::puzzles::Ambrosia>(&body))
         return name + " " + std::to_string(std::lround(body.x())) + "," +
                std::to_string(std::lround(body.y())) + (body.affectors.empty() ? " taken" : " armed");
-    if (!dynamic_cast<const puffet::puzzles::Piston*>(&body) &&
-        !dynamic_cast<const puffet::puzzles::WeightedPiston*>(&body))
+    if (!as<const puffet::puzzles::Piston>(&body) && !as<const puffet::puzzles::WeightedPiston>(&body))
         return "";
     const auto& r = body.rect();
     return name + " " + std::to_string(std::lround(r.x)) + "," + std::to_string(std::lround(r.y)) + " " +
@@ -127,11 +145,29 @@ bool LevelSession::_quiet() const {
     return runtime.timers.size() == 0 || runtime.timers.size() <= idleTimers(*host.stage);
 }
 
+bool LevelSession::_still() const {
+    if (host.stage->paused || puffet::PuffetStage::_pistonsMoving) return false;
+    for (const auto& body : host.stage->dynamicArray)
+        if (!body->isDead && (body->vecX() != 0 || body->vecY() != 0 || !body->atRest)) return false;
+    return true;
+}
+
 Outcome LevelSession::settle() {
+    // A world that rests between frames while something keeps re-arming its timers (a block that knocks
+    // against another every other frame restarts the gravity each time) can come back to a moment it
+    // has been in: from there it goes round the same frames for ever, and only the frame limit would
+    // end the press. Such a press times out at once. Effects are left out of a moment (their tweens and
+    // the cosmetic stream, which only they read), so a return counts only when no tween ran in between:
+    // then every frame of the round was kept busy by the level itself, and will be again.
+    std::unordered_set<std::string> stillMoments;
     for (int frame = 0; frame <= _options.frameLimit; ++frame) {
         if (!host.records.empty()) return host.records.back().completed ? Outcome::Won : Outcome::Died;
         if (host.restarts > 0 || _characterDying()) return Outcome::Died;
         if (_quiet()) return Outcome::Settled;
+        if (runtime.tweens.size() > 0)
+            stillMoments.clear();
+        else if (frame >= LOOP_WATCH_FRAMES && _still() && !stillMoments.insert(_moment()).second)
+            return Outcome::TimedOut;
         runtime.step();
     }
     return Outcome::TimedOut;
@@ -143,13 +179,13 @@ std::string LevelSession::describeState() const {
     for (const auto& body : host.stage->objArray) {
         const bool moves = std::find(host.stage->dynamicArray.begin(), host.stage->dynamicArray.end(),
                                      body) != host.stage->dynamicArray.end();
-        const bool star = dynamic_cast<puffet::puzzles::Star*>(body.get()) != nullptr;
-        const auto* enemy = dynamic_cast<const puffet::PuffetEnemy*>(body.get());
+        const bool star = as<puffet::puzzles::Star>(body.get()) != nullptr;
+        const auto* enemy = as<const puffet::PuffetEnemy>(body.get());
         if (std::string control = controlState(*body); !control.empty()) bodies.push_back(std::move(control));
         // Doors and breakable blocks stand still but can leave the level.
         const bool leaves =
             body->className == "puffet.puzzles.Door" || body->className == "puffet.puzzles.Breakable";
-        const auto* hidden = dynamic_cast<const puffet::triggers::AchievementTrigger*>(body.get());
+        const auto* hidden = as<const puffet::triggers::AchievementTrigger>(body.get());
         if (!moves && !star && !enemy && !leaves && !hidden) continue;
         std::string text = body->className.substr(body->className.rfind('.') + 1);
         // A hidden item counts as taken from the touch, before its fade has played out.
@@ -165,8 +201,7 @@ std::string LevelSession::describeState() const {
                 " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
         if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
         // A chaser's choice of way waits for the next hard landing.
-        if (const auto* chaser = dynamic_cast<const puffet::enemies::Chaser*>(body.get());
-            chaser && chaser->dirToMove)
+        if (const auto* chaser = as<const puffet::enemies::Chaser>(body.get()); chaser && chaser->dirToMove)
             text += " aims " + keyName(chaser->dirToMove);
         if (!body->collidable) text += " open"; // a gravity-switched block under another gravity
         bodies.push_back(text);
@@ -193,7 +228,7 @@ bool LevelSession::tookEvery(const std::string& type) const {
     bool any = false;
     for (const auto& body : host.stage->objArray) {
         if (body->className != type) continue;
-        const auto* hidden = dynamic_cast<const puffet::triggers::AchievementTrigger*>(body.get());
+        const auto* hidden = as<const puffet::triggers::AchievementTrigger>(body.get());
         if (!(hidden ? hidden->taken : body->isDead)) return false;
         any = true;
     }
@@ -238,7 +273,96 @@ void eachShared(Saved& saved, puffet::HeadlessLevelHost& host, Visit visit) {
     visit(host.timekeeper().timerIsRunning, saved.timerIsRunning);
 }
 
+// A moment as bytes: every value exactly as it stands, numbers bit for bit.
+class MomentBytes {
+public:
+    std::string bytes;
+
+    void add(double v) { _raw(v); }
+    void add(int64_t v) { _raw(v); }
+    void add(int32_t v) { _raw(v); }
+    void add(uint32_t v) { _raw(v); }
+    void add(bool v) { _raw(v); }
+    void add(const void* p) { _raw(p); }
+    void add(const std::string& v) {
+        add(int64_t(v.size()));
+        bytes += v;
+    }
+    void add(const platform::Point& p) { add(p.x), add(p.y); }
+    void add(const platform::Rectangle& r) { add(r.x), add(r.y), add(r.width), add(r.height); }
+    void add(const zarn::Range& r) { add(r.lowerLimit), add(r.upperLimit); }
+    void add(const zarn::BlockedSides& b) { add(b.lower), add(b.upper); }
+    // A stream's next draw stands for its state.
+    void add(platform::Random stream) { _raw(stream.nextU64()); }
+    void add(const puffet::LevelRecord& record) { add(record.completed); }
+    template <size_t N> void add(const std::array<bool, N>& flags) {
+        for (bool flag : flags)
+            add(flag);
+    }
+    template <class T> void add(const std::vector<T>& list) {
+        add(int64_t(list.size()));
+        for (const auto& item : list)
+            add(item);
+    }
+
+private:
+    template <class T> void _raw(const T& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+};
+
 } // namespace
+
+std::string LevelSession::_moment() {
+    const puffet::PuffetStage& stage = *host.stage;
+    MomentBytes moment;
+    // The clock's milliseconds grow by 16 or 17 a frame in a cycle of three frames.
+    moment.add(int64_t(runtime.clock.steps % 3));
+    for (const auto& [id, timer] : runtime.timers.snapshot().timers) {
+        moment.add(int64_t(timer.due - runtime.now()));
+        moment.add(int64_t(timer.period));
+        moment.add(std::string(timer.callback.target_type().name()));
+    }
+    const zarn::BodyList* lists[] = {&stage.objArray, &stage.staticArray, &stage.dynamicArray};
+    for (const zarn::BodyList* list : lists) {
+        moment.add(int64_t(list->size()));
+        for (const auto& held : *list) {
+            const zarn::ZarnObj& body = *held;
+            moment.add(static_cast<const void*>(&body));
+            moment.add(body.className);
+            moment.add(body.rect()), moment.add(body._rect), moment.add(body.x()), moment.add(body.y());
+            moment.add(body._x), moment.add(body._y), moment.add(body.vecX()), moment.add(body.vecY());
+            moment.add(body.gravityAffected), moment.add(body.atRest), moment.add(body.atRestCount);
+            moment.add(body.collidable), moment.add(body.visible), moment.add(body.isDead);
+            moment.add(int64_t(body.objType())), moment.add(int64_t(body.colType()));
+            moment.add(body.movementVector), moment.add(body.posOld), moment.add(body.posNew);
+            moment.add(body.trueVector), moment.add(body.lastPos);
+            moment.add(body._vecXrange), moment.add(body._vecYrange);
+            moment.add(*body._vecXrangeMod), moment.add(*body._vecYrangeMod);
+            moment.add(body.refs), moment.add(body.exceptions), moment.add(int64_t(body.affectors.size()));
+            moment.add(int64_t(body.affectList.size()));
+            for (const auto& touched : body.affectList)
+                moment.add(static_cast<const void*>(touched.get()));
+        }
+    }
+    moment.add(stage.gravity), moment.add(stage.paused), moment.add(stage.isPlayingIn);
+    moment.add(stage.ended()), moment.add(stage.won()), moment.add(int64_t(stage.stateArray.size()));
+    moment.add(static_cast<const void*>(stage.currentSwitch.get()));
+    moment.add(static_cast<const void*>(stage.currentPortal.get()));
+    using S = puffet::PuffetStage;
+    moment.add(S::_movementBlocked), moment.add(S::_pistonsMoving), moment.add(S::_puffetIsGrabbed);
+    moment.add(S::_enemiesToWin), moment.add(S::_clearColoursToWin), moment.add(int64_t(S::_puffetMoves));
+    moment.add(int64_t(S::_maxMoves)), moment.add(int64_t(S::_puffetInvincibleOff)), moment.add(S::_shaking);
+    moment.add(int64_t(S::lastKey)), moment.add(int64_t(S::_puffetsMoving));
+    static const Snapshot none;
+    eachShared(none, host, [&](const auto& live, const auto&) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(live)>, platform::Random>)
+            if (&live == &platform::Random::cosmetic()) return;
+        moment.add(live);
+    });
+    moment.add(describeState());
+    return std::move(moment.bytes);
+}
 
 std::optional<LevelSession::Snapshot> LevelSession::snapshot() {
     const puffet::PuffetStage& stage = *host.stage;
@@ -262,7 +386,7 @@ std::optional<LevelSession::Snapshot> LevelSession::snapshot() {
     // Animated pictures on the stage and those of bodies off it: some are read by the level's logic.
     std::vector<const platform::DisplayObject*> pictures;
     const auto keepPicture = [&](const std::shared_ptr<platform::DisplayObject>& node) {
-        auto* animated = dynamic_cast<zarn::rendering::AnimatedBitmap*>(node.get());
+        auto* animated = as<zarn::rendering::AnimatedBitmap>(node.get());
         if (!animated || std::find(pictures.begin(), pictures.end(), animated) != pictures.end()) return;
         pictures.push_back(animated);
         saved.pictures.push_back(animated->keepState());

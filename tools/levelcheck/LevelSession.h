@@ -104,6 +104,13 @@ public:
 
 private:
     bool _quiet() const;
+    // Nothing moves: only timers and tweens can still be pending.
+    bool _still() const;
+    // Everything that decides how a still world goes on, frame by frame: the bodies as the physics sees
+    // them, the held keys, the timers (relative to now), the level's statics and the search's own
+    // reading of the state; not the effects. Equal moments within one press, with no tween between
+    // them, play out the same frames.
+    std::string _moment();
     bool _characterDying() const;
 
     Options _options;

@@ -66,6 +66,20 @@ protected:
     }
     // The recorded solution of world 1, level 1: each move at its time after the first.
     void solveFirstLevel() { pressRecordedSolution(runtime, "world1_level01"); }
+    // Opens the world's last level, wins it by its recording and goes on from the end panel.
+    void winLastLevelOf(int world) {
+        game->loadLevel(Config::games.front(), world, 19);
+        runtime.advance(4000);
+        const std::string last = game->currentLevelName(); // the twentieth in the world's list
+        ASSERT_TRUE(last.starts_with("world" + std::to_string(world + 1) + "_")) << last;
+        ASSERT_NE(game->level, nullptr) << last << " is built";
+        pressRecordedSolution(runtime, last);
+        runtime.advance(5000);
+        auto* end = panel<overlays::LevelEnd>();
+        ASSERT_NE(end, nullptr) << "the recorded solution wins " << last;
+        end->playOut();
+        runtime.advance(700);
+    }
 
     TempFolder temp;
     platform::Runtime runtime;
@@ -243,20 +257,11 @@ TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
     EXPECT_NE(panel<overlays::LevelStart>(), nullptr);
 }
 
-// World 1's last level won leads into world 2, and world 2's into world 3, through the end panel.
+// Each world's last level won leads through the end panel into the next world's first.
 TEST_F(PuffetCoreTest, AWorldsLastWinGoesOnIntoTheNextWorld) {
     startGame();
-    for (int world : {0, 1}) {
-        const std::string last = "world" + std::to_string(world + 1) + "_level20";
-        game->loadLevel(Config::games.front(), world, 19);
-        runtime.advance(4000);
-        ASSERT_EQ(game->currentLevelName(), last);
-        pressRecordedSolution(runtime, last);
-        runtime.advance(5000);
-        auto* end = panel<overlays::LevelEnd>();
-        ASSERT_NE(end, nullptr) << "the recorded solution wins " << last;
-        end->playOut();
-        runtime.advance(700);
+    for (int world : {0, 1, 2}) {
+        ASSERT_NO_FATAL_FAILURE(winLastLevelOf(world));
         EXPECT_EQ(game->currentWorld(), world + 1);
         EXPECT_EQ(game->currentLevelName(), "world" + std::to_string(world + 2) + "_level01");
         EXPECT_NE(game->level, nullptr) << "the next world's first level is built";

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace audiosynth {
+namespace platform {
 
 // Runs work(0) .. work(count - 1) on as many threads as the machine has cores; the first
 // exception any of them throws is rethrown here once all have stopped.
@@ -34,4 +34,4 @@ inline void parallelFor(size_t count, const std::function<void(size_t)>& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
-} // namespace audiosynth
+} // namespace platform
