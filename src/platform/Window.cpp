@@ -2,63 +2,9 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
-#include <string_view>
 
 namespace platform {
-
-namespace {
-
-// Whether the renderer's OpenGL is Mesa drawing on the CPU (no graphics card, a virtual display).
-bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl")
-        return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
-    if (!name) return false;
-    const std::string_view rendererName(reinterpret_cast<const char*>(name));
-    for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (rendererName.find(cpu) != std::string_view::npos) return true;
-    return false;
-}
-
-// Whether the machine has a graphics device at all; without one, OpenGL could only draw on the CPU,
-// and trying it would load the whole software driver for nothing.
-bool hasGraphicsDevice() {
-#ifdef __linux__
-    std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
-#else
-    return true;
-#endif
-}
-
-// The window's renderer: the graphics card's, unless there is none or its OpenGL draws on the CPU;
-// there SDL's own software renderer, presenting straight to the window, costs a fraction of it per
-// frame. A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool chosen = asked && *asked;
-    SDL_Renderer* renderer = nullptr;
-    if (chosen || hasGraphicsDevice()) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && !chosen && rasterisesOnTheCpu(renderer)) {
-            SDL_DestroyRenderer(renderer);
-            renderer = nullptr;
-        }
-    }
-    if (!renderer) {
-        if (!chosen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return renderer;
-}
-
-} // namespace
 
 Window::Window(const std::string& title, int width, int height, bool fullScreen) {
     // Hidden until the first picture, so the display mode chosen during start-up is set before the window
@@ -67,7 +13,8 @@ Window::Window(const std::string& title, int width, int height, bool fullScreen)
     _window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!_window) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    _renderer = createRenderer(_window);
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
         SDL_DestroyWindow(_window);
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());

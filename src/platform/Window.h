@@ -7,7 +7,7 @@ struct SDL_Renderer;
 
 namespace platform {
 
-// The desktop window and its renderer.
+// The desktop window and its hardware renderer.
 class Window {
 public:
     Window(const std::string& title, int width, int height, bool fullScreen);

@@ -1,5 +1,7 @@
 #include "SheetPacker.h"
 
+#include "SheetPng.h"
+
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <map>
 #include <pugixml.hpp>
@@ -50,9 +52,7 @@ void PackedSheet::writePng(const std::string& path) const {
     Canvas out(width_, height_);
     for (size_t i = 0; i < frames_.size(); ++i)
         out.paste(*frames_[i].image, placements_[i].x, placements_[i].y);
-    cairo_surface_flush(out.surface());
-    if (cairo_surface_write_to_png(out.surface(), path.c_str()) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + path);
+    writeSheetPng(out.surface(), path);
 }
 
 void PackedSheet::writeAtlas(const std::string& path, const std::string& imageName,

@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
+#include "puffet/StageSizeManager.h"
 #include "puffet/Timekeeper.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetKeyController.h"
@@ -19,7 +20,6 @@
 #include "puffet/puzzles/Pipe.h"
 #include "puffet/puzzles/Portal.h"
 #include "puffet/puzzles/Star.h"
-#include "puffet/StageSizeManager.h"
 #include "puffet/sprites/PlayerSprite.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/TmxProfile.h"
@@ -235,9 +235,16 @@ PuffetStage::BlockSpec PuffetStage::parseTypeName(const std::string& typeName, i
     BlockSpec spec;
     std::string name = typeName;
     replaceFirst(name, "gravity.", "puffet.");
+    const std::string named = name;
     for (std::string_view word : {".Blue", ".Vaviz", ".Puffet"})
         replaceFirst(name, word, ".Player");
     replaceFirst(name, ".Player", levelIndex >= 0 && levelIndex % 2 == 1 ? ".Vaviz" : ".Puffet");
+    // A class the character rule would turn into a name no class bears keeps its own: the caged partner
+    // on the first character's levels, the gravity walker on the second's.
+    const auto& classes = LevelObjectRegistry::typeNames();
+    if (std::find(classes.begin(), classes.end(), name) == classes.end() &&
+        std::find(classes.begin(), classes.end(), named) != classes.end())
+        name = named;
 
     if (lowerCase(name).find("settings") != std::string::npos) {
         spec.className = name;
@@ -696,7 +703,8 @@ void PuffetStage::onCollect(ZarnObj& star) {
     const double t = _tileWidth;
     const platform::Point p = display->localToGlobal({star.x() + t / 2, star.y() + t / 2});
     // The egg counted last already includes this one.
-    const double trayX = StageSizeManager::width() - (puzzles::Star::starsCollected + 0.5) * t, trayY = 0.5 * t;
+    const double trayX = StageSizeManager::width() - (puzzles::Star::starsCollected + 0.5) * t,
+                 trayY = 0.5 * t;
     platform::Random& random = platform::Random::cosmetic();
     for (int i = 0; i < 10; ++i) {
         const auto dot = _addDot(p.x, p.y, t / 4);

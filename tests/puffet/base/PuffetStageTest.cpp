@@ -102,15 +102,24 @@ TEST_F(PuffetStageTest, NamesWithoutAClassAreSkippedAndReported) {
                            {{"puffet.blocks.Wall", 0, 6, 8},
                             {unbuilt, 2, 2},
                             {"puffet.blocks.NoSuchThing", 3, 2},
-                            {"puffet.blocks.VavizInCage", 4,
-                             2}, // the second character's cage, on a first-character level
                             {"puffet.players.Player", 1, 5}}),
               "broken");
     EXPECT_EQ(host.stage->objArray.size(), 2u);
-    ASSERT_EQ(host.problems.size(), 3u);
+    ASSERT_EQ(host.problems.size(), 2u);
     EXPECT_NE(host.problems[0].find(unbuilt), std::string::npos);
     EXPECT_NE(host.problems[1].find("puffet.blocks.NoSuchThing"), std::string::npos);
-    EXPECT_NE(host.problems[2].find("puffet.blocks.VavizInCage"), std::string::npos);
+}
+
+// The character rule turns "Vaviz" and "Puffet" in any name into the level's character; a class it would
+// turn into a name no class bears keeps its own, so a level builds whatever its place in the list.
+TEST_F(PuffetStageTest, TheCharacterRuleLeavesEveryClassBuildable) {
+    for (int levelIndex : {0, 1})
+        for (const char* name : {"puffet.blocks.VavizInCage", "puffet.players.PuffetGravityAffected"})
+            EXPECT_EQ(PuffetStage::parseTypeName(name, levelIndex).className, name) << levelIndex;
+    EXPECT_EQ(PuffetStage::parseTypeName("puffet.puzzles.VavizOnly", 0).className,
+              "puffet.puzzles.PuffetOnly");
+    EXPECT_EQ(PuffetStage::parseTypeName("puffet.puzzles.PuffetOnly", 1).className,
+              "puffet.puzzles.VavizOnly");
 }
 
 TEST_F(PuffetStageTest, OddLevelsPlayTheSecondCharacter) {

@@ -260,7 +260,7 @@ TEST_F(PuffetCoreTest, AWinShowsTheEndPanelWhichGoesOnOnceToTheNextLevel) {
 // Each world's last level won leads through the end panel into the next world's first.
 TEST_F(PuffetCoreTest, AWorldsLastWinGoesOnIntoTheNextWorld) {
     startGame();
-    for (int world : {0, 1, 2}) {
+    for (int world : {0, 1, 2, 3}) {
         ASSERT_NO_FATAL_FAILURE(winLastLevelOf(world));
         EXPECT_EQ(game->currentWorld(), world + 1);
         EXPECT_EQ(game->currentLevelName(), "world" + std::to_string(world + 2) + "_level01");

@@ -126,13 +126,13 @@ TEST_F(PuffetGravityAffectedTest, FallsAndStandsAsGravitySays) {
     EXPECT_DOUBLE_EQ(walker->face->x, 4);
 }
 
-// Only even levels build it: on odd ones the name turns into one no class bears.
-TEST_F(PuffetGravityAffectedTest, OddLevelsBuildNoWalker) {
+// Odd levels build it too, though the character rule would name a class that does not exist there.
+TEST_F(PuffetGravityAffectedTest, OddLevelsBuildTheWalkerToo) {
     host.levelIndex = 1;
     host.play(asciiMap({"#####", "#G..#", "#####"}, LEGEND), "walker_fixture");
-    EXPECT_EQ(host.stage->cameraTarget, nullptr);
-    ASSERT_EQ(host.problems.size(), 1u);
-    EXPECT_NE(host.problems[0].find("puffet.players.VavizGravityAffected"), std::string::npos);
+    EXPECT_TRUE(host.problems.empty());
+    ASSERT_NE(host.stage->cameraTarget, nullptr);
+    EXPECT_EQ(host.stage->cameraTarget->className, "puffet.players.PuffetGravityAffected");
 }
 
 } // namespace
