@@ -36,7 +36,6 @@ const std::map<std::string, std::string> LEFT_OUT{
     {"puffet.players.VavizReversed", "its level (world 5, level 14) is not built yet"},
     {"puffet.puzzles.VavizOnly", "both character walls build the wall of the level's own character, and no "
                                  "level of the second character (an even level number) holds one yet"},
-    {"puffet.triggers.AchievementTrigger5", "its level (world 5, level 15) is not built yet"},
 };
 
 TEST(BuiltInLevelCoverage, EveryBuiltClassStandsInAMap) {
