@@ -8,10 +8,15 @@
 #include "puffet/blocks/ColourClear.h"
 #include "puffet/enemies/Chaser.h"
 #include "puffet/enemies/Laser.h"
+#include "puffet/enemies/Puncher.h"
+#include "puffet/enemies/Squisher.h"
 #include "puffet/players/Player.h"
 #include "puffet/puzzles/Ambrosia.h"
 #include "puffet/puzzles/Button.h"
+#include "puffet/puzzles/GrabField.h"
+#include "puffet/puzzles/Pipe.h"
 #include "puffet/puzzles/Piston.h"
+#include "puffet/puzzles/Portal.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/puzzles/Switch.h"
 #include "puffet/puzzles/WeightedPiston.h"
@@ -30,9 +35,9 @@ namespace levelcheck {
 namespace {
 
 constexpr uint64_t COSMETIC_SEED = 0x5EED;
-// Frames of a press before the level is watched for going round in a loop: presses that settle take
-// well under that.
-constexpr int LOOP_WATCH_FRAMES = 120;
+// Frames of a press before the level is watched for going round in a loop: most presses have settled
+// by then, and spend nothing on the watch.
+constexpr int LOOP_WATCH_FRAMES = 30;
 
 // dynamic_cast, with whether it succeeds kept per class of body: the checker asks it of every body on
 // every frame that waits, and the answer belongs to the class, found once.
@@ -158,16 +163,23 @@ Outcome LevelSession::settle() {
     // has been in: from there it goes round the same frames for ever, and only the frame limit would
     // end the press. Such a press times out at once. Effects are left out of a moment (their tweens and
     // the cosmetic stream, which only they read), so a return counts only when no tween ran in between:
-    // then every frame of the round was kept busy by the level itself, and will be again.
-    std::unordered_set<std::string> stillMoments;
+    // then every frame of the round was kept busy by the level itself, and will be again. Whole
+    // moments are taken only once a cheap outline of one (the clock, the timers, the keys and where
+    // the moving bodies are) has come back.
+    std::unordered_set<std::string> stillOutlines, stillMoments;
+    bool roundSeen = false;
     for (int frame = 0; frame <= _options.frameLimit; ++frame) {
         if (!host.records.empty()) return host.records.back().completed ? Outcome::Won : Outcome::Died;
         if (host.restarts > 0 || _characterDying()) return Outcome::Died;
         if (_quiet()) return Outcome::Settled;
-        if (runtime.tweens.size() > 0)
+        if (runtime.tweens.size() > 0) {
+            stillOutlines.clear();
             stillMoments.clear();
-        else if (frame >= LOOP_WATCH_FRAMES && _still() && !stillMoments.insert(_moment()).second)
-            return Outcome::TimedOut;
+            roundSeen = false;
+        } else if (frame >= LOOP_WATCH_FRAMES && _still()) {
+            if (!roundSeen) roundSeen = !stillOutlines.insert(_moment(false)).second;
+            if (roundSeen && !stillMoments.insert(_moment(true)).second) return Outcome::TimedOut;
+        }
         runtime.step();
     }
     return Outcome::TimedOut;
@@ -311,9 +323,36 @@ private:
     }
 };
 
+// What level objects count or remember from frame to frame beyond the body they are: enemies' step
+// cycles and waits, the character's buffered arrow, switches, buttons, grabs and portal locks.
+void addCountersOf(const zarn::ZarnObj& body, MomentBytes& moment) {
+    if (const auto* block = as<const puffet::PuffetBlock>(&body))
+        moment.add(block->_switchState), moment.add(block->_switchable);
+    if (const auto* enemy = as<const puffet::PuffetEnemy>(&body)) {
+        moment.add(enemy->dirArrayCurrent), moment.add(enemy->dirCurrent);
+        moment.add(enemy->waitBetweenMoves), moment.add(enemy->waitTimer);
+    }
+    if (const auto* chaser = as<const puffet::enemies::Chaser>(&body)) moment.add(chaser->dirToMove);
+    if (const auto* laser = as<const puffet::enemies::Laser>(&body))
+        moment.add(laser->laserDir), moment.add(laser->distanceCount);
+    if (const auto* puncher = as<const puffet::enemies::Puncher>(&body)) moment.add(puncher->distanceCount);
+    if (const auto* squisher = as<const puffet::enemies::Squisher>(&body))
+        moment.add(squisher->hasDoneInit), moment.add(squisher->gravState);
+    if (const auto* player = as<const puffet::players::Player>(&body)) {
+        moment.add(player->lastPlayerKey), moment.add(player->lastPlayerMove);
+        moment.add(player->doorTriggered);
+    }
+    if (const auto* field = as<const puffet::puzzles::GrabField>(&body)) moment.add(field->hasGrabbed);
+    if (const auto* pipe = as<const puffet::puzzles::Pipe>(&body)) moment.add(pipe->hasGrabbed);
+    if (const auto* portal = as<const puffet::puzzles::Portal>(&body)) moment.add(portal->inUse);
+    if (const auto* control = as<const puffet::puzzles::Switch>(&body)) moment.add(control->currentState);
+    if (const auto* piston = as<const puffet::puzzles::WeightedPiston>(&body))
+        moment.add(piston->isTweening), moment.add(piston->laserDir);
+}
+
 } // namespace
 
-std::string LevelSession::_moment() {
+std::string LevelSession::_moment(bool whole) {
     const puffet::PuffetStage& stage = *host.stage;
     MomentBytes moment;
     // The clock's milliseconds grow by 16 or 17 a frame in a cycle of three frames.
@@ -322,6 +361,12 @@ std::string LevelSession::_moment() {
         moment.add(int64_t(timer.due - runtime.now()));
         moment.add(int64_t(timer.period));
         moment.add(std::string(timer.callback.target_type().name()));
+    }
+    moment.add(puffet::PuffetKeyController::keys);
+    if (!whole) {
+        for (const auto& body : stage.dynamicArray)
+            moment.add(static_cast<const void*>(body.get())), moment.add(body->_x), moment.add(body->_y);
+        return std::move(moment.bytes);
     }
     const zarn::BodyList* lists[] = {&stage.objArray, &stage.staticArray, &stage.dynamicArray};
     for (const zarn::BodyList* list : lists) {
@@ -343,6 +388,7 @@ std::string LevelSession::_moment() {
             moment.add(int64_t(body.affectList.size()));
             for (const auto& touched : body.affectList)
                 moment.add(static_cast<const void*>(touched.get()));
+            addCountersOf(body, moment);
         }
     }
     moment.add(stage.gravity), moment.add(stage.paused), moment.add(stage.isPlayingIn);

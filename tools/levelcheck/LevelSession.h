@@ -109,8 +109,9 @@ private:
     // Everything that decides how a still world goes on, frame by frame: the bodies as the physics sees
     // them, the held keys, the timers (relative to now), the level's statics and the search's own
     // reading of the state; not the effects. Equal moments within one press, with no tween between
-    // them, play out the same frames.
-    std::string _moment();
+    // them, play out the same frames. Not whole, only an outline: the clock, the timers, the keys and
+    // where the moving bodies are.
+    std::string _moment(bool whole);
     bool _characterDying() const;
 
     Options _options;

@@ -4,12 +4,16 @@
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
 #include "platform/TextField.h"
+#include "puffet/Achievements.h"
 #include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Main.h"
 #include "puffet/SaveKeyScheme.h"
 #include "puffet/Tracking.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/cutscenes/Ending.h"
+#include "puffet/cutscenes/EndingSecret.h"
+#include "puffet/menus/About.h"
 #include "puffet/menus/Logos.h"
 #include "puffet/menus/Start.h"
 #include "puffet/menus/WorldAndLevel.h"
@@ -266,6 +270,28 @@ TEST_F(PuffetCoreTest, AWorldsLastWinGoesOnIntoTheNextWorld) {
         EXPECT_EQ(game->currentLevelName(), "world" + std::to_string(world + 2) + "_level01");
         EXPECT_NE(game->level, nullptr) << "the next world's first level is built";
         EXPECT_TRUE(SaveKeyScheme::isComplete(PACK, world, 19));
+    }
+}
+
+// World 5's last level won ends the game: the ending, or the secret ending once every world's hidden
+// item is found, whose last picture leads on to the credits.
+TEST_F(PuffetCoreTest, TheGamesLastWinPlaysTheEndingThenTheCredits) {
+    startGame();
+    for (bool everyHiddenItem : {false, true}) {
+        for (const auto& world : Achievements::HIDDEN_ITEMS_WORLDS)
+            zarn::media::SaveFile::write(world.id, everyHiddenItem);
+        ASSERT_NO_FATAL_FAILURE(winLastLevelOf(4));
+        auto* ending = dynamic_cast<cutscenes::Cutscene*>(game->menu.get());
+        ASSERT_NE(ending, nullptr) << "the game's last win opens a cutscene";
+        EXPECT_EQ(shown<cutscenes::EndingSecret>() != nullptr, everyHiddenItem);
+        EXPECT_EQ(shown<cutscenes::Ending>() != nullptr, !everyHiddenItem);
+        EXPECT_TRUE(SaveKeyScheme::isComplete(PACK, 4, 19));
+        for (int press = 0; press < 10 && shown<menus::About>() == nullptr; ++press) {
+            if (auto* cutscene = dynamic_cast<cutscenes::Cutscene*>(game->menu.get()))
+                cutscene->showFrame(cutscene->currentIntroFrame); // "next"
+            runtime.advance(3000);
+        }
+        EXPECT_NE(shown<menus::About>(), nullptr) << "the credits follow the ending";
     }
 }
 
