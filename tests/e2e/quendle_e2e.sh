@@ -5,7 +5,8 @@
 # run, with a level server on 127.0.0.1, goes from the title through the level browser into the
 # editor, draws a level with the pointer, test-plays and wins it, saves and publishes it; a fourth
 # loads it back; a fifth plays it from the browser to a win, whose record reaches the server. A sixth
-# starts with world 1 complete and opens world 2's first level from level select.
+# starts with world 1 complete and opens world 2's first level from level select, and a seventh, with
+# worlds 1 to 4 complete, world 5's.
 # Usage: quendle_e2e.sh <game binary> <level server binary> <output folder>
 set -euo pipefail
 game="$1"
@@ -269,37 +270,45 @@ guid=$(stored "SELECT guid FROM levels")
 [ "$(stored "SELECT level_guid FROM level_records WHERE did_complete = 1")" = "$guid" ] ||
   { echo "the shared level's record did not reach the server with its guid"; exit 1; }
 stop_game
-# ---- Sixth run: world 1 complete, world 2's first level chosen in level select ----
-python3 - "$out"/home/.local/share/*/*/*.store <<'PY'
+# ---- Sixth and seventh runs: the worlds before it complete, a world's first level chosen in level
+# select (world 2, then world 5, the last) ----
+# Usage: first_level_of_world <world number> <its button's y in world select> <first screenshot number>
+first_level_of_world() {
+  local world="$1" button_y="$2" n="$3"
+  python3 - "$world" "$out"/home/.local/share/*/*/*.store <<'PY'
 import json, sys
-path = sys.argv[1]
+world, path = int(sys.argv[1]), sys.argv[2]
 text = open(path, "rb").read().decode()
 store = json.loads(text.split("\n", 1)[1])
-for level in range(20):
-    store["quendlefinal.0.%d.started" % level] = True
-    store["quendlefinal.0.%d.complete" % level] = True
+for done in range(world - 1):
+    for level in range(20):
+        store["quendlefinal.%d.%d.started" % (done, level)] = True
+        store["quendlefinal.%d.%d.complete" % (done, level)] = True
 body = json.dumps(store, separators=(",", ":"), sort_keys=True).encode()
 digest = 0xCBF29CE484222325
 for byte in body:
     digest = ((digest ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
 open(path, "wb").write(b"QUENDLE-STORE 1 %d %016x\n" % (len(body), digest) + body)
 PY
-start_game
-wait_for 29-title-world2 540 415 9E7FD7 30
-sleep 1.2
-key space
-wait_for 30-worlds-open 1000 650 "$PURPLE" 10
-sleep 2.5
-shot 30-worlds-open
-click_at 320 270                             # the second world's button, below the forest's
-sleep 2
-shot 31-world2-levels
-click_at 840 168                             # its level 1
-wait_for 32-world2-card 100 700 000000 10
-wait_for_change 32-world2-level1 100 700 32-world2-card 15
-sleep 2
-shot 32-world2-level1
-store | grep -q '"quendlefinal.1.0.started":true' ||
-  { echo "world 2's first level did not start"; store; exit 1; }
-stop_game
+  start_game
+  wait_for "$n-title-world$world" 540 415 9E7FD7 30
+  sleep 1.2
+  key space
+  wait_for "$((n + 1))-worlds-open" 1000 650 "$PURPLE" 10
+  sleep 2.5
+  shot "$((n + 1))-worlds-open"
+  click_at 320 "$button_y" # the world's button, below those of the worlds before it
+  sleep 2
+  shot "$((n + 2))-world$world-levels"
+  click_at 840 168 # its level 1
+  wait_for "$((n + 3))-world$world-card" 100 700 000000 10
+  wait_for_change "$((n + 3))-world$world-level1" 100 700 "$((n + 3))-world$world-card" 15
+  sleep 2
+  shot "$((n + 3))-world$world-level1"
+  store | grep -q "\"quendlefinal.$((world - 1)).0.started\":true" ||
+    { echo "world $world's first level did not start"; store; exit 1; }
+  stop_game
+}
+first_level_of_world 2 270 29
+first_level_of_world 5 520 33
 echo "e2e: all screens reached; screenshots in $out"
