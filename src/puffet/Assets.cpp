@@ -64,6 +64,8 @@ const std::vector<Family> EFFECT_FAMILIES{
     {"piston_activates", 4},    {"block_fall", 4},     {"block_hit", 6},          {"swoosh", 14},
 };
 
+constexpr size_t DECODING_THREADS = 4;
+
 std::filesystem::path audioFile(const std::string& name) {
     return "audio/" + name + ".ogg";
 }
@@ -112,20 +114,25 @@ void Assets::_decodeContent() {
         soundFiles.push_back(there ? dataFolder / file : std::filesystem::path());
     }
 
-    // Decoding is most of the start-up: the sheets and the sounds decode side by side.
+    // Decoding is most of the start-up: the sheets and the sounds decode side by side, on a few threads
+    // only, since each keeps its own heap and what it freed stays resident.
     const bool sheetNow = keepSpriteSheet && decodeSheetAtInit;
     const size_t pictures = 2;
-    platform::parallelFor(pictures + sounds.size(), [&](size_t task) {
-        if (task == 0) {
-            animSheet = animSheet_src ? platform::BitmapData::loadImage(*animSheet_src) : nullptr;
-        } else if (task == 1) {
-            if (sheetNow && spriteSheet_src) spriteSheet = platform::BitmapData::loadImage(*spriteSheet_src);
-        } else {
-            const size_t sound = task - pictures;
-            if (!soundFiles[sound].empty())
-                sounds[sound].sound = platform::Sound::loadFile(soundFiles[sound].string());
-        }
-    });
+    platform::parallelFor(
+        pictures + sounds.size(),
+        [&](size_t task) {
+            if (task == 0) {
+                animSheet = animSheet_src ? platform::BitmapData::loadImage(*animSheet_src) : nullptr;
+            } else if (task == 1) {
+                if (sheetNow && spriteSheet_src)
+                    spriteSheet = platform::BitmapData::loadImage(*spriteSheet_src);
+            } else {
+                const size_t sound = task - pictures;
+                if (!soundFiles[sound].empty())
+                    sounds[sound].sound = platform::Sound::loadFile(soundFiles[sound].string());
+            }
+        },
+        DECODING_THREADS);
 
     title_mini1 = sounds[0];
     title_mini2 = sounds[1];
