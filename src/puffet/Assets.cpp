@@ -102,21 +102,28 @@ void Assets::init(int size) {
 }
 
 void Assets::_decodeContent() {
-    std::vector<std::string> soundNames{"title_mini1", "title_mini2", "title_mini3", "title_main"};
-    soundNames.insert(soundNames.end(), soundEffectNames().begin(), soundEffectNames().end());
-    std::vector<SoundAsset> sounds;
-    std::vector<std::filesystem::path> soundFiles;
-    for (const std::string& name : soundNames) {
-        sounds.push_back({name, nullptr});
-        const std::filesystem::path file = audioFile(name);
+    // Each sound's asset in its place, the title's and the effects', with the file it decodes from
+    // (empty when it is not there).
+    std::vector<SoundAsset*> sounds;
+    for (auto [asset, name] :
+         {std::pair{&title_mini1, "title_mini1"}, std::pair{&title_mini2, "title_mini2"},
+          std::pair{&title_mini3, "title_mini3"}, std::pair{&title_main, "title_main"}}) {
+        *asset = {name, nullptr};
+        sounds.push_back(asset);
+    }
+    soundEffects.clear();
+    for (const std::string& name : soundEffectNames())
+        sounds.push_back(&soundEffects.emplace(name, SoundAsset{name, nullptr}).first->second);
+    std::vector<std::filesystem::path> files;
+    for (const SoundAsset* sound : sounds) {
+        const std::filesystem::path file = audioFile(sound->name);
         const bool there = std::filesystem::exists(dataFolder / file);
         if (!there) missingContent.push_back(file.string());
-        soundFiles.push_back(there ? dataFolder / file : std::filesystem::path());
+        files.push_back(there ? dataFolder / file : std::filesystem::path());
     }
 
     // Decoding is most of the start-up: the sheets and the sounds decode side by side, on a few threads
     // only, since each keeps its own heap and what it freed stays resident.
-    const bool sheetNow = keepSpriteSheet && decodeSheetAtInit;
     const size_t pictures = 2;
     platform::parallelFor(
         pictures + sounds.size(),
@@ -124,23 +131,12 @@ void Assets::_decodeContent() {
             if (task == 0) {
                 animSheet = animSheet_src ? platform::BitmapData::loadImage(*animSheet_src) : nullptr;
             } else if (task == 1) {
-                if (sheetNow && spriteSheet_src)
-                    spriteSheet = platform::BitmapData::loadImage(*spriteSheet_src);
-            } else {
-                const size_t sound = task - pictures;
-                if (!soundFiles[sound].empty())
-                    sounds[sound].sound = platform::Sound::loadFile(soundFiles[sound].string());
+                if (keepSpriteSheet && decodeSheetAtInit) decodeSpriteSheet();
+            } else if (const std::filesystem::path& file = files[task - pictures]; !file.empty()) {
+                sounds[task - pictures]->sound = platform::Sound::loadFile(file.string());
             }
         },
         DECODING_THREADS);
-
-    title_mini1 = sounds[0];
-    title_mini2 = sounds[1];
-    title_mini3 = sounds[2];
-    title_main = sounds[3];
-    soundEffects.clear();
-    for (size_t i = 4; i < sounds.size(); ++i)
-        soundEffects.emplace(sounds[i].name, sounds[i]);
 }
 
 void Assets::decodeSpriteSheet() {

@@ -109,12 +109,12 @@ const std::vector<Package> PACKAGES{
       "AchievementTrigger5"}},
 };
 
-bool isKnown(std::string_view typeName) {
-    const auto& names = LevelObjectRegistry::typeNames();
+} // namespace
+
+bool LevelObjectRegistry::isKnown(std::string_view typeName) {
+    const auto& names = typeNames();
     return std::find(names.begin(), names.end(), typeName) != names.end();
 }
-
-} // namespace
 
 const std::vector<std::string>& LevelObjectRegistry::typeNames() {
     static const std::vector<std::string> names = [] {

@@ -26,6 +26,8 @@ public:
 
     // The full type names of every level-object class, by package.
     static const std::vector<std::string>& typeNames();
+    // Whether the name is one of them.
+    static bool isKnown(std::string_view typeName);
 
     // Gives a known name its class and the members level data may set on it. Throws
     // std::invalid_argument for a name that is no level-object class (a slip in the table that fills it).

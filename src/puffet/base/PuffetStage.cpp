@@ -241,10 +241,7 @@ PuffetStage::BlockSpec PuffetStage::parseTypeName(const std::string& typeName, i
     replaceFirst(name, ".Player", levelIndex >= 0 && levelIndex % 2 == 1 ? ".Vaviz" : ".Puffet");
     // A class the character rule would turn into a name no class bears keeps its own: the caged partner
     // on the first character's levels, the gravity walker on the second's.
-    const auto& classes = LevelObjectRegistry::typeNames();
-    if (std::find(classes.begin(), classes.end(), name) == classes.end() &&
-        std::find(classes.begin(), classes.end(), named) != classes.end())
-        name = named;
+    if (!LevelObjectRegistry::isKnown(name) && LevelObjectRegistry::isKnown(named)) name = named;
 
     if (lowerCase(name).find("settings") != std::string::npos) {
         spec.className = name;
