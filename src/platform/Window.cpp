@@ -39,7 +39,8 @@ bool hasNoGraphicsDevice() {
 
 SDL_Renderer* createRenderer(SDL_Window* window) {
     // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever draws it.
-    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = named && *named;
     SDL_Renderer* renderer = nullptr;
     if (chosen || !hasNoGraphicsDevice()) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
