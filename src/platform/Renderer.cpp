@@ -76,7 +76,10 @@ void unpremultiply(BitmapData& image) {
 Renderer::Renderer(SDL_Renderer* target) : Renderer(target, nullptr) {}
 
 Renderer::Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface)
-    : _renderer(target), _surface(ownedSurface) {}
+    : _renderer(target), _surface(ownedSurface) {
+    SDL_RendererInfo info{};
+    _snapsToPixels = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -101,7 +104,7 @@ Renderer::~Renderer() {
     }
 }
 
-void Renderer::render(const DisplayObject& root, uint32_t background) {
+void Renderer::render(const DisplayObject& root, uint32_t background, const Matrix& view) {
     ++_frame;
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
@@ -117,7 +120,7 @@ void Renderer::render(const DisplayObject& root, uint32_t background) {
     _open.reset();
     _clip = std::nullopt;
     _queueing = true;
-    const Matrix toTarget = root.parent ? root.parent->concatenatedMatrix() : Matrix{};
+    const Matrix toTarget = Matrix(root.parent ? root.parent->concatenatedMatrix() : Matrix{}).concat(view);
     drawObject(root, toTarget, ColorTransform{});
     _flush();
     _queueing = false;
@@ -181,6 +184,13 @@ void Renderer::_present(const TargetShape& shape) {
     _play(_queued, composed);
 }
 
+uint32_t Renderer::_compositeFormat() const {
+    // The composed picture is opaque: in the window's own format its copy is a plain copy of memory.
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    const uint32_t format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+    return format == SDL_PIXELFORMAT_RGB888 ? format : SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
     if (_composite.texture &&
         (_composite.shape.width != shape.width || _composite.shape.height != shape.height)) {
@@ -189,7 +199,7 @@ bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
     }
     if (!_composite.texture) {
         if (!SDL_RenderTargetSupported(_renderer) || shape.width <= 0 || shape.height <= 0) return false;
-        _composite.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+        _composite.texture = SDL_CreateTexture(_renderer, _compositeFormat(), SDL_TEXTUREACCESS_TARGET,
                                                shape.width, shape.height);
         if (!_composite.texture) return false;
         SDL_SetTextureBlendMode(_composite.texture, SDL_BLENDMODE_NONE);
@@ -430,14 +440,17 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                           const Rectangle& dest, const Matrix& toTarget, const ColorTransform& color,
                           bool smoothing) {
     if (!image || image->width() == 0 || image->height() == 0) return;
-    const float xs[4] = {float(toTarget.a * dest.x + toTarget.c * dest.y + toTarget.tx),
-                         float(toTarget.a * dest.right() + toTarget.c * dest.y + toTarget.tx),
-                         float(toTarget.a * dest.right() + toTarget.c * dest.bottom() + toTarget.tx),
-                         float(toTarget.a * dest.x + toTarget.c * dest.bottom() + toTarget.tx)};
-    const float ys[4] = {float(toTarget.b * dest.x + toTarget.d * dest.y + toTarget.ty),
-                         float(toTarget.b * dest.right() + toTarget.d * dest.y + toTarget.ty),
-                         float(toTarget.b * dest.right() + toTarget.d * dest.bottom() + toTarget.ty),
-                         float(toTarget.b * dest.x + toTarget.d * dest.bottom() + toTarget.ty)};
+    float xs[4] = {float(toTarget.a * dest.x + toTarget.c * dest.y + toTarget.tx),
+                   float(toTarget.a * dest.right() + toTarget.c * dest.y + toTarget.tx),
+                   float(toTarget.a * dest.right() + toTarget.c * dest.bottom() + toTarget.tx),
+                   float(toTarget.a * dest.x + toTarget.c * dest.bottom() + toTarget.tx)};
+    float ys[4] = {float(toTarget.b * dest.x + toTarget.d * dest.y + toTarget.ty),
+                   float(toTarget.b * dest.right() + toTarget.d * dest.y + toTarget.ty),
+                   float(toTarget.b * dest.right() + toTarget.d * dest.bottom() + toTarget.ty),
+                   float(toTarget.b * dest.x + toTarget.d * dest.bottom() + toTarget.ty)};
+    if (_snapsToPixels && keepsRectangles(toTarget))
+        for (int i = 0; i < 4; ++i)
+            xs[i] = std::round(xs[i]), ys[i] = std::round(ys[i]);
     if (!_visible(xs, ys)) return;
 
     const std::shared_ptr<BitmapData>* drawn = &image;
@@ -496,9 +509,11 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
                              const ColorTransform& color) {
     _batch(nullptr, false);
+    const bool snaps = _snapsToPixels && keepsRectangles(toTarget);
     for (const Graphics::Vertex& v : triangles) {
         const uint32_t argb = color.apply(v.argb);
-        const Point p = toTarget.transformPoint({v.x, v.y});
+        Point p = toTarget.transformPoint({v.x, v.y});
+        if (snaps) p = {std::round(p.x), std::round(p.y)};
         _queued.vertices.push_back({float(p.x), float(p.y), uint8_t(argb >> 16), uint8_t(argb >> 8),
                                     uint8_t(argb), uint8_t(argb >> 24), 0, 0});
     }

@@ -47,8 +47,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the target to `background` (0xAARRGGBB) and draws the tree.
-    void render(const DisplayObject& root, uint32_t background);
+    // Clears the target to `background` (0xAARRGGBB) and draws the tree, through `view` (stage to target
+    // pixels) after the root's own parents.
+    void render(const DisplayObject& root, uint32_t background, const Matrix& view = {});
     // What the target holds now, straight alpha.
     std::shared_ptr<BitmapData> readPixels();
 
@@ -128,12 +129,16 @@ private:
     TargetShape _targetShape(uint32_t background) const;
     void _present(const TargetShape& shape);
     bool _compose(const TargetShape& shape, DrawList::Position upTo);
+    uint32_t _compositeFormat() const;
     void _play(const DrawList& list, DrawList::Position from);
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     void _sweep();
 
     SDL_Renderer* _renderer;
     SDL_Surface* _surface; // owned by offscreen renderers
+    // SDL's software renderer cuts a rectangle's edges to whole pixels one by one, so neighbours at
+    // fractions of a pixel leave gaps between them: its rectangles are put on whole pixels first.
+    bool _snapsToPixels = false;
     int _targetWidth = 0, _targetHeight = 0;
     std::optional<Clip> _clip;
     uint64_t _frame = 0;

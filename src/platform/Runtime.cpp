@@ -109,9 +109,11 @@ void Runtime::run() {
             _render();
             if (_frameTimes) _frameTimes->endFrame(due);
         }
+        // Asleep until the next step is due: input is only read at steps anyway, and waking for each
+        // event (or spinning through the last fraction of a millisecond) costs more than it gains.
         const double spent = double(SDL_GetPerformanceCounter() - last) / frequency;
-        const int waitMs = int((pacer.secondsToNextStep() - spent) * 1000);
-        if (waitMs > 0) SDL_WaitEventTimeout(nullptr, waitMs);
+        const int waitMs = int(std::ceil((pacer.secondsToNextStep() - spent) * 1000));
+        if (waitMs > 0) SDL_Delay(Uint32(waitMs));
     }
 }
 
@@ -310,14 +312,16 @@ void Runtime::_deliverText(const std::string& text) {
 void Runtime::_render() {
     if (!_window) return;
     SDL_Renderer* renderer = _window->sdlRenderer();
+    // The stage is scaled by the picture's own transform, in whole drawn pixels, not by SDL's scale:
+    // the pointer maps back through the same transform.
     const StageScaling scaling = _scaling();
-    SDL_RenderSetScale(renderer, float(scaling.scale), float(scaling.scale));
-    const SDL_Rect viewport{int(std::lround(scaling.offsetX / scaling.scale)),
-                            int(std::lround(scaling.offsetY / scaling.scale)), scaling.stageWidth,
-                            scaling.stageHeight};
+    SDL_RenderSetScale(renderer, 1, 1);
+    const SDL_Rect viewport{int(std::lround(scaling.offsetX)), int(std::lround(scaling.offsetY)),
+                            int(std::lround(scaling.stageWidth * scaling.scale)),
+                            int(std::lround(scaling.stageHeight * scaling.scale))};
     SDL_RenderSetViewport(renderer, &viewport);
     if (_frameTimes) _frameTimes->beginDraw();
-    _renderer->render(*stage, 0xFF000000 | backgroundColor);
+    _renderer->render(*stage, 0xFF000000 | backgroundColor, Matrix().scale(scaling.scale, scaling.scale));
     if (_frameTimes) _frameTimes->beginPresent();
     SDL_RenderPresent(renderer);
 }

@@ -2,9 +2,62 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
+
+namespace {
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and softpipe, as on a virtual display): every picture then
+// costs a textured pass over the whole window, where SDL's own software renderer copies memory.
+bool drawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    if (!name) return false;
+    const std::string_view glRenderer(name);
+    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (glRenderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+// Without a graphics device Linux's OpenGL can only be drawn by the CPU: no need to load it to ask.
+bool hasNoGraphicsDevice() {
+#ifdef __linux__
+    std::error_code error;
+    return !std::filesystem::exists("/dev/dri", error);
+#else
+    return false;
+#endif
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever draws it.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = named && *named;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen || !hasNoGraphicsDevice()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && !chosen && drawsOnTheCpu(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) {
+        // The window's own pixels, not a texture that OpenGL would draw again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+} // namespace
 
 Window::Window(const std::string& title, int width, int height, bool fullScreen) {
     // Hidden until the first picture, so the display mode chosen during start-up is set before the window
@@ -13,8 +66,7 @@ Window::Window(const std::string& title, int width, int height, bool fullScreen)
     _window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!_window) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    _renderer = createRenderer(_window);
     if (!_renderer) {
         SDL_DestroyWindow(_window);
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());

@@ -128,7 +128,7 @@ run_case() {
   done
   sleep 1.5
   for _ in 2 3 4 5 6 7; do key space; sleep 0.5; done # the story, the controls, then level 1
-  sleep 6                                                # its start card and play-in
+  sleep 8                                                # its start card and play-in
   # The recorded solution of level 1, then the end panel and its Next.
   play_recording world1_level01
   wait_buttons 5-end-panel blue 1 12

@@ -4,6 +4,7 @@
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -208,4 +209,25 @@ TEST_F(RendererTest, TheComposedPictureTakesInWhatHasStoodStill) {
         frame();
     }
     EXPECT_EQ(renderer->stats().compositions, composedWhileMoving + 1) << "grown once, then kept";
+}
+
+TEST_F(RendererTest, NeighboursAtAFractionalScaleLeaveNoGapBetweenThem) {
+    // Nine-slice buttons and tiles meet at stage pixels that fall between drawn pixels.
+    const Matrix view = Matrix().scale(0.8, 0.8);
+    for (int i = 0; i < 7; ++i) {
+        root->addChild(solidBitmap(7, 7, 0xFFFF0000, 7.0 * i, 0));
+        auto shape = std::make_shared<Shape>();
+        shape->graphics.beginFill(0x00FF00);
+        shape->graphics.drawRect(7.0 * i, 10, 7, 7);
+        shape->graphics.endFill();
+        root->addChild(shape);
+    }
+    renderer->render(*root, 0xFF000000, view);
+    const auto drawn = renderer->readPixels();
+    const int end = int(std::lround(49 * 0.8)); // where the last neighbour ends
+    for (int x = 0; x < end; ++x) {
+        EXPECT_EQ(drawn->getPixel32(x, 2), 0xFFFF0000u) << "bitmaps, x " << x;
+        EXPECT_EQ(drawn->getPixel32(x, 10), 0xFF00FF00u) << "shapes, x " << x;
+    }
+    EXPECT_EQ(drawn->getPixel32(end, 2), 0xFF000000u);
 }

@@ -33,9 +33,6 @@ std::set<std::string> classesIn(const std::string& mapText, int levelIndex) {
 const std::map<std::string, std::string> LEFT_OUT{
     {"puffet.enemies.IntroKing",
      "its fall wins the level five seconds after it lands, whatever eggs are left"},
-    {"puffet.players.VavizReversed", "its level (world 5, level 14) is not built yet"},
-    {"puffet.puzzles.VavizOnly", "both character walls build the wall of the level's own character, and no "
-                                 "level of the second character (an even level number) holds one yet"},
 };
 
 TEST(BuiltInLevelCoverage, EveryBuiltClassStandsInAMap) {
