@@ -2,7 +2,9 @@
 
 #include "media/Audio.h"
 #include "media/SaveFile.h"
+#include "platform/BitmapData.h"
 #include "platform/ColorTransform.h"
+#include "platform/Matrix.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
 #include "puffet/Achievements.h"
@@ -62,6 +64,7 @@ namespace {
 constexpr int64_t START_KEY_TAP_MS = 500;
 constexpr double OVERLAY_FADE_SECONDS = 0.6, OVERLAY_FADE_DELAY = 0.2;
 constexpr double FADE_SCALE = 0.6;
+constexpr int FADE_REDUCTION = 2; // the previous level's picture is kept at half its pixels
 constexpr double FADE_TINT = 0.7, LAST_WORLD_FADE_TINT = 0.8;
 constexpr const char* LEVEL_FAILURE_TEXT = "This level could not be opened.";
 constexpr double NOTICE_MARGIN = 12; // pixels between the notice and the bottom of the screen
@@ -656,8 +659,18 @@ void PuffetCore::addFade(const std::string& previousLevel) {
         return; // a level that could not be built leaves no picture to fade from
     }
     if (!picture || !picture->bitmapData) return;
+    // It is only ever shown small and blurred: at a fraction of its pixels the blur costs that much less
+    // and the picture looks the same, the blur narrowed to match.
+    const platform::BitmapData& full = *picture->bitmapData;
+    auto reduced = std::make_shared<platform::BitmapData>(std::max(1, full.width() / FADE_REDUCTION),
+                                                          std::max(1, full.height() / FADE_REDUCTION), true, 0);
+    reduced->draw(full, platform::Matrix().scale(1.0 / FADE_REDUCTION, 1.0 / FADE_REDUCTION), nullptr, true);
+    picture->bitmapData->dispose();
+    picture->bitmapData = std::move(reduced);
+    blur.blurX /= FADE_REDUCTION;
+    blur.blurY /= FADE_REDUCTION;
     Assets::bgFade = picture;
-    picture->scaleX = picture->scaleY = FADE_SCALE;
+    picture->scaleX = picture->scaleY = FADE_SCALE * FADE_REDUCTION;
     picture->x = -std::trunc(picture->width() / 2);
     picture->y = -std::trunc(picture->height() / 2);
     picture->alpha = 0;
