@@ -36,6 +36,7 @@ void PuffetPlayback::setTimes(const std::string& times) {
 }
 
 void PuffetPlayback::pass() {
+    _releaseStartedArrow();
     if (core && currentKey < keysArr.size() && currentKey < timesArr.size()) {
         const double recorded = std::strtod(timesArr[currentKey].c_str(), nullptr);
         if (core->timekeeper().getLevelSeconds() > TIME_SCALE * recorded) autoKey();
@@ -57,10 +58,22 @@ void PuffetPlayback::autoKey() {
     PuffetKeyController::_keyPress(key);
     PuffetKeyController::keyIsDown(key, true);
     if (isTurnKey(key)) PuffetKeyController::currentGravity = key;
+    _arrowHeld = !isTurnKey(key);
+    _movesAtPress = _puffetMoves;
     zarn::BroadcastEvent press;
     press.type = "keyPress";
     press.keyCode = key;
     PuffetStage::respondKeys(press);
+}
+
+void PuffetPlayback::_releaseStartedArrow() {
+    // Held on, the arrow would start the slide again wherever it stops short of a wall (against a
+    // squisher's bar, say), each time logged and counted as a move of its own.
+    if (!_arrowHeld || _puffetMoves == _movesAtPress) return;
+    // A turn may have moved the held arrow to another key: all four are let go.
+    for (int arrow : {Config::gameKey_LEFT, Config::gameKey_UP, Config::gameKey_RIGHT, Config::gameKey_DOWN})
+        PuffetKeyController::keyIsDown(arrow, false);
+    _arrowHeld = false;
 }
 
 void PuffetPlayback::respondKeys(zarn::BroadcastEvent&) {}

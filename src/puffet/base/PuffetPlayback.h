@@ -46,8 +46,13 @@ public:
     void record(bool completed = true) override;
 
 private:
+    // Lets go of the entry's arrow once its slide has begun, as a player's finger does.
+    void _releaseStartedArrow();
+
     PlaybackHost* _host;
     bool _playingOut = false;
+    bool _arrowHeld = false;
+    int _movesAtPress = 0;
 };
 
 } // namespace puffet
