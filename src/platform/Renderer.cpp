@@ -18,6 +18,9 @@ namespace {
 constexpr double MAX_TURNED_PIECE = double(1 << 27);
 
 constexpr int MAX_OFFSCREEN_SIDE = 4096;
+// SDL's software renderer samples a turned triangle with divisions at every pixel: smaller turned quads
+// are turned once into an upright image of their own (kept while they stay as they are) and copied.
+constexpr double MAX_TURNED_IMAGE = 512.0 * 512.0;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
 
@@ -468,12 +471,22 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         r = g = b = 255;
     }
     if (a == 0) return;
+    Rectangle drawnSource = source;
+    if (_snapsToPixels && !keepsRectangles(toTarget))
+        if (const Turned* turned = _turned(*drawn, source, dest, toTarget, xs, ys, smoothing)) {
+            drawn = &turned->image;
+            drawnSource = turned->image->rect();
+            const float left = float(turned->x0), top = float(turned->y0);
+            const float right = left + float(drawnSource.width), bottom = top + float(drawnSource.height);
+            xs[0] = xs[3] = left, xs[1] = xs[2] = right;
+            ys[0] = ys[1] = top, ys[2] = ys[3] = bottom;
+        }
     const Texture* texture = _texture(*drawn);
     if (!texture) return;
     _batch(texture, smoothing);
     const float w = float((*drawn)->width()), h = float((*drawn)->height());
-    const float u0 = float(source.x) / w, u1 = float(source.right()) / w;
-    const float v0 = float(source.y) / h, v1 = float(source.bottom()) / h;
+    const float u0 = float(drawnSource.x) / w, u1 = float(drawnSource.right()) / w;
+    const float v0 = float(drawnSource.y) / h, v1 = float(drawnSource.bottom()) / h;
     const DrawList::Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
                                          {xs[1], ys[1], r, g, b, a, u1, v0},
                                          {xs[2], ys[2], r, g, b, a, u1, v1},
@@ -504,6 +517,43 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             for (int k : {0, 1, 2, 0, 2, 3})
                 _queued.vertices.push_back(piece[k]);
         }
+}
+
+const Renderer::Turned* Renderer::_turned(const std::shared_ptr<BitmapData>& image, const Rectangle& source,
+                                          const Rectangle& dest, const Matrix& toTarget, const float (&xs)[4],
+                                          const float (&ys)[4], bool smoothing) {
+    auto [first, last] = _turnedQuads.equal_range(image.get());
+    for (auto it = first; it != last; ++it) {
+        Turned& turned = it->second;
+        if (turned.version == image->version() && turned.sourceRect == source && turned.dest == dest &&
+            turned.toTarget == toTarget && turned.smoothing == smoothing && turned.source.lock() == image) {
+            turned.lastFrame = _frame;
+            return &turned;
+        }
+    }
+    const int x0 = int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})));
+    const int y0 = int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})));
+    const int x1 = int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})));
+    const int y1 = int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})));
+    // A whole level turning is left to SDL: an image of its size each frame would cost more than it saves.
+    if (source.width <= 0 || source.height <= 0 || double(x1 - x0) * double(y1 - y0) > MAX_TURNED_IMAGE)
+        return nullptr;
+    std::shared_ptr<BitmapData> part = image;
+    if (!(source == image->rect())) {
+        part = std::make_shared<BitmapData>(int(source.width), int(source.height), true, 0);
+        part->copyPixels(*image, source, {0, 0});
+    }
+    Matrix toImage;
+    toImage.scale(dest.width / source.width, dest.height / source.height);
+    toImage.translate(dest.x, dest.y);
+    toImage.concat(toTarget);
+    toImage.translate(-x0, -y0);
+    ++_stats.turnedImages;
+    auto upright = std::make_shared<BitmapData>(x1 - x0, y1 - y0, true, 0);
+    upright->draw(*part, toImage, nullptr, smoothing);
+    auto inserted = _turnedQuads.emplace(
+        image.get(), Turned{image, image->version(), source, dest, toTarget, smoothing, std::move(upright), x0, y0, _frame});
+    return &inserted->second;
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
@@ -561,6 +611,7 @@ void Renderer::_sweep() {
         return true;
     });
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
+    std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_cached, [this](const auto& item) {
         return item.second.lastFrame + CACHE_FRAMES < _frame || item.second.node.expired();
     });

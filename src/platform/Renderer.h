@@ -59,6 +59,7 @@ public:
         int colourBakes = 0;      // images copied with a colour transform baked in
         int compositions = 0;     // frames whose unchanged beginning was composed into one picture
         int compositeFrames = 0;  // frames that began with that picture
+        int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -85,6 +86,17 @@ private:
         uint64_t version = 0;
         ColorTransform color;
         std::shared_ptr<BitmapData> image;
+        uint64_t lastFrame = 0;
+    };
+    // A turned quad of the software renderer, drawn upright into an image of its own.
+    struct Turned {
+        std::weak_ptr<BitmapData> source;
+        uint64_t version = 0;
+        Rectangle sourceRect, dest;
+        Matrix toTarget;
+        bool smoothing = false;
+        std::shared_ptr<BitmapData> image;
+        int x0 = 0, y0 = 0;
         uint64_t lastFrame = 0;
     };
     struct Cached {
@@ -115,6 +127,8 @@ private:
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
+    const Turned* _turned(const std::shared_ptr<BitmapData>& image, const Rectangle& source, const Rectangle& dest,
+                          const Matrix& toTarget, const float (&xs)[4], const float (&ys)[4], bool smoothing);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
                                                  const Matrix& contentToImage,
@@ -146,6 +160,7 @@ private:
 
     std::unordered_map<const BitmapData*, Texture> _textures;
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
+    std::unordered_multimap<const BitmapData*, Turned> _turnedQuads;
     std::unordered_map<const DisplayObject*, Cached> _cached;
 
     uint64_t _nextSerial = 1;

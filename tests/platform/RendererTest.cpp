@@ -231,3 +231,26 @@ TEST_F(RendererTest, NeighboursAtAFractionalScaleLeaveNoGapBetweenThem) {
     }
     EXPECT_EQ(drawn->getPixel32(end, 2), 0xFF000000u);
 }
+
+TEST_F(RendererTest, ATurnedImageIsTurnedOnceWhileItStaysAsItIs) {
+    auto square = solidBitmap(20, 20, 0xFFFF0000);
+    auto turned = std::make_shared<Sprite>();
+    turned->x = turned->y = 32;
+    square->x = square->y = -10;
+    turned->addChild(square);
+    root->addChild(turned);
+    turned->rotation = 45;
+    const auto first = frame();
+    frame();
+    EXPECT_EQ(renderer->stats().turnedImages, 1);
+    // The diamond's centre and its tips are drawn; what lies beyond them is not.
+    EXPECT_EQ(first->getPixel32(32, 32), 0xFFFF0000u);
+    EXPECT_EQ(first->getPixel32(32, 32 - 12), 0xFFFF0000u);
+    EXPECT_EQ(first->getPixel32(32 + 12, 32), 0xFFFF0000u);
+    EXPECT_EQ(first->getPixel32(32 + 10, 32 - 10), 0xFF000000u);
+    EXPECT_EQ(first->getPixel32(32 - 16, 32), 0xFF000000u);
+
+    turned->rotation = 30;
+    frame();
+    EXPECT_EQ(renderer->stats().turnedImages, 2);
+}
