@@ -7,7 +7,8 @@ struct SDL_Renderer;
 
 namespace platform {
 
-// The desktop window and its hardware renderer.
+// The desktop window and its renderer: OpenGL where a graphics device draws it, SDL's software renderer
+// where the processor would.
 class Window {
 public:
     Window(const std::string& title, int width, int height, bool fullScreen);
