@@ -187,13 +187,6 @@ void Renderer::_present(const TargetShape& shape) {
     _play(_queued, composed);
 }
 
-uint32_t Renderer::_compositeFormat() const {
-    // The composed picture is opaque: in the window's own format its copy is a plain copy of memory.
-    SDL_Window* window = SDL_RenderGetWindow(_renderer);
-    const uint32_t format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
-    return format == SDL_PIXELFORMAT_RGB888 ? format : SDL_PIXELFORMAT_ARGB8888;
-}
-
 bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
     if (_composite.texture &&
         (_composite.shape.width != shape.width || _composite.shape.height != shape.height)) {
@@ -202,7 +195,7 @@ bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
     }
     if (!_composite.texture) {
         if (!SDL_RenderTargetSupported(_renderer) || shape.width <= 0 || shape.height <= 0) return false;
-        _composite.texture = SDL_CreateTexture(_renderer, _compositeFormat(), SDL_TEXTUREACCESS_TARGET,
+        _composite.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                                shape.width, shape.height);
         if (!_composite.texture) return false;
         SDL_SetTextureBlendMode(_composite.texture, SDL_BLENDMODE_NONE);

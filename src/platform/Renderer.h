@@ -143,7 +143,6 @@ private:
     TargetShape _targetShape(uint32_t background) const;
     void _present(const TargetShape& shape);
     bool _compose(const TargetShape& shape, DrawList::Position upTo);
-    uint32_t _compositeFormat() const;
     void _play(const DrawList& list, DrawList::Position from);
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     void _sweep();

@@ -10,48 +10,49 @@ namespace platform {
 
 namespace {
 
-// OpenGL drawn by the CPU (Mesa's llvmpipe and softpipe, as on a virtual display): every picture then
-// costs a textured pass over the whole window, where SDL's own software renderer copies memory.
-bool drawsOnTheCpu(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0)
+// Whether the renderer's OpenGL is Mesa drawing on the CPU (no graphics card, a virtual display).
+bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl")
         return false;
     using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned GL_RENDERER = 0x1F01;
-    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
     if (!name) return false;
-    const std::string_view glRenderer(name);
-    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"})
-        if (glRenderer.find(software) != std::string_view::npos) return true;
+    const std::string_view rendererName(reinterpret_cast<const char*>(name));
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (rendererName.find(cpu) != std::string_view::npos) return true;
     return false;
 }
 
-// Without a graphics device Linux's OpenGL can only be drawn by the CPU: no need to load it to ask.
-bool hasNoGraphicsDevice() {
+// Whether the machine has a graphics device at all; without one, OpenGL could only draw on the CPU,
+// and trying it would load the whole software driver for nothing.
+bool hasGraphicsDevice() {
 #ifdef __linux__
     std::error_code error;
-    return !std::filesystem::exists("/dev/dri", error);
+    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidiactl", error);
 #else
-    return false;
+    return true;
 #endif
 }
 
+// The window's renderer: the graphics card's, unless there is none or its OpenGL draws on the CPU;
+// there SDL's own software renderer, presenting straight to the window, costs a fraction of it per
+// frame. A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
 SDL_Renderer* createRenderer(SDL_Window* window) {
-    // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever draws it.
-    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool chosen = named && *named;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = asked && *asked;
     SDL_Renderer* renderer = nullptr;
-    if (chosen || !hasNoGraphicsDevice()) {
+    if (chosen || hasGraphicsDevice()) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && !chosen && drawsOnTheCpu(renderer)) {
+        if (renderer && !chosen && rasterisesOnTheCpu(renderer)) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
         }
     }
     if (!renderer) {
-        // The window's own pixels, not a texture that OpenGL would draw again.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!chosen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     return renderer;

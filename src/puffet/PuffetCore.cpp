@@ -638,7 +638,8 @@ void PuffetCore::playMenuMusic() {
 }
 
 void PuffetCore::addFade(const std::string& previousLevel) {
-    blur = {8, 8, 2};
+    // Eight pixels of the level's art, at the picture's reduced size.
+    blur = {8.0 / FADE_REDUCTION, 8.0 / FADE_REDUCTION, 2};
     if (auto& fade = Assets::bgFade; fade && fade->bitmapData) {
         fade->bitmapData->dispose();
         if (fade->parent) {
@@ -660,15 +661,13 @@ void PuffetCore::addFade(const std::string& previousLevel) {
     }
     if (!picture || !picture->bitmapData) return;
     // It is only ever shown small and blurred: at a fraction of its pixels the blur costs that much less
-    // and the picture looks the same, the blur narrowed to match.
+    // and the picture looks the same.
     const platform::BitmapData& full = *picture->bitmapData;
     auto reduced = std::make_shared<platform::BitmapData>(std::max(1, full.width() / FADE_REDUCTION),
                                                           std::max(1, full.height() / FADE_REDUCTION), true, 0);
     reduced->draw(full, platform::Matrix().scale(1.0 / FADE_REDUCTION, 1.0 / FADE_REDUCTION), nullptr, true);
     picture->bitmapData->dispose();
     picture->bitmapData = std::move(reduced);
-    blur.blurX /= FADE_REDUCTION;
-    blur.blurY /= FADE_REDUCTION;
     Assets::bgFade = picture;
     picture->scaleX = picture->scaleY = FADE_SCALE * FADE_REDUCTION;
     picture->x = -std::trunc(picture->width() / 2);
