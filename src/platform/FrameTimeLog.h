@@ -10,7 +10,7 @@ namespace platform {
 // Frame times for whoever asks (the game prints them when started with QUENDLE_FRAME_LOG set): one line
 // per shown frame with what its steps, its drawing and its showing took in wall-clock milliseconds, and
 // once how long after start-up the first frame was shown. The drawing's costly work (uploads, bakes,
-// offscreen renders, compositions) is named with the counts it did in that frame.
+// offscreen renders, compositions, turned and scaled copies) is named with the counts it did in that frame.
 class FrameTimeLog {
 public:
     // `startCounter` is the performance counter at start-up.
