@@ -722,14 +722,20 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         r = g = b = 255;
     }
     if (a == 0) return;
-    if (a < 255 && !_opaqueTarget)
-        if (const Texture* texture = _texture(*drawn); texture && texture->opaque) {
-            // SDL fades an image without alpha as if the target had none: onto a target that keeps its
-            // alpha the fade goes into a copy of the image.
-            ColorTransform fade;
-            fade.alphaMultiplier = a / 255.0;
-            drawn = &_baked(*drawn, fade);
-            a = 255;
+    if (a < 255)
+        if (const Texture* texture = _texture(*drawn)) {
+            // The fade goes into a copy of the image: for an image without alpha onto a target that keeps
+            // its alpha (SDL fades it as if the target had none), and for one with alpha scaled up well
+            // beyond its own pixels (SDL fades images with alpha pixel by pixel, slowly).
+            const double shown = _visiblePixels(xs, ys);
+            const bool fadesManyPixels =
+                _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
+            if (texture->opaque ? !_opaqueTarget : fadesManyPixels) {
+                ColorTransform fade;
+                fade.alphaMultiplier = a / 255.0;
+                drawn = &_baked(*drawn, fade);
+                a = 255;
+            }
         }
     Rectangle drawnSource = source;
     if (_snapsToPixels && !keepsRectangles(toTarget))
@@ -827,6 +833,15 @@ void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, con
         _queued.vertices.push_back({float(p.x), float(p.y), uint8_t(argb >> 16), uint8_t(argb >> 8),
                                     uint8_t(argb), uint8_t(argb >> 24), 0, 0});
     }
+}
+
+double Renderer::_visiblePixels(const float (&xs)[4], const float (&ys)[4]) const {
+    const float left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+    const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    const double width = std::min(right, float(area.x1)) - std::max(left, float(area.x0));
+    const double height = std::min(bottom, float(area.y1)) - std::max(top, float(area.y0));
+    return width > 0 && height > 0 ? width * height : 0;
 }
 
 bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {

@@ -157,6 +157,8 @@ private:
                       const ColorTransform& color);
     void _setClip(const std::optional<Clip>& clip);
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
+    // How many target pixels the quad's bounds cover within the clip.
+    double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
     void _batch(const Texture* texture, bool smoothing);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);

@@ -351,8 +351,9 @@ TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
     EXPECT_NEAR(channel(drawn->getPixel32(220, 220), 8), std::lround(0xE0 * 0.502 + 0x66 * 0.498), 2);
 }
 
-// A big image drawn scaled is scaled once while it stays in place and copied from then on, fading or
-// not; the copies look as SDL's own scaling does.
+// A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque
+// one from its first faded frame on, one with alpha once it stands at full alpha); the copies look as
+// SDL's own scaling does.
 TEST_F(SoftwareRendererTest, ABigScaledImageIsScaledOnceWhileItStaysInPlace) {
     for (bool opaque : {true, false})
         for (bool smoothing : {false, true}) {
@@ -364,19 +365,16 @@ TEST_F(SoftwareRendererTest, ABigScaledImageIsScaledOnceWhileItStaysInPlace) {
             const std::string what =
                 std::string(opaque ? "opaque" : "transparent") + (smoothing ? ", smoothed" : ", nearest");
             const int before = renderer->stats().scaledCopies;
-            for (double alpha : {0.3, 0.6, 1.0, 0.6}) {
+            for (double alpha : {0.3, 0.6, 1.0, 1.0, 1.0}) {
                 picture->alpha = alpha;
                 const auto kept = frame();
-                // A fresh renderer at full alpha scales the quad itself.
-                picture->alpha = 1;
-                const auto direct = renderToBitmap(*root, SIDE, SIDE, 0xFF336699);
-                picture->alpha = alpha;
-                if (alpha == 1.0) expectNear(*kept, *direct, 1, what);
+                if (alpha < 1) continue;
+                const auto direct = renderToBitmap(*root, SIDE, SIDE, 0xFF336699); // scaled by SDL
+                expectNear(*kept, *direct, 1, what);
             }
             EXPECT_EQ(renderer->stats().scaledCopies, before + 1) << what;
             picture->x = 0; // moved: scaled again, once
             frame();
-            picture->alpha = 1;
             frame();
             EXPECT_EQ(renderer->stats().scaledCopies, before + 2) << what;
         }
