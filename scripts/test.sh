@@ -22,4 +22,4 @@ if [ "$proofs_status" -ne 0 ]; then
   exit "$proofs_status"
 fi
 tail -n 4 "$proofs_log"
-"$root/scripts/fuzz.sh" 5
+QUENDLE_FUZZ_JOBS="${QUENDLE_FUZZ_JOBS:-$(nproc)}" "$root/scripts/fuzz.sh" 5
