@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # fuzz.sh SECONDS [target...]: builds the libFuzzer targets with clang into build/fuzz and runs them all
 # at once for SECONDS, each on one core, from a seed corpus of the test fixtures, the built-in content and
-# fuzz/seeds.
+# fuzz/seeds. `fuzz.sh build [target...]` only builds them.
 # Inputs that crash are written to build/fuzz/findings/; the script then fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +14,7 @@ build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_FUZZ=ON \
   -DQUENDLE_SANITIZE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${QUENDLE_FUZZ_JOBS:-6}" $(printf -- '--target %s ' "${targets[@]}")
+[ "$seconds" != build ] || exit 0
 
 # Seeds: the files of each reader's kind under the fixtures, the assets, the built sheets and fuzz/seeds.
 seeds_of() {
