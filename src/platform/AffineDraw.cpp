@@ -124,13 +124,21 @@ void AffineDraw::blendRow(const uint32_t* src, uint32_t* dst, int n, const Color
     if (colors) {
         for (int i = 0; i < n; ++i)
             dst[i] = sourceOver(colors->apply(src[i]), dst[i]) | opaqueBits;
-    } else if (std::all_of(src, src + n, [](uint32_t p) { return p >> 24 == 0xFF; })) {
+        return;
+    }
+    // Whole-row tests as running ANDs and ORs, which vectorise, rather than searches that stop early.
+    uint32_t srcAll = ~0u, dstAll = ~0u, dstAny = 0;
+    for (int i = 0; i < n; ++i) {
+        srcAll &= src[i];
+        dstAll &= dst[i];
+        dstAny |= dst[i];
+    }
+    if (srcAll >> 24 == 0xFF) {
         for (int i = 0; i < n; ++i)
             dst[i] = src[i] | opaqueBits;
-    } else if (std::all_of(dst, dst + n, [](uint32_t p) { return p >> 24 == 0xFF; })) {
-        for (int i = 0; i < n; ++i)
-            dst[i] = sourceOverOpaque(src[i], dst[i]);
-    } else if (std::all_of(dst, dst + n, [](uint32_t p) { return p >> 24 == 0; })) {
+    } else if (dstAll >> 24 == 0xFF) {
+        sourceOverOpaqueRow(src, dst, size_t(n));
+    } else if (dstAny >> 24 == 0) {
         // Over nothing a shown pixel is itself; a blank one leaves the destination as it was.
         for (int i = 0; i < n; ++i)
             dst[i] = src[i] >> 24 ? src[i] | opaqueBits : dst[i];
