@@ -17,6 +17,7 @@ namespace {
 // faint pixels keep their colour through repeated averaging; both run 0..FULL.
 constexpr int32_t PRECISION = 64;
 constexpr int32_t FULL = 255 * 255 * PRECISION;
+constexpr uint64_t OPAQUE_TO_STRAIGHT = (uint64_t(255) << 32) / uint64_t(FULL);
 
 // One value per pixel.
 struct Plane {
@@ -50,12 +51,13 @@ private:
 };
 
 // One box pass along a row, through a running sum (at most FULL * 255, within int32); samples beyond the
-// ends read `outside`. The row is copied into `padded`, so the sum needs no edge tests.
+// ends read `outside`. The row is copied into `padded`, so the sum needs no edge tests; its ends keep
+// `outside` from one row to the next.
 template <int CHANNELS>
 void horizontalRow(const int32_t* in, int32_t* out, int width, int radius, int32_t outside,
                    std::vector<int32_t>& padded, const Divider& divide) {
     const size_t rowLength = size_t(width) * CHANNELS;
-    padded.assign((size_t(width) + 2 * radius + 2) * CHANNELS, outside);
+    if (padded.empty()) padded.assign((size_t(width) + 2 * radius + 2) * CHANNELS, outside);
     std::copy_n(in, rowLength, padded.data() + size_t(radius + 1) * CHANNELS); // padded j is row j - r - 1
     int32_t sum[CHANNELS] = {};
     for (int j = 1; j <= 2 * radius + 1; ++j)
@@ -192,8 +194,10 @@ void blur(const BlurFilter& f, uint32_t* pixels, int width, int height) {
                 out[x] = 0;
                 continue;
             }
-            // One division per pixel: colour = premultiplied * 255 / alpha plane.
-            const uint64_t toStraight = (uint64_t(255) << 32) / uint64_t(values[0]);
+            // One division per pixel, none where the blur left the picture opaque: colour =
+            // premultiplied * 255 / alpha plane.
+            const uint64_t toStraight =
+                values[0] == FULL ? OPAQUE_TO_STRAIGHT : (uint64_t(255) << 32) / uint64_t(values[0]);
             const auto straight = [toStraight](int32_t c) {
                 return uint32_t(
                     std::min<uint64_t>(255, (uint64_t(c) * toStraight + (uint64_t(1) << 31)) >> 32));
