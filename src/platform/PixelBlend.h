@@ -22,6 +22,12 @@ inline uint32_t sourceOverOpaque(uint32_t src, uint32_t dst) {
     return 0xFF000000u | roundedRedBlue | roundedGreen;
 }
 
+// Source over nothing along a row: each pixel as it is, a wholly blank one made 0, every pixel written.
+inline void overNothingRow(const uint32_t* src, uint32_t* dst, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = src[i] >> 24 ? src[i] : 0;
+}
+
 // sourceOverOpaque along a row. SSE2 has no 32-bit multiply, so there four pixels go at a time as
 // sixteen 16-bit lanes (every step of the sum fits 16 bits); elsewhere the compiler vectorises the plain
 // loop.

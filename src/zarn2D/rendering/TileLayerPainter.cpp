@@ -1,6 +1,7 @@
 #include "zarn2D/rendering/TileLayerPainter.h"
 
 #include "platform/AffineDraw.h"
+#include "platform/PixelBlend.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/rendering/Render.h"
 
@@ -148,8 +149,7 @@ public:
         if (first && run.opaque && run.begin == 0 && run.end == n) {
             copyRow(from, to, n);
         } else if (first) {
-            for (size_t x = 0; x < n; ++x) // a blank pixel over nothing: wholly blank
-                to[x] = from[x] >> 24 ? from[x] : 0;
+            platform::overNothingRow(from, to, n);
         } else if (run.begin < run.end && run.opaque) {
             std::memcpy(to + run.begin, from + run.begin, size_t(run.end - run.begin) * 4);
         } else if (run.begin < run.end) {
