@@ -138,20 +138,25 @@ public:
         return {this, _origin(tile), &_shapes->runs[size_t(tile) * size_t(_size)], flags, cover(tile)};
     }
 
-    // Row y of a stamp at `to`: the first pixels there when `first` (every pixel of the row is then
-    // written), otherwise over what is drawn.
-    void drawRow(const Stamp& stamp, size_t y, uint32_t* to, bool first) const {
+    // How a row is drawn: as the cell's first pixels there (every pixel of the row is then written),
+    // over pixels already drawn, or over pixels known to be opaque.
+    enum class Under : uint8_t { Nothing, Drawn, Opaque };
+
+    // Row y of a stamp at `to`.
+    void drawRow(const Stamp& stamp, size_t y, uint32_t* to, Under under) const {
         const size_t width = size_t(_sheet.image->width()), n = size_t(_size);
         const uint32_t* from =
             stamp.flags ? _flippedRow(stamp.origin, width, y, stamp.flags) : stamp.origin + y * width;
         if (stamp.cover == Cover::Whole) return copyRow(from, to, n);
         const RowRun run = stamp.flags ? RowRun{0, uint16_t(n), false} : stamp.runs[y];
-        if (first && run.opaque && run.begin == 0 && run.end == n) {
+        if (under == Under::Nothing && run.opaque && run.begin == 0 && run.end == n) {
             copyRow(from, to, n);
-        } else if (first) {
+        } else if (under == Under::Nothing) {
             platform::overNothingRow(from, to, n);
         } else if (run.begin < run.end && run.opaque) {
             std::memcpy(to + run.begin, from + run.begin, size_t(run.end - run.begin) * 4);
+        } else if (run.begin < run.end && under == Under::Opaque) {
+            platform::sourceOverOpaqueRow(from + run.begin, to + run.begin, size_t(run.end - run.begin));
         } else if (run.begin < run.end) {
             platform::AffineDraw::blendRow(from + run.begin, to + run.begin, run.end - run.begin, nullptr, 0);
         }
@@ -292,8 +297,12 @@ std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& ma
                 if (begin == end) continue;
                 std::fill(line + blankFrom * size, line + column * size, 0u);
                 blankFrom = column + 1;
+                // Over an opaque tile every pixel stays opaque.
+                const auto under = stamps[begin].cover == Cover::Whole ? TileSource::Under::Opaque
+                                                                       : TileSource::Under::Drawn;
                 for (uint32_t k = begin; k < end; ++k)
-                    stamps[k].source->drawRow(stamps[k], y, line + column * size, k == begin);
+                    stamps[k].source->drawRow(stamps[k], y, line + column * size,
+                                              k == begin ? TileSource::Under::Nothing : under);
             }
             std::fill(line + blankFrom * size, line + shownColumns * size, 0u);
         }
