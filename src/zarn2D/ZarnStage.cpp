@@ -166,10 +166,19 @@ void ZarnStage::_sortAlongGravity() {
     if (gx == gy) return;
     const bool alongX = gx > gy;
     const bool fromLargest = (alongX ? gravity.x : gravity.y) > 0;
-    std::stable_sort(objArray.begin(), objArray.end(), [&](const auto& a, const auto& b) {
+    const auto before = [&](const std::shared_ptr<ZarnObj>& a, const std::shared_ptr<ZarnObj>& b) {
         const double ka = sortKey(alongX ? a->x() : a->y()), kb = sortKey(alongX ? b->x() : b->y());
         return fromLargest ? ka > kb : ka < kb;
-    });
+    };
+    // A stable insertion sort: the list is nearly always in order from the step before.
+    for (size_t i = 1; i < objArray.size(); ++i) {
+        if (!before(objArray[i], objArray[i - 1])) continue;
+        std::shared_ptr<ZarnObj> moving = std::move(objArray[i]);
+        size_t j = i;
+        for (; j > 0 && before(moving, objArray[j - 1]); --j)
+            objArray[j] = std::move(objArray[j - 1]);
+        objArray[j] = std::move(moving);
+    }
 }
 
 void ZarnStage::pass() {
@@ -207,7 +216,7 @@ void ZarnStage::_settleLateOverlaps(const BodyList& listed) {
     std::vector<BodyList> stepLists;
     stepLists.reserve(listed.size());
     for (const auto& body : listed)
-        stepLists.push_back(body->affectList);
+        stepLists.push_back(std::move(body->affectList));
     _refreshOverlapLists(listed);
     _walkDynamic([this](ZarnObj& body) {
         if (body.affectList.size() > 1) checkArray(body.affectList);
@@ -222,25 +231,27 @@ void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {
     struct Extent {
         double left, top, right, bottom;
     };
-    std::vector<Extent> extents;
-    extents.reserve(objArray.size());
+    // Kept from call to call: the step asks twice a frame.
+    thread_local std::vector<Extent> extents;
+    thread_local std::vector<size_t> byLeft, found;
+    extents.clear();
+    byLeft.clear();
     double widest = 0;
     for (const auto& body : objArray) {
         const Rectangle& r = body->rect();
         extents.push_back({r.x, r.y, r.right(), r.bottom()});
         if (r.width > widest) widest = r.width;
     }
-    std::vector<size_t> byLeft;
-    byLeft.reserve(extents.size());
     for (size_t i = 0; i < extents.size(); ++i)
         if (!std::isnan(extents[i].left)) byLeft.push_back(i);
-    std::stable_sort(byLeft.begin(), byLeft.end(),
-                     [&](size_t a, size_t b) { return extents[a].left < extents[b].left; });
+    // Equal edges stay in list order.
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) {
+        return extents[a].left < extents[b].left || (extents[a].left == extents[b].left && a < b);
+    });
     const auto leftOf = [&](double x) {
         return std::lower_bound(byLeft.begin(), byLeft.end(), x,
                                 [&](size_t i, double v) { return extents[i].left < v; });
     };
-    std::vector<size_t> found;
     for (const auto& body : bodies) {
         const Rectangle& r = body->rect();
         found.clear();
@@ -291,6 +302,28 @@ BodyList ZarnStage::getObjsAt(const Point& point, const RefQuery& query) const {
         if (query.tags && (!passesTags(*body, *query.tags) || bearsAny(*body, *query.tags, true))) continue;
         result.push_back(body);
     }
+    return result;
+}
+
+BodyList ZarnStage::getObjsAtAny(const std::vector<Point>& points, const RefQuery& query) const {
+    // Each body once, against every point: the first point that holds it places it.
+    thread_local std::vector<std::pair<size_t, const std::shared_ptr<ZarnObj>*>> met;
+    met.clear();
+    for (const auto& body : objArray) {
+        if (!body->collidable) continue;
+        const Rectangle& r = body->rect();
+        const auto first =
+            std::find_if(points.begin(), points.end(), [&](const Point& p) { return r.contains(p.x, p.y); });
+        if (first == points.end()) continue;
+        if (query.tags && (!passesTags(*body, *query.tags) || bearsAny(*body, *query.tags, true))) continue;
+        met.emplace_back(size_t(first - points.begin()), &body);
+    }
+    std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    BodyList result;
+    result.reserve(met.size());
+    for (const auto& [point, body] : met)
+        result.push_back(*body);
+    removeDuplicates(result);
     return result;
 }
 
