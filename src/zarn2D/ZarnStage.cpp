@@ -227,23 +227,31 @@ void ZarnStage::_settleLateOverlaps(const BodyList& listed) {
 
 void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {
     // The same lists as each body's refreshAffectList (overlaps in objArray order, then the body
-    // itself), found through a sweep along x instead of testing every pair.
+    // itself), found through a sweep along x instead of testing every pair. A few long walls would
+    // widen every sweep to most of the level: bodies wider than WIDE are tried one by one instead.
+    constexpr double WIDE = 64;
     struct Extent {
         double left, top, right, bottom;
     };
     // Kept from call to call: the step asks twice a frame.
     thread_local std::vector<Extent> extents;
-    thread_local std::vector<size_t> byLeft, found;
+    thread_local std::vector<size_t> byLeft, wide, found;
     extents.clear();
     byLeft.clear();
+    wide.clear();
     double widest = 0;
     for (const auto& body : objArray) {
         const Rectangle& r = body->rect();
         extents.push_back({r.x, r.y, r.right(), r.bottom()});
-        if (r.width > widest) widest = r.width;
+        if (std::isnan(r.x)) continue; // overlaps nothing
+        const size_t i = extents.size() - 1;
+        if (r.width > WIDE) {
+            wide.push_back(i);
+        } else {
+            byLeft.push_back(i);
+            if (r.width > widest) widest = r.width;
+        }
     }
-    for (size_t i = 0; i < extents.size(); ++i)
-        if (!std::isnan(extents[i].left)) byLeft.push_back(i);
     // Equal edges stay in list order.
     std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) {
         return extents[a].left < extents[b].left || (extents[a].left == extents[b].left && a < b);
@@ -254,14 +262,18 @@ void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {
     };
     for (const auto& body : bodies) {
         const Rectangle& r = body->rect();
+        const auto overlaps = [&](size_t i) {
+            const Extent& e = extents[i];
+            return std::max(e.left, r.x) < std::min(e.right, r.right()) &&
+                   std::max(e.top, r.y) < std::min(e.bottom, r.bottom()) && objArray[i] != body;
+        };
         found.clear();
-        // Only bodies starting less than the widest width to the left can reach this one.
-        for (auto it = leftOf(r.x - widest), end = leftOf(r.right()); it != end; ++it) {
-            const Extent& e = extents[*it];
-            const bool overlaps = std::max(e.left, r.x) < std::min(e.right, r.right()) &&
-                                  std::max(e.top, r.y) < std::min(e.bottom, r.bottom());
-            if (overlaps && objArray[*it] != body) found.push_back(*it);
-        }
+        // Only bodies starting less than the widest width to the left can reach this one (a pixel
+        // more, so that no rounding of the edges narrows the sweep).
+        for (auto it = leftOf(r.x - widest - 1), end = leftOf(r.right()); it != end; ++it)
+            if (overlaps(*it)) found.push_back(*it);
+        for (size_t i : wide)
+            if (overlaps(i)) found.push_back(i);
         std::sort(found.begin(), found.end());
         body->affectList.clear();
         for (size_t i : found)
@@ -322,8 +334,7 @@ BodyList ZarnStage::getObjsAtAny(const std::vector<Point>& points, const RefQuer
     BodyList result;
     result.reserve(met.size());
     for (const auto& [point, body] : met)
-        result.push_back(*body);
-    removeDuplicates(result);
+        if (std::find(result.begin(), result.end(), *body) == result.end()) result.push_back(*body);
     return result;
 }
 
