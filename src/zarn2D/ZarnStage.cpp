@@ -318,12 +318,21 @@ BodyList ZarnStage::getObjsAt(const Point& point, const RefQuery& query) const {
 }
 
 BodyList ZarnStage::getObjsAtAny(const std::vector<Point>& points, const RefQuery& query) const {
-    // Each body once, against every point: the first point that holds it places it.
+    // Each body once, against every point: the first point that holds it places it. A body clear of
+    // the points' bounds holds none of them (bounds with a NaN in them bound nothing).
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    bool bounded = true;
+    for (const Point& p : points) {
+        bounded = bounded && !std::isnan(p.x) && !std::isnan(p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
     thread_local std::vector<std::pair<size_t, const std::shared_ptr<ZarnObj>*>> met;
     met.clear();
     for (const auto& body : objArray) {
         if (!body->collidable) continue;
         const Rectangle& r = body->rect();
+        if (bounded && !(right >= r.x && left < r.right() && bottom >= r.y && top < r.bottom())) continue;
         const auto first =
             std::find_if(points.begin(), points.end(), [&](const Point& p) { return r.contains(p.x, p.y); });
         if (first == points.end()) continue;
