@@ -35,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace puffet {
 
@@ -1102,7 +1103,16 @@ PuffetStage::Snapshot PuffetStage::snapshot() const {
 void PuffetStage::restore(const Snapshot& saved) {
     ZarnStage::restore(saved.world);
     tasks.restore(saved.tasks);
-    _eachKept(*this, saved, [](auto& live, const auto& kept) { live = kept; });
+    _eachKept(*this, saved, [](auto& live, const auto& kept) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(live)>, std::vector<StageState>>) {
+            // The undo list has mostly only grown since: its common beginning is kept, not copied again.
+            const auto differ = std::mismatch(live.begin(), live.end(), kept.begin(), kept.end());
+            live.erase(differ.first, live.end());
+            live.insert(live.end(), differ.second, kept.end());
+        } else {
+            live = kept;
+        }
+    });
 }
 
 } // namespace puffet
