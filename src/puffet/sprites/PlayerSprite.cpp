@@ -165,11 +165,8 @@ void PlayerSprite::update() {
     // Without any frame of its own the character still shows where it is.
     if (frames.empty()) {
         const int t = int(zarn::rendering::Render::defaultTileSize);
-        if (!bitmapData || bitmapData->width() != t) {
-            if (!_missingArt || _missingArt->width() != t)
-                _missingArt = std::make_shared<platform::BitmapData>(t, t, true, MISSING_ART);
-            bitmapData = _missingArt;
-        }
+        if (!bitmapData || bitmapData->width() != t)
+            bitmapData = std::make_shared<platform::BitmapData>(t, t, true, MISSING_ART);
     }
 }
 
@@ -184,8 +181,7 @@ bool PlayerSprite::showMotion(double vx, double vy) {
 }
 
 std::function<void()> PlayerSprite::keepState() {
-    return [base = AnimatedBitmap::keepState(), self = this, _action = _action, _dir = _dir,
-            _gravity = _gravity] {
+    return [base = AnimatedBitmap::keepState(), self = this, _action = _action, _dir = _dir, _gravity = _gravity] {
         base();
         self->_action = _action;
         self->_dir = _dir;

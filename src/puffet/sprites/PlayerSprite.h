@@ -54,8 +54,6 @@ private:
     std::string _action = "stand";
     std::string _dir = "Down";
     std::string _gravity = "S";
-    // The stand-in shown without frames, made once: the picture goes back to it at every update.
-    std::shared_ptr<platform::BitmapData> _missingArt;
 };
 
 } // namespace puffet::sprites
