@@ -30,7 +30,9 @@ class DisplayObject;
 // its own (in the node's coordinates), filtered on the CPU and kept until the subtree's state changes.
 //
 // Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
-// released once the BitmapData is gone.
+// released once the BitmapData is gone. An image without transparency gets a texture without alpha, which
+// SDL's software renderer copies and fades several times faster; a big scaled quad that stays in place is
+// scaled once and copied while it stays.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -60,6 +62,8 @@ public:
         int compositions = 0;     // frames whose unchanged beginning was composed into one picture
         int compositeFrames = 0;  // frames that began with that picture
         int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
+        int turnedLayers = 0;     // big turned quads drawn upright, as far as they show (software)
+        int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -80,6 +84,7 @@ private:
         uint64_t serial = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool opaque = false; // every pixel opaque: a texture without alpha
     };
     struct Bake {
         std::weak_ptr<BitmapData> source;
@@ -88,15 +93,48 @@ private:
         std::shared_ptr<BitmapData> image;
         uint64_t lastFrame = 0;
     };
-    // A turned quad of the software renderer, drawn upright into an image of its own.
-    struct Turned {
+    using Clip = DrawList::Clip;
+    // A quad the software renderer draws upright by our own loop: the part of an image it shows, and
+    // where that part's corners land on the target (top left, top right, bottom right, bottom left).
+    struct UprightQuad {
         std::weak_ptr<BitmapData> source;
         uint64_t version = 0;
-        Rectangle sourceRect, dest;
-        Matrix toTarget;
+        Rectangle sourceRect;
+        float xs[4] = {}, ys[4] = {};
         bool smoothing = false;
+        bool shows(const UprightQuad& other) const;
+    };
+    // A small one, drawn whole into an image of its own, kept while it stays as it is.
+    struct Turned {
+        UprightQuad quad;
         std::shared_ptr<BitmapData> image;
         int x0 = 0, y0 = 0;
+        uint64_t lastFrame = 0;
+    };
+    // A big one, drawn only as far as it shows: into a streaming texture of the target's size, at the
+    // place it takes on the target, and copied band by band, each band no wider than the quad across it.
+    struct TurnedLayer {
+        UprightQuad quad;
+        Clip box{0, 0, 0, 0};     // where it shows
+        std::vector<Clip> bands;  // rows the quad crosses, as far as it reaches across them
+        std::vector<Clip> pieces; // the parts of them that show anything
+        Texture texture;
+        uint64_t lastFrame = 0;
+    };
+    static constexpr size_t QUAD = 6; // vertices
+    // A big scaled quad of the software renderer that stays as it is (faded or not): scaled once, into a
+    // texture of its visible part, and copied from then on.
+    struct Scaled {
+        uint64_t serial = 0, version = 0; // of the image's texture
+        bool smoothing = false;
+        DrawList::Vertex corners[3]; // the first triangle's; their colour does not count
+        DrawList::Clip visible;
+        SDL_Texture* texture = nullptr; // made when it is drawn faded, or again as it was
+        uint64_t lastPlayed = 0;
+    };
+    // An opaque square of one colour that faded rectangles of it are copied from.
+    struct SolidTile {
+        SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
     };
     struct Cached {
@@ -106,7 +144,6 @@ private:
         double originX = 0, originY = 0;
         uint64_t lastFrame = 0;
     };
-    using Clip = DrawList::Clip;
     // Where a frame lands: the composed picture stands for its beginning only on the same target.
     struct TargetShape {
         int width = 0, height = 0; // pixels
@@ -127,8 +164,11 @@ private:
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
-    const Turned* _turned(const std::shared_ptr<BitmapData>& image, const Rectangle& source, const Rectangle& dest,
-                          const Matrix& toTarget, const float (&xs)[4], const float (&ys)[4], bool smoothing);
+    // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`.
+    static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
+                             const Clip& box);
+    const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
                                                  const Matrix& contentToImage,
@@ -137,6 +177,8 @@ private:
                       const ColorTransform& color);
     void _setClip(const std::optional<Clip>& clip);
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
+    // How many target pixels the quad's bounds cover within the clip.
+    double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
     void _batch(const Texture* texture, bool smoothing);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);
@@ -145,6 +187,16 @@ private:
     bool _compose(const TargetShape& shape, DrawList::Position upTo);
     void _play(const DrawList& list, DrawList::Position from);
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
+    // The quad a batch draws as a key of _scaledQuads, if it is one to keep a scaled copy of.
+    std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices) const;
+    std::vector<Scaled>::iterator _findScaled(const Scaled& quad);
+    void _keepScaledCopies();
+    // The copy to draw instead of a big scaled quad (as `upright`, a quad of its size), or nullptr.
+    SDL_Texture* _scaledCopy(const DrawList::Batch& batch, const DrawList::Vertex* vertices,
+                             DrawList::Vertex (&upright)[QUAD]);
+    void _drawColoured(const DrawList::Vertex* vertices, size_t count);
+    SDL_Texture* _solidTile(uint8_t r, uint8_t g, uint8_t b);
+    void _drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count);
     void _sweep();
 
     SDL_Renderer* _renderer;
@@ -159,8 +211,13 @@ private:
 
     std::unordered_map<const BitmapData*, Texture> _textures;
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
-    std::unordered_multimap<const BitmapData*, Turned> _turnedQuads;
+    std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
+    std::vector<TurnedLayer> _turnedLayers;
     std::unordered_map<const DisplayObject*, Cached> _cached;
+    std::vector<Scaled> _scaledQuads;
+    std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB
+    bool _presenting = false;                            // drawing a queued frame
+    bool _opaqueTarget = false; // drawing over an opaque background: what lands on it stays opaque
 
     uint64_t _nextSerial = 1;
     std::vector<SDL_Texture*> _retired; // replaced while a frame was queued; destroyed once it is drawn

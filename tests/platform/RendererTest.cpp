@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 
 using namespace platform;
 
@@ -253,4 +255,223 @@ TEST_F(RendererTest, ATurnedImageIsTurnedOnceWhileItStaysAsItIs) {
     turned->rotation = 30;
     frame();
     EXPECT_EQ(renderer->stats().turnedImages, 2);
+}
+
+// A turned image too big to turn whole is drawn upright only where it shows, band by band, into a layer
+// kept from frame to frame: every frame must still be the image where it lies and nothing else.
+TEST_F(RendererTest, ABigTurnedImageIsDrawnWhereItLiesInEveryFrame) {
+    auto big = Renderer::createOffscreen(320, 240);
+    ASSERT_TRUE(big);
+    // A smooth pattern, so a sample a pixel off is near its neighbour; a clear hole and a clear margin.
+    const int side = 600;
+    auto pattern = std::make_shared<BitmapData>(side, side, true, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool clear = (x > 200 && x < 330 && y > 250 && y < 400) || y > 560;
+            pattern->setPixel32(x, y,
+                                clear ? 0
+                                      : 0xFF000000u | uint32_t(x * 255 / side) << 16 |
+                                            uint32_t(y * 255 / side) << 8 | 0x40);
+        }
+    auto turned = std::make_shared<Sprite>();
+    auto bitmap = std::make_shared<Bitmap>(pattern);
+    bitmap->x = bitmap->y = -side / 2;
+    turned->addChild(bitmap);
+    auto window = std::make_shared<Sprite>();
+    window->addChild(turned);
+    root->addChild(window);
+
+    struct Case {
+        double rotation, x, y;
+        std::optional<Rectangle> clip; // the window's scroll rectangle, upright
+    };
+    const Case cases[] = {{30, 160, 120, {}},
+                          {-12.5, 60.3, 200.7, {}},
+                          {47, 160, 120, Rectangle{0, 0, 200, 150}},
+                          {200, 250, 20, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        turned->rotation = c.rotation;
+        turned->x = c.x;
+        turned->y = c.y;
+        window->scrollRect = c.clip;
+        big->render(*root, 0xFF000000);
+        big->render(*root, 0xFF000000); // the same again: the layer as it was
+        const auto frame = big->readPixels();
+        const Matrix toImage = Matrix(bitmap->concatenatedMatrix()).invert();
+        int wrong = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const Point at = toImage.transformPoint({x + 0.5, y + 0.5});
+                const bool clipped = c.clip && (x >= c.clip->width || y >= c.clip->height);
+                const uint32_t want =
+                    clipped
+                        ? 0xFF000000u
+                        : (pattern->getPixel32(int(std::floor(at.x)), int(std::floor(at.y))) | 0xFF000000u);
+                const uint32_t got = frame->getPixel32(x, y);
+                const auto channel = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
+                for (int shift : {16, 8, 0})
+                    if (std::abs(channel(got, shift) - channel(want, shift)) > 3) {
+                        ++wrong;
+                        break;
+                    }
+            }
+        EXPECT_LT(wrong, 320 * 240 / 200) << "pixels off the image's own colours";
+    }
+    EXPECT_EQ(big->stats().turnedLayers, int(std::size(cases))) << "a frame drawn again reuses its layer";
+}
+
+// Quarter turns and half turns keep pixels on the grid: the image turned is the image rotated, exactly.
+TEST_F(RendererTest, ABigImageTurnedByQuarterTurnsIsTheImageRotated) {
+    auto big = Renderer::createOffscreen(640, 640);
+    ASSERT_TRUE(big);
+    auto pattern = std::make_shared<BitmapData>(600, 560, true, 0);
+    uint32_t* pixels = pattern->writablePixels();
+    for (int i = 0; i < 600 * 560; ++i)
+        pixels[i] = 0xFF000000u | (uint32_t(i) * 2654435761u >> 8);
+    auto turned = std::make_shared<Sprite>();
+    turned->addChild(std::make_shared<Bitmap>(pattern));
+    root->addChild(turned);
+    for (int quarters : {1, 2, 3}) {
+        SCOPED_TRACE(quarters);
+        const auto want = pattern->rotated(quarters);
+        turned->rotation = 90 * quarters;
+        // Where the rotated image's top left lands.
+        turned->x = quarters <= 2 ? 620 : 20;
+        turned->y = quarters >= 2 ? 600 : 30;
+        const int left = quarters <= 2 ? 620 - want->width() : 20,
+                  top = quarters >= 2 ? 600 - want->height() : 30;
+        big->render(*root, 0xFF000000);
+        const auto frame = big->readPixels();
+        int wrong = 0;
+        for (int y = 0; y < want->height(); ++y)
+            for (int x = 0; x < want->width(); ++x)
+                wrong += frame->getPixel32(left + x, top + y) != want->getPixel32(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+namespace {
+
+// A picture with detail in every pixel, so scaling and blending show in each channel.
+std::shared_ptr<BitmapData> patterned(int w, int h, bool opaque) {
+    auto image = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t alpha = opaque ? 0xFF : uint32_t(64 + (x * 7 + y * 3) % 192);
+            image->setPixel32(x, y,
+                              alpha << 24 | uint32_t(x * 5 % 256) << 16 | uint32_t(y * 3 % 256) << 8 |
+                                  uint32_t((x + y) % 256));
+        }
+    return image;
+}
+
+uint8_t channel(uint32_t argb, int shift) {
+    return uint8_t(argb >> shift);
+}
+
+void expectNear(const BitmapData& a, const BitmapData& b, int tolerance, const std::string& what) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int(channel(a.getPixel32(x, y), shift)) -
+                                                 int(channel(b.getPixel32(x, y), shift))));
+    EXPECT_LE(worst, tolerance) << what;
+}
+
+class SoftwareRendererTest : public ::testing::Test {
+protected:
+    static constexpr int SIDE = 320;
+    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(SIDE, SIDE);
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+
+    std::shared_ptr<BitmapData> frame(uint32_t background = 0xFF336699) {
+        renderer->render(*root, background);
+        return renderer->readPixels();
+    }
+};
+
+} // namespace
+
+// Opaque images and rectangles of one colour take SDL's fast copies and fills; faded, they blend as
+// any other drawing does.
+TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
+    auto rectangle = std::make_shared<Shape>();
+    rectangle->graphics.beginFill(0xC08040);
+    rectangle->graphics.drawRect(0, 0, 200, 200);
+    auto opaque = std::make_shared<Bitmap>(std::make_shared<BitmapData>(150, 150, true, 0xFF20E0A0));
+    opaque->x = opaque->y = 100;
+    root->addChild(rectangle);
+    root->addChild(opaque);
+    const uint32_t background = 0xFF336699;
+    const auto blend = [](uint32_t over, uint32_t under, double alpha) {
+        uint32_t result = 0xFF000000;
+        for (int shift : {0, 8, 16})
+            result |=
+                uint32_t(std::lround(channel(over, shift) * alpha + channel(under, shift) * (1 - alpha)))
+                << shift;
+        return result;
+    };
+    for (double alpha : {1.0, 0.5, 0.2}) {
+        rectangle->alpha = opaque->alpha = alpha;
+        const auto drawn = frame(background);
+        const uint32_t fill = blend(0xFFC08040, background, alpha);
+        const uint32_t both = blend(0xFF20E0A0, fill, alpha);
+        for (auto [x, y, expected] : {std::tuple{10, 10, fill},
+                                      {199, 50, fill},
+                                      {150, 150, both},
+                                      {120, 199, both},
+                                      {249, 249, blend(0xFF20E0A0, background, alpha)},
+                                      {250, 250, background},
+                                      {200, 10, background}}) {
+            const uint32_t got = drawn->getPixel32(x, y);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(channel(got, shift), channel(expected, shift), 2)
+                    << "alpha " << alpha << " at " << x << "," << y;
+        }
+    }
+    // Over a transparent background the faded drawing keeps its alpha.
+    rectangle->alpha = opaque->alpha = 0.5;
+    const auto alone = frame(0);
+    for (auto [x, y, colour] : {std::tuple{10, 10, 0xC08040u}, {240, 240, 0x20E0A0u}}) {
+        const uint32_t got = alone->getPixel32(x, y);
+        EXPECT_NEAR(channel(got, 24), 0x80, 2) << x << "," << y;
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(channel(got, shift), channel(colour, shift), 2) << x << "," << y;
+    }
+    // Pixels that stop being opaque blend by their own alpha again.
+    opaque->alpha = 1;
+    opaque->bitmapData->fillRect({0, 0, 150, 150}, 0x8020E0A0);
+    const auto drawn = frame(background);
+    EXPECT_NEAR(channel(drawn->getPixel32(220, 220), 8), std::lround(0xE0 * 0.502 + 0x66 * 0.498), 2);
+}
+
+// A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque
+// one from its first faded frame on, one with alpha once it stands at full alpha); the copies look as
+// SDL's own scaling does.
+TEST_F(SoftwareRendererTest, ABigScaledImageIsScaledOnceWhileItStaysInPlace) {
+    for (bool opaque : {true, false})
+        for (bool smoothing : {false, true}) {
+            root->removeChildren();
+            auto picture = std::make_shared<Bitmap>(patterned(100, 100, opaque), smoothing);
+            picture->scaleX = picture->scaleY = 3;
+            picture->x = -10, picture->y = 5;
+            root->addChild(picture);
+            const std::string what =
+                std::string(opaque ? "opaque" : "transparent") + (smoothing ? ", smoothed" : ", nearest");
+            const int before = renderer->stats().scaledCopies;
+            for (double alpha : {0.3, 0.6, 1.0, 1.0, 1.0}) {
+                picture->alpha = alpha;
+                const auto kept = frame();
+                if (alpha < 1) continue;
+                const auto direct = renderToBitmap(*root, SIDE, SIDE, 0xFF336699); // scaled by SDL
+                expectNear(*kept, *direct, 1, what);
+            }
+            EXPECT_EQ(renderer->stats().scaledCopies, before + 1) << what;
+            picture->x = 0; // moved: scaled again, once
+            frame();
+            frame();
+            EXPECT_EQ(renderer->stats().scaledCopies, before + 2) << what;
+        }
 }
