@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace platform {
 
@@ -166,8 +165,10 @@ Sprite::TreeSnapshot Sprite::snapshotTree() {
                                                                   node->scaleY,
                                                                   node->alpha,
                                                                   node->visible,
-                                                                  {}});
-        if (const auto* sprite = dynamic_cast<const Sprite*>(node.get())) {
+                                                                  {},
+                                                                  nullptr});
+        if (auto* sprite = dynamic_cast<Sprite*>(node.get())) {
+            entry.sprite = sprite;
             entry.children = sprite->_children;
             pending.insert(pending.end(), sprite->_children.begin(), sprite->_children.end());
         }
@@ -176,15 +177,18 @@ Sprite::TreeSnapshot Sprite::snapshotTree() {
 }
 
 void Sprite::restoreTree(const TreeSnapshot& saved) {
-    std::unordered_set<const DisplayObject*> kept;
+    std::vector<const DisplayObject*> kept;
+    kept.reserve(saved.nodes.size());
     for (const auto& entry : saved.nodes)
-        kept.insert(entry.node.get());
+        kept.push_back(entry.node.get());
+    std::sort(kept.begin(), kept.end());
     std::vector<Sprite*> pending{this};
     while (!pending.empty()) {
         Sprite* sprite = pending.back();
         pending.pop_back();
         for (const auto& child : sprite->_children) {
-            if (!kept.contains(child.get()) && child->parent == sprite) child->parent = nullptr;
+            if (!std::binary_search(kept.begin(), kept.end(), child.get()) && child->parent == sprite)
+                child->parent = nullptr;
             if (auto* inner = dynamic_cast<Sprite*>(child.get())) pending.push_back(inner);
         }
     }
@@ -197,7 +201,7 @@ void Sprite::restoreTree(const TreeSnapshot& saved) {
         node.scaleY = entry.scaleY;
         node.alpha = entry.alpha;
         node.visible = entry.visible;
-        if (auto* sprite = dynamic_cast<Sprite*>(&node)) {
+        if (Sprite* sprite = entry.sprite) {
             sprite->_children = entry.children;
             for (const auto& child : entry.children)
                 child->parent = sprite;

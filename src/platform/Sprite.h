@@ -52,6 +52,7 @@ public:
             double x, y, rotation, scaleX, scaleY, alpha;
             bool visible;
             std::vector<std::shared_ptr<DisplayObject>> children; // a sprite's
+            Sprite* sprite = nullptr;                             // the node, when it is a sprite
         };
         std::vector<Node> nodes;
     };

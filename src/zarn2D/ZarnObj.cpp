@@ -259,6 +259,12 @@ bool ZarnObj::_isExempt(const ZarnObj& other) const {
 void ZarnObj::hasValidRef(ZarnObj& other) {
     if (!collidable || affectors.empty()) return;
     if (_isExempt(other) || other.isDead) return;
+    // Most pairs share no tag with an affector: they are told apart without the copies below.
+    const bool anyAffects = std::any_of(other.refs.begin(), other.refs.end(), [this](const std::string& tag) {
+        return std::any_of(affectors.begin(), affectors.end(),
+                           [&](const Affector& a) { return a.ref == tag; });
+    });
+    if (!anyAffects) return;
     // Copies: an affector may change tags or affectors while they are walked.
     const auto tags = other.refs;
     const auto ownAffectors = affectors;

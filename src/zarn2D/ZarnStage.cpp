@@ -166,10 +166,19 @@ void ZarnStage::_sortAlongGravity() {
     if (gx == gy) return;
     const bool alongX = gx > gy;
     const bool fromLargest = (alongX ? gravity.x : gravity.y) > 0;
-    std::stable_sort(objArray.begin(), objArray.end(), [&](const auto& a, const auto& b) {
+    const auto before = [&](const std::shared_ptr<ZarnObj>& a, const std::shared_ptr<ZarnObj>& b) {
         const double ka = sortKey(alongX ? a->x() : a->y()), kb = sortKey(alongX ? b->x() : b->y());
         return fromLargest ? ka > kb : ka < kb;
-    });
+    };
+    // A stable insertion sort: the list is nearly always in order from the step before.
+    for (size_t i = 1; i < objArray.size(); ++i) {
+        if (!before(objArray[i], objArray[i - 1])) continue;
+        std::shared_ptr<ZarnObj> moving = std::move(objArray[i]);
+        size_t j = i;
+        for (; j > 0 && before(moving, objArray[j - 1]); --j)
+            objArray[j] = std::move(objArray[j - 1]);
+        objArray[j] = std::move(moving);
+    }
 }
 
 void ZarnStage::pass() {
@@ -207,7 +216,7 @@ void ZarnStage::_settleLateOverlaps(const BodyList& listed) {
     std::vector<BodyList> stepLists;
     stepLists.reserve(listed.size());
     for (const auto& body : listed)
-        stepLists.push_back(body->affectList);
+        stepLists.push_back(std::move(body->affectList));
     _refreshOverlapLists(listed);
     _walkDynamic([this](ZarnObj& body) {
         if (body.affectList.size() > 1) checkArray(body.affectList);
@@ -218,39 +227,53 @@ void ZarnStage::_settleLateOverlaps(const BodyList& listed) {
 
 void ZarnStage::_refreshOverlapLists(const BodyList& bodies) {
     // The same lists as each body's refreshAffectList (overlaps in objArray order, then the body
-    // itself), found through a sweep along x instead of testing every pair.
+    // itself), found through a sweep along x instead of testing every pair. A few long walls would
+    // widen every sweep to most of the level: bodies wider than WIDE are tried one by one instead.
+    constexpr double WIDE = 64;
     struct Extent {
         double left, top, right, bottom;
     };
-    std::vector<Extent> extents;
-    extents.reserve(objArray.size());
+    // Kept from call to call: the step asks twice a frame.
+    thread_local std::vector<Extent> extents;
+    thread_local std::vector<size_t> byLeft, wide, found;
+    extents.clear();
+    byLeft.clear();
+    wide.clear();
     double widest = 0;
     for (const auto& body : objArray) {
         const Rectangle& r = body->rect();
         extents.push_back({r.x, r.y, r.right(), r.bottom()});
-        if (r.width > widest) widest = r.width;
+        if (std::isnan(r.x)) continue; // overlaps nothing
+        const size_t i = extents.size() - 1;
+        if (r.width > WIDE) {
+            wide.push_back(i);
+        } else {
+            byLeft.push_back(i);
+            if (r.width > widest) widest = r.width;
+        }
     }
-    std::vector<size_t> byLeft;
-    byLeft.reserve(extents.size());
-    for (size_t i = 0; i < extents.size(); ++i)
-        if (!std::isnan(extents[i].left)) byLeft.push_back(i);
-    std::stable_sort(byLeft.begin(), byLeft.end(),
-                     [&](size_t a, size_t b) { return extents[a].left < extents[b].left; });
+    // Equal edges stay in list order.
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) {
+        return extents[a].left < extents[b].left || (extents[a].left == extents[b].left && a < b);
+    });
     const auto leftOf = [&](double x) {
         return std::lower_bound(byLeft.begin(), byLeft.end(), x,
                                 [&](size_t i, double v) { return extents[i].left < v; });
     };
-    std::vector<size_t> found;
     for (const auto& body : bodies) {
         const Rectangle& r = body->rect();
+        const auto overlaps = [&](size_t i) {
+            const Extent& e = extents[i];
+            return std::max(e.left, r.x) < std::min(e.right, r.right()) &&
+                   std::max(e.top, r.y) < std::min(e.bottom, r.bottom()) && objArray[i] != body;
+        };
         found.clear();
-        // Only bodies starting less than the widest width to the left can reach this one.
-        for (auto it = leftOf(r.x - widest), end = leftOf(r.right()); it != end; ++it) {
-            const Extent& e = extents[*it];
-            const bool overlaps = std::max(e.left, r.x) < std::min(e.right, r.right()) &&
-                                  std::max(e.top, r.y) < std::min(e.bottom, r.bottom());
-            if (overlaps && objArray[*it] != body) found.push_back(*it);
-        }
+        // Only bodies starting less than the widest width to the left can reach this one (a pixel
+        // more, so that no rounding of the edges narrows the sweep).
+        for (auto it = leftOf(r.x - widest - 1), end = leftOf(r.right()); it != end; ++it)
+            if (overlaps(*it)) found.push_back(*it);
+        for (size_t i : wide)
+            if (overlaps(i)) found.push_back(i);
         std::sort(found.begin(), found.end());
         body->affectList.clear();
         for (size_t i : found)
@@ -291,6 +314,36 @@ BodyList ZarnStage::getObjsAt(const Point& point, const RefQuery& query) const {
         if (query.tags && (!passesTags(*body, *query.tags) || bearsAny(*body, *query.tags, true))) continue;
         result.push_back(body);
     }
+    return result;
+}
+
+BodyList ZarnStage::getObjsAtAny(const std::vector<Point>& points, const RefQuery& query) const {
+    // Each body once, against every point: the first point that holds it places it. A body clear of
+    // the points' bounds holds none of them (bounds with a NaN in them bound nothing).
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    bool bounded = true;
+    for (const Point& p : points) {
+        bounded = bounded && !std::isnan(p.x) && !std::isnan(p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    thread_local std::vector<std::pair<size_t, const std::shared_ptr<ZarnObj>*>> met;
+    met.clear();
+    for (const auto& body : objArray) {
+        if (!body->collidable) continue;
+        const Rectangle& r = body->rect();
+        if (bounded && !(right >= r.x && left < r.right() && bottom >= r.y && top < r.bottom())) continue;
+        const auto first =
+            std::find_if(points.begin(), points.end(), [&](const Point& p) { return r.contains(p.x, p.y); });
+        if (first == points.end()) continue;
+        if (query.tags && (!passesTags(*body, *query.tags) || bearsAny(*body, *query.tags, true))) continue;
+        met.emplace_back(size_t(first - points.begin()), &body);
+    }
+    std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    BodyList result;
+    result.reserve(met.size());
+    for (const auto& [point, body] : met)
+        if (std::find(result.begin(), result.end(), *body) == result.end()) result.push_back(*body);
     return result;
 }
 

@@ -89,6 +89,9 @@ public:
     BodyList rectFilter(const BodyList& list, const platform::Rectangle& area) const;
     // Collidable bodies whose rectangle holds the point (left and top edges in), filtered by tags.
     BodyList getObjsAt(const platform::Point& point, const RefQuery& query = {}) const;
+    // The bodies at any of the points, once each, in the order a getObjsAt at each point in turn
+    // first meets them.
+    BodyList getObjsAtAny(const std::vector<platform::Point>& points, const RefQuery& query = {}) const;
     BodyList getObjsOnLine(const platform::Point& p1, const platform::Point& p2, int n = 10) const;
     // Resolves every pair of the list, in list order.
     void checkArray(const BodyList& list);

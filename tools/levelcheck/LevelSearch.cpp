@@ -129,9 +129,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
     std::unordered_map<uint64_t, size_t> seen{{nodes[0].hash, 0}};
     std::deque<size_t> queue{0};
     size_t kept = nodes[0].world ? 1 : 0;
-    const auto beyondDepth = [&](size_t index) {
-        return limits.maxDepth > 0 && nodes[index].keys.size() >= limits.maxDepth;
-    };
+    const auto beyondDepth = [&](size_t keys) { return limits.maxDepth > 0 && keys >= limits.maxDepth; };
     bool cutShort = false;
     while (!queue.empty()) {
         if (result.solvable && !limits.exploreAll) break;
@@ -141,7 +139,7 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
         }
         const size_t index = queue.front();
         queue.pop_front();
-        if (beyondDepth(index)) {
+        if (beyondDepth(nodes[index].keys.size())) {
             cutShort = true;
             continue;
         }
@@ -178,8 +176,9 @@ SearchResult searchLevel(const std::string& mapText, const LevelSession::Options
                 child.keys.push_back(key);
                 child.hash = hash;
                 // The state is its keys: after other keys, its world is the key pressed from the state
-                // itself (without a world it is played again from the start when its turn comes).
-                if (kept < limits.maxKeptWorlds &&
+                // itself (without a world it is played again from the start when its turn comes). A state
+                // at the depth bound is never expanded and needs no world.
+                if (!beyondDepth(child.keys.size()) && kept < limits.maxKeptWorlds &&
                     (!afterOthers ||
                      (worlds->enter(nodes[index]) && worlds->session().press(key) == Outcome::Settled))) {
                     child.world = worlds->keep();

@@ -21,13 +21,13 @@
 #include "puffet/puzzles/Switch.h"
 #include "puffet/puzzles/WeightedPiston.h"
 #include "puffet/triggers/AchievementTrigger.h"
+#include "zarn2D/ClassCast.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/rendering/AnimatedBitmap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include <typeinfo>
 #include <unordered_set>
 
 namespace levelcheck {
@@ -38,19 +38,6 @@ constexpr uint64_t COSMETIC_SEED = 0x5EED;
 // Frames of a press before the level is watched for going round in a loop: most presses have settled
 // by then, and spend nothing on the watch.
 constexpr int LOOP_WATCH_FRAMES = 30;
-
-// dynamic_cast, with whether it succeeds kept per class of body: the checker asks it of every body on
-// every frame that waits, and the answer belongs to the class, found once.
-template <class T, class Base> T* as(Base* body) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    if (!body) return nullptr;
-    const std::type_info* type = &typeid(*body);
-    for (const auto& [seen, is] : known)
-        if (seen == type) return is ? dynamic_cast<T*>(body) : nullptr;
-    T* cast = dynamic_cast<T*>(body);
-    known.emplace_back(type, cast != nullptr);
-    return cast;
-}
 
 // FNV-1a: stable across runs and standard libraries.
 uint64_t textHash(const std::string& text) {
@@ -68,12 +55,12 @@ uint64_t textHash(const std::string& text) {
 size_t idleTimers(const puffet::PuffetStage& stage) {
     size_t idle = 0;
     for (const auto& body : stage.objArray) {
-        if (auto* piston = as<puffet::puzzles::WeightedPiston>(body.get()))
+        if (auto* piston = zarn::classCast<puffet::puzzles::WeightedPiston>(body.get()))
             idle += piston->checkInt && !piston->isTweening &&
                     piston->targetRect(piston->laserDir) == piston->rect();
-        if (auto* button = as<puffet::puzzles::Button>(body.get()))
+        if (auto* button = zarn::classCast<puffet::puzzles::Button>(body.get()))
             idle += button->switchInt && stage.rectFilter(stage.objArray, button->rect()).size() > 1;
-        if (auto* laser = as<puffet::enemies::Laser>(body.get()))
+        if (auto* laser = zarn::classCast<puffet::enemies::Laser>(body.get()))
             idle += laser->checkInt && laser->beamRect(laser->laserDir) == laser->rect();
     }
     return idle;
@@ -83,17 +70,18 @@ size_t idleTimers(const puffet::PuffetStage& stage) {
 // "" for any other body.
 std::string controlState(const zarn::ZarnObj& body) {
     const std::string name = body.className.substr(body.className.rfind('.') + 1);
-    const auto* button = as<const puffet::puzzles::Button>(&body);
-    if (button || as<const puffet::puzzles::Switch>(&body)) {
+    const auto* button = zarn::classCast<const puffet::puzzles::Button>(&body);
+    if (button || zarn::classCast<const puffet::puzzles::Switch>(&body)) {
         const auto& control = static_cast<const puffet::PuffetBlock&>(body);
         return name + " " + std::to_string(std::lround(body.x())) + "," +
                std::to_string(std::lround(body.y())) + (control.switchState() ? " on" : " off") +
                (button && !button->_switchable ? " held" : "");
     }
-    if (as<const puffet::puzzles::Ambrosia>(&body))
+    if (zarn::classCast<const puffet::puzzles::Ambrosia>(&body))
         return name + " " + std::to_string(std::lround(body.x())) + "," +
                std::to_string(std::lround(body.y())) + (body.affectors.empty() ? " taken" : " armed");
-    if (!as<const puffet::puzzles::Piston>(&body) && !as<const puffet::puzzles::WeightedPiston>(&body))
+    if (!zarn::classCast<const puffet::puzzles::Piston>(&body) &&
+        !zarn::classCast<const puffet::puzzles::WeightedPiston>(&body))
         return "";
     const auto& r = body.rect();
     return name + " " + std::to_string(std::lround(r.x)) + "," + std::to_string(std::lround(r.y)) + " " +
@@ -191,13 +179,13 @@ std::string LevelSession::describeState() const {
     for (const auto& body : host.stage->objArray) {
         const bool moves = std::find(host.stage->dynamicArray.begin(), host.stage->dynamicArray.end(),
                                      body) != host.stage->dynamicArray.end();
-        const bool star = as<puffet::puzzles::Star>(body.get()) != nullptr;
-        const auto* enemy = as<const puffet::PuffetEnemy>(body.get());
+        const bool star = zarn::classCast<puffet::puzzles::Star>(body.get()) != nullptr;
+        const auto* enemy = zarn::classCast<const puffet::PuffetEnemy>(body.get());
         if (std::string control = controlState(*body); !control.empty()) bodies.push_back(std::move(control));
         // Doors and breakable blocks stand still but can leave the level.
         const bool leaves =
             body->className == "puffet.puzzles.Door" || body->className == "puffet.puzzles.Breakable";
-        const auto* hidden = as<const puffet::triggers::AchievementTrigger>(body.get());
+        const auto* hidden = zarn::classCast<const puffet::triggers::AchievementTrigger>(body.get());
         if (!moves && !star && !enemy && !leaves && !hidden) continue;
         std::string text = body->className.substr(body->className.rfind('.') + 1);
         // A hidden item counts as taken from the touch, before its fade has played out.
@@ -213,7 +201,8 @@ std::string LevelSession::describeState() const {
                 " " + std::to_string(std::lround(body->x())) + "," + std::to_string(std::lround(body->y()));
         if (enemy) text += " step " + std::to_string(enemy->dirArrayCurrent);
         // A chaser's choice of way waits for the next hard landing.
-        if (const auto* chaser = as<const puffet::enemies::Chaser>(body.get()); chaser && chaser->dirToMove)
+        if (const auto* chaser = zarn::classCast<const puffet::enemies::Chaser>(body.get());
+            chaser && chaser->dirToMove)
             text += " aims " + keyName(chaser->dirToMove);
         if (!body->collidable) text += " open"; // a gravity-switched block under another gravity
         bodies.push_back(text);
@@ -240,7 +229,7 @@ bool LevelSession::tookEvery(const std::string& type) const {
     bool any = false;
     for (const auto& body : host.stage->objArray) {
         if (body->className != type) continue;
-        const auto* hidden = as<const puffet::triggers::AchievementTrigger>(body.get());
+        const auto* hidden = zarn::classCast<const puffet::triggers::AchievementTrigger>(body.get());
         if (!(hidden ? hidden->taken : body->isDead)) return false;
         any = true;
     }
@@ -326,27 +315,31 @@ private:
 // What level objects count or remember from frame to frame beyond the body they are: enemies' step
 // cycles and waits, the character's buffered arrow, switches, buttons, grabs and portal locks.
 void addCountersOf(const zarn::ZarnObj& body, MomentBytes& moment) {
-    if (const auto* block = as<const puffet::PuffetBlock>(&body))
+    if (const auto* block = zarn::classCast<const puffet::PuffetBlock>(&body))
         moment.add(block->_switchState), moment.add(block->_switchable);
-    if (const auto* enemy = as<const puffet::PuffetEnemy>(&body)) {
+    if (const auto* enemy = zarn::classCast<const puffet::PuffetEnemy>(&body)) {
         moment.add(enemy->dirArrayCurrent), moment.add(enemy->dirCurrent);
         moment.add(enemy->waitBetweenMoves), moment.add(enemy->waitTimer);
     }
-    if (const auto* chaser = as<const puffet::enemies::Chaser>(&body)) moment.add(chaser->dirToMove);
-    if (const auto* laser = as<const puffet::enemies::Laser>(&body))
+    if (const auto* chaser = zarn::classCast<const puffet::enemies::Chaser>(&body))
+        moment.add(chaser->dirToMove);
+    if (const auto* laser = zarn::classCast<const puffet::enemies::Laser>(&body))
         moment.add(laser->laserDir), moment.add(laser->distanceCount);
-    if (const auto* puncher = as<const puffet::enemies::Puncher>(&body)) moment.add(puncher->distanceCount);
-    if (const auto* squisher = as<const puffet::enemies::Squisher>(&body))
+    if (const auto* puncher = zarn::classCast<const puffet::enemies::Puncher>(&body))
+        moment.add(puncher->distanceCount);
+    if (const auto* squisher = zarn::classCast<const puffet::enemies::Squisher>(&body))
         moment.add(squisher->hasDoneInit), moment.add(squisher->gravState);
-    if (const auto* player = as<const puffet::players::Player>(&body)) {
+    if (const auto* player = zarn::classCast<const puffet::players::Player>(&body)) {
         moment.add(player->lastPlayerKey), moment.add(player->lastPlayerMove);
         moment.add(player->doorTriggered);
     }
-    if (const auto* field = as<const puffet::puzzles::GrabField>(&body)) moment.add(field->hasGrabbed);
-    if (const auto* pipe = as<const puffet::puzzles::Pipe>(&body)) moment.add(pipe->hasGrabbed);
-    if (const auto* portal = as<const puffet::puzzles::Portal>(&body)) moment.add(portal->inUse);
-    if (const auto* control = as<const puffet::puzzles::Switch>(&body)) moment.add(control->currentState);
-    if (const auto* piston = as<const puffet::puzzles::WeightedPiston>(&body))
+    if (const auto* field = zarn::classCast<const puffet::puzzles::GrabField>(&body))
+        moment.add(field->hasGrabbed);
+    if (const auto* pipe = zarn::classCast<const puffet::puzzles::Pipe>(&body)) moment.add(pipe->hasGrabbed);
+    if (const auto* portal = zarn::classCast<const puffet::puzzles::Portal>(&body)) moment.add(portal->inUse);
+    if (const auto* control = zarn::classCast<const puffet::puzzles::Switch>(&body))
+        moment.add(control->currentState);
+    if (const auto* piston = zarn::classCast<const puffet::puzzles::WeightedPiston>(&body))
         moment.add(piston->isTweening), moment.add(piston->laserDir);
 }
 
@@ -432,7 +425,7 @@ std::optional<LevelSession::Snapshot> LevelSession::snapshot() {
     // Animated pictures on the stage and those of bodies off it: some are read by the level's logic.
     std::vector<const platform::DisplayObject*> pictures;
     const auto keepPicture = [&](const std::shared_ptr<platform::DisplayObject>& node) {
-        auto* animated = as<zarn::rendering::AnimatedBitmap>(node.get());
+        auto* animated = zarn::classCast<zarn::rendering::AnimatedBitmap>(node.get());
         if (!animated || std::find(pictures.begin(), pictures.end(), animated) != pictures.end()) return;
         pictures.push_back(animated);
         saved.pictures.push_back(animated->keepState());

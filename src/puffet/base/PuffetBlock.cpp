@@ -20,6 +20,8 @@ namespace puffet {
 namespace {
 
 constexpr std::string_view LEFT = "LEFT", RIGHT = "RIGHT", UP = "UP", DOWN = "DOWN";
+// Built once: every block asks these of its sides on every frame.
+const zarn::RefQuery SOLID("solid"), ONEWAY("oneway"), PORTAL("portal");
 
 double tile() {
     return PuffetStage::_tileWidth;
@@ -191,25 +193,21 @@ zarn::BodyList PuffetBlock::getAdjacent(std::string_view direction, double dista
                                                : r.y + r.height + distance;
     const double start = horizontal ? r.y : r.x;
     const double length = horizontal ? r.height : r.width;
-    zarn::BodyList found;
-    for (int k = 0; k < length / t; ++k) {
-        for (const double along : {k * t + t / 2, k * t + 1, k * t + (t - 1)}) {
-            const platform::Point probe =
-                horizontal ? platform::Point{across, start + along} : platform::Point{start + along, across};
-            const auto here = world->getObjsAt(probe, query);
-            found.insert(found.end(), here.begin(), here.end());
-        }
-    }
-    zarn::ZarnStage::removeDuplicates(found);
-    return found;
+    thread_local std::vector<platform::Point> probes;
+    probes.clear();
+    for (int k = 0; k < length / t; ++k)
+        for (const double along : {k * t + t / 2, k * t + 1, k * t + (t - 1)})
+            probes.push_back(horizontal ? platform::Point{across, start + along}
+                                        : platform::Point{start + along, across});
+    return world->getObjsAtAny(probes, query);
 }
 
 bool PuffetBlock::_blockedToward(std::string_view side) const {
-    return !getAdjacent(side, 1, "solid").empty();
+    return !getAdjacent(side, 1, SOLID).empty();
 }
 
 bool PuffetBlock::_onewayToward(std::string_view side) const {
-    return !getAdjacent(side, 1, "oneway").empty();
+    return !getAdjacent(side, 1, ONEWAY).empty();
 }
 
 void PuffetBlock::_slide(std::string_view side) {
@@ -220,7 +218,7 @@ void PuffetBlock::_slide(std::string_view side) {
 }
 
 bool PuffetBlock::_portalAtCentre() const {
-    return world && !world->getObjsAt(midPoint(), "portal").empty();
+    return world && !world->getObjsAt(midPoint(), PORTAL).empty();
 }
 
 void PuffetBlock::_keepToAxis(bool vertical) {
@@ -256,7 +254,7 @@ void PuffetBlock::respondGravity() {
         _slide(side);
         return;
     }
-    const auto oneways = getAdjacent(side, 1, "oneway");
+    const auto oneways = getAdjacent(side, 1, ONEWAY);
     if (!oneways.empty() && isOneWayOf(*oneways.front(), side)) _slide(side);
 }
 

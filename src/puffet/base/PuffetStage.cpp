@@ -21,6 +21,7 @@
 #include "puffet/puzzles/Portal.h"
 #include "puffet/puzzles/Star.h"
 #include "puffet/sprites/PlayerSprite.h"
+#include "zarn2D/ClassCast.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/Z2dDocument.h"
@@ -34,6 +35,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 namespace puffet {
 
@@ -450,13 +452,13 @@ void PuffetStage::pass() {
     }
     _puffetsMoving = 0;
     for (const auto& body : dynamicArray) {
-        const bool playerMovingAcross = dynamic_cast<players::Player*>(body.get()) && body->vecX() != 0;
+        const bool playerMovingAcross = zarn::classCast<players::Player>(body.get()) && body->vecX() != 0;
         if (playerMovingAcross || body->vecY() != 0) ++_puffetsMoving;
     }
     if (_movementBlocked) {
         _movementBlocked = false;
         for (const auto& body : staticArray)
-            if (auto* field = dynamic_cast<puzzles::NoBlockField*>(body.get())) {
+            if (auto* field = zarn::classCast<puzzles::NoBlockField>(body.get())) {
                 field->refreshAffectList();
                 if (field->affectList.empty())
                     field->validate();
@@ -473,7 +475,7 @@ void PuffetStage::pass() {
     // Colour blocks at rest meet the resting blocks beside them.
     const zarn::BodyList movers = dynamicArray;
     for (const auto& body : movers)
-        if (auto* colour = dynamic_cast<blocks::ColourClear*>(body.get());
+        if (auto* colour = zarn::classCast<blocks::ColourClear>(body.get());
             colour && !colour->isDead && colour->vecX() == 0 && colour->vecY() == 0)
             colour->affectCheckExpanded();
     if (Config::accelerometerActive() && !backgroundIsRotating) _leanBackground();
@@ -500,21 +502,21 @@ void PuffetStage::_checkGrabbed() {
         holder.refreshAffectList();
         if (holder.affectList.empty()) {
             holder.validate();
-        } else if (dynamic_cast<players::Player*>(holder.affectList.front().get())) {
+        } else if (zarn::classCast<players::Player>(holder.affectList.front().get())) {
             holder.invalidate(nullptr);
             _puffetIsGrabbed = true;
         }
     };
     if (!_puffetIsGrabbed) {
         for (const auto& body : staticArray)
-            if (auto* field = dynamic_cast<puzzles::GrabField*>(body.get())) field->validate();
+            if (auto* field = zarn::classCast<puzzles::GrabField>(body.get())) field->validate();
         return;
     }
     _puffetIsGrabbed = false;
     const zarn::BodyList holders = staticArray;
     for (const auto& body : holders) {
-        if (auto* field = dynamic_cast<puzzles::GrabField*>(body.get())) recheck(*field);
-        if (auto* pipe = dynamic_cast<puzzles::Pipe*>(body.get())) recheck(*pipe);
+        if (auto* field = zarn::classCast<puzzles::GrabField>(body.get())) recheck(*field);
+        if (auto* pipe = zarn::classCast<puzzles::Pipe>(body.get())) recheck(*pipe);
     }
 }
 
@@ -1101,7 +1103,16 @@ PuffetStage::Snapshot PuffetStage::snapshot() const {
 void PuffetStage::restore(const Snapshot& saved) {
     ZarnStage::restore(saved.world);
     tasks.restore(saved.tasks);
-    _eachKept(*this, saved, [](auto& live, const auto& kept) { live = kept; });
+    _eachKept(*this, saved, [](auto& live, const auto& kept) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(live)>, std::vector<StageState>>) {
+            // The undo list has mostly only grown since: its common beginning is kept, not copied again.
+            const auto differ = std::mismatch(live.begin(), live.end(), kept.begin(), kept.end());
+            live.erase(differ.first, live.end());
+            live.insert(live.end(), differ.second, kept.end());
+        } else {
+            live = kept;
+        }
+    });
 }
 
 } // namespace puffet

@@ -19,9 +19,11 @@ struct StageState {
         // Characters: the sprite's pose (kept, not put back), gravity letter and facing.
         std::string action, gravity, facing;
         int dirArrayCurrent = 0; // enemies: where they stand in their cycle
+        bool operator==(const Entry&) const = default;
     };
     // By each object's uniqueID, unique within the stage.
     std::map<std::string, Entry> entries;
+    bool operator==(const StageState&) const = default;
 
     // The stage's characters, enemies and eggs as they are now; none when the moment is unsafe: when
     // any of them moves, or a character is not collidable (dying).

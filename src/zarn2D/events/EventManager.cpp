@@ -80,20 +80,21 @@ EventManager::Snapshot EventManager::snapshot() {
     Snapshot saved;
     for (const auto& [key, list] : subscriptions()) {
         saved.keys.emplace_back(key.target, key.type);
-        auto& handlers = saved.handlers.emplace_back();
-        for (const auto& s : list)
-            handlers.push_back(s->handler);
+        saved.lists.push_back(list);
     }
     return saved;
 }
 
 void EventManager::restore(const Snapshot& saved) {
+    // Between broadcasts only the lists hold subscriptions, and a handler never changes: the saved
+    // subscriptions themselves go back, live again.
     clear();
     auto& all = subscriptions();
     for (size_t i = 0; i < saved.keys.size(); ++i) {
         SubscriptionList& list = all[Key{saved.keys[i].first, saved.keys[i].second}];
-        for (const auto& handler : saved.handlers[i])
-            list.push_back(std::make_shared<Subscription>(Subscription{handler}));
+        list = saved.lists[i];
+        for (const auto& s : list)
+            s->live = true;
     }
 }
 

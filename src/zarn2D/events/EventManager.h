@@ -28,14 +28,6 @@ public:
     static void clear();
     static void broadcast(const void* target, std::string_view type, const EventPayload& payload = {});
 
-    // Every subscription as it stands, to be put back later (never during a broadcast).
-    struct Snapshot {
-        std::vector<std::pair<const void*, std::string>> keys;
-        std::vector<std::vector<EventHandler>> handlers; // per key, in subscription order
-    };
-    static Snapshot snapshot();
-    static void restore(const Snapshot& saved);
-
 private:
     struct Subscription {
         EventHandler handler;
@@ -43,6 +35,16 @@ private:
     };
     using SubscriptionList = std::vector<std::shared_ptr<Subscription>>;
 
+public:
+    // Every subscription as it stands, to be put back later (never during a broadcast).
+    struct Snapshot {
+        std::vector<std::pair<const void*, std::string>> keys;
+        std::vector<SubscriptionList> lists; // per key, in subscription order
+    };
+    static Snapshot snapshot();
+    static void restore(const Snapshot& saved);
+
+private:
     struct Key {
         const void* target;
         std::string type;
