@@ -1,7 +1,7 @@
 #include "puffet/sprites/AnimationFrames.h"
 
 #include "puffet/Assets.h"
-#include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/SharedRegions.h"
 
 #include <iostream>
 #include <vector>
@@ -23,7 +23,7 @@ void AnimationFrames::cutWithPrefix(zarn::rendering::AnimatedBitmap& animation,
                                     const zarn::rendering::TextureMap& atlas, const std::string& prefix) {
     for (const auto& [key, rect] : atlas.sprites)
         if (key.starts_with(prefix))
-            animation.frames[key] = zarn::rendering::Render::getSpriteData(sheet, rect);
+            animation.frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
 }
 
 std::shared_ptr<zarn::rendering::FrameSequence> AnimationFrames::numbered(const std::string& prefix,

@@ -5,6 +5,7 @@
 #include "puffet/Assets.h"
 #include "puffet/players/Player.h"
 #include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/SharedRegions.h"
 #include "zarn2D/rendering/TextureMap.h"
 
 #include <array>
@@ -93,7 +94,7 @@ PlayerSprite::PlayerSprite(std::string name, std::shared_ptr<platform::BitmapDat
 void PlayerSprite::loadTextureMap(const platform::BitmapData& sheet,
                                   const zarn::rendering::TextureMap& atlas) {
     for (const auto& [key, rect] : atlas.sprites)
-        if (key.starts_with(spriteName)) frames[key] = zarn::rendering::Render::getSpriteData(sheet, rect);
+        if (key.starts_with(spriteName)) frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
 }
 
 void PlayerSprite::setDir(const std::string& value) {
