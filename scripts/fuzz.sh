@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# fuzz.sh SECONDS [target...]: builds the libFuzzer targets with clang into build/fuzz and runs each
-# for SECONDS on one core, from a seed corpus of the test fixtures, the built-in content and fuzz/seeds.
+# fuzz.sh SECONDS [target...]: builds the libFuzzer targets with clang into build/fuzz and runs them all
+# at once for SECONDS, each on one core, from a seed corpus of the test fixtures, the built-in content and
+# fuzz/seeds. `fuzz.sh build [target...]` only builds them.
 # Inputs that crash are written to build/fuzz/findings/; the script then fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,7 @@ build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDLE_FUZZ=ON \
   -DQUENDLE_SANITIZE=OFF -DQUENDLE_TESTS=OFF -DQUENDLE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${QUENDLE_FUZZ_JOBS:-6}" $(printf -- '--target %s ' "${targets[@]}")
+[ "$seconds" != build ] || exit 0
 
 # Seeds: the files of each reader's kind under the fixtures, the assets, the built sheets and fuzz/seeds.
 seeds_of() {
@@ -26,20 +28,28 @@ seeds_of() {
   esac
 }
 
-failed=0
-mkdir -p "$build/findings"
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+# Each target fuzzes on one core of its own, all at once.
+fuzz_one() {
+  local target="$1" corpus="$build/corpus/$1"
   mkdir -p "$corpus"
   seeds_of "$target" | while read -r seed; do cp -f "$seed" "$corpus/"; done
-  echo "fuzz.sh: $target for ${seconds}s"
   # Sanitizer reports go to the log; only the verdict is shown.
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/findings/$target-" "$corpus" >"$build/$target.log" 2>&1; then
     echo "fuzz.sh: $target FOUND A FAULT (see $build/$target.log and $build/findings/)" >&2
-    failed=1
-  else
-    tail -n 1 "$build/$target.log"
+    return 1
   fi
+  echo "fuzz.sh: $target for ${seconds}s: $(tail -n 1 "$build/$target.log")"
+}
+
+mkdir -p "$build/findings"
+pids=()
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do
+  wait "$pid" || failed=1
 done
 exit $failed

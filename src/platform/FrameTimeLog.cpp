@@ -1,6 +1,7 @@
 #include "platform/FrameTimeLog.h"
 
 #include <SDL.h>
+#include <utility>
 
 namespace platform {
 
@@ -20,15 +21,23 @@ void FrameTimeLog::beginPresent() {
     _present = SDL_GetPerformanceCounter();
 }
 
-void FrameTimeLog::endFrame(int steps) {
+void FrameTimeLog::endFrame(int steps, const Renderer::Stats& drawn) {
     const uint64_t end = SDL_GetPerformanceCounter();
     if (!_draw) return; // nothing was shown
     if (_frames++ == 0)
         std::fprintf(_out, "frame-times: first frame shown %.1f ms after start\n", _since(_start, end));
     std::fprintf(_out,
-                 "frame-times: frame %lld: %d step(s) %.2f ms, draw %.2f ms, show %.2f ms, total %.2f ms\n",
+                 "frame-times: frame %lld: %d step(s) %.2f ms, draw %.2f ms, show %.2f ms, total %.2f ms",
                  static_cast<long long>(_frames), steps, _since(_steps, _draw), _since(_draw, _present),
                  _since(_present, end), _since(_steps, end));
+    const std::pair<const char*, int Renderer::Stats::*> counts[] = {
+        {"uploads", &Renderer::Stats::textureUploads},     {"bakes", &Renderer::Stats::colourBakes},
+        {"offscreen", &Renderer::Stats::offscreenRenders}, {"compositions", &Renderer::Stats::compositions},
+        {"turned", &Renderer::Stats::turnedImages},        {"scaled", &Renderer::Stats::scaledCopies}};
+    for (const auto& [name, count] : counts)
+        if (const int done = drawn.*count - _drawnBefore.*count) std::fprintf(_out, ", %s %d", name, done);
+    std::fputc('\n', _out);
+    _drawnBefore = drawn;
 }
 
 double FrameTimeLog::_since(uint64_t from, uint64_t to) const {

@@ -18,9 +18,15 @@ namespace {
 constexpr double MAX_TURNED_PIECE = double(1 << 27);
 
 constexpr int MAX_OFFSCREEN_SIDE = 4096;
+constexpr Uint32 OPAQUE_FORMAT = SDL_PIXELFORMAT_RGB888; // the textures of images without transparency
 // SDL's software renderer samples a turned triangle with divisions at every pixel: smaller turned quads
 // are turned once into an upright image of their own (kept while they stay as they are) and copied.
 constexpr double MAX_TURNED_IMAGE = 512.0 * 512.0;
+// Scaled quads of at least this many visible pixels that stay as they are are scaled once and copied.
+constexpr double MIN_SCALED_COPY = 256.0 * 256.0;
+// Faded rectangles of one colour at least this big are copied from a tile of that colour.
+constexpr double MIN_TILED_FILL = 128.0 * 128.0;
+constexpr int SOLID_TILE_SIDE = 256;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
 
@@ -54,6 +60,52 @@ int filterReach(const std::vector<Filter>& filters) {
             reach += std::abs(shadow->distance) + blurReach(shadow->blurX, shadow->blurY, shadow->quality);
     }
     return int(std::ceil(reach)) + 1;
+}
+
+// Whether every pixel is opaque. Such images get textures without alpha: SDL's software blitter copies
+// them without blending and fades them through its fast per-image alpha, several times faster.
+bool everyPixelOpaque(const BitmapData& image) {
+    if (!image.transparent()) return true;
+    const uint32_t* p = image.pixels();
+    if (!p) return false;
+    const size_t n = size_t(image.width()) * size_t(image.height());
+    constexpr size_t CHUNK = 4096;
+    for (size_t i = 0; i < n; i += CHUNK) {
+        uint32_t all = 0xFF000000;
+        for (size_t j = i, end = std::min(n, i + CHUNK); j < end; ++j)
+            all &= p[j];
+        if ((all >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Two triangles that fill a rectangle on whole pixels in one colour. SDL fills an opaque one as a
+// rectangle without blending, and fades copies of an opaque image by its fast per-image alpha: both far
+// faster than triangles.
+std::optional<SDL_FRect> uniformRectangle(const DrawList::Vertex* v) {
+    for (int i = 1; i < 6; ++i)
+        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return std::nullopt;
+    float x0 = v[0].x, y0 = v[0].y, x1 = v[0].x, y1 = v[0].y;
+    for (int i = 1; i < 6; ++i)
+        x0 = std::min(x0, v[i].x), y0 = std::min(y0, v[i].y), x1 = std::max(x1, v[i].x),
+        y1 = std::max(y1, v[i].y);
+    if (x1 <= x0 || y1 <= y0 || x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) ||
+        y1 != std::floor(y1))
+        return std::nullopt;
+    // Corners 0..3: (x0, y0), (x1, y0), (x0, y1), (x1, y1). Each triangle takes three of them; the two
+    // left out must be opposite, so the triangles share a diagonal and cover the rectangle.
+    int missing[2];
+    for (int t = 0; t < 2; ++t) {
+        int corners = 0;
+        for (int i = 3 * t; i < 3 * t + 3; ++i) {
+            if ((v[i].x != x0 && v[i].x != x1) || (v[i].y != y0 && v[i].y != y1)) return std::nullopt;
+            corners |= 1 << ((v[i].x == x1 ? 1 : 0) + (v[i].y == y1 ? 2 : 0));
+        }
+        if (__builtin_popcount(unsigned(corners)) != 3) return std::nullopt;
+        missing[t] = __builtin_ctz(unsigned(~corners & 0xF));
+    }
+    if ((missing[0] ^ missing[1]) != 3) return std::nullopt;
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // Drawing into a transparent target leaves premultiplied colours; images keep straight alpha.
@@ -101,6 +153,10 @@ Renderer::~Renderer() {
     for (SDL_Texture* texture : _retired)
         SDL_DestroyTexture(texture);
     if (_composite.texture) SDL_DestroyTexture(_composite.texture);
+    for (const Scaled& scaled : _scaledQuads)
+        if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+    for (const auto& [colour, tile] : _solidTiles)
+        if (tile.texture) SDL_DestroyTexture(tile.texture);
     if (_surface) {
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -123,11 +179,15 @@ void Renderer::render(const DisplayObject& root, uint32_t background, const Matr
     _open.reset();
     _clip = std::nullopt;
     _queueing = true;
+    _opaqueTarget = (background >> 24) == 0xFF;
     const Matrix toTarget = Matrix(root.parent ? root.parent->concatenatedMatrix() : Matrix{}).concat(view);
     drawObject(root, toTarget, ColorTransform{});
     _flush();
     _queueing = false;
+    _presenting = true;
     _present(_targetShape(background));
+    _keepScaledCopies();
+    _presenting = false;
     std::swap(_queued, _previous);
     for (SDL_Texture* texture : _retired)
         SDL_DestroyTexture(texture);
@@ -226,10 +286,201 @@ void Renderer::_play(const DrawList& list, DrawList::Position from) {
 }
 
 void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count) {
-    if (batch.texture)
+    if (!batch.texture) {
+        _drawColoured(vertices, count);
+        return;
+    }
+    SDL_Texture* texture = batch.texture;
+    bool smoothing = batch.smoothing;
+    DrawList::Vertex upright[QUAD];
+    if (count == QUAD)
+        if (SDL_Texture* copy = _scaledCopy(batch, vertices, upright)) {
+            texture = copy, vertices = upright, smoothing = false;
+        }
+    SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (format != OPAQUE_FORMAT) {
+        _drawGeometry(texture, vertices, count);
+        return;
+    }
+    // An opaque image at full alpha needs no blending; faded, it blends by its quads' alpha.
+    for (size_t first = 0; first < count;) {
+        const bool full = vertices[first].a == 255;
+        size_t end = first + QUAD;
+        while (end < count && (vertices[end].a == 255) == full)
+            end += QUAD;
+        end = std::min(end, count);
+        SDL_SetTextureBlendMode(texture, full ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        _drawGeometry(texture, vertices + first, end - first);
+        first = end;
+    }
+}
+
+std::optional<Renderer::Scaled> Renderer::_scaledQuad(const DrawList::Batch& batch,
+                                                      const DrawList::Vertex* v) const {
+    // Only an upright, unmirrored quad on whole pixels, drawn while a frame is shown at SDL's own scale.
+    if (!_presenting || !_snapsToPixels || !batch.texture || batch.count != QUAD) return std::nullopt;
+    const bool upright = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[5].y && v[5].x == v[0].x &&
+                         v[3] == v[0] && v[4] == v[2] && v[0].x < v[1].x && v[0].y < v[2].y &&
+                         v[0].u < v[2].u && v[0].v < v[2].v;
+    if (!upright) return std::nullopt;
+    const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
+    if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1))
+        return std::nullopt;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return std::nullopt;
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(batch.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const double sourceWidth = double(v[2].u - v[0].u) * textureWidth;
+    const double sourceHeight = double(v[2].v - v[0].v) * textureHeight;
+    if (std::fabs(sourceWidth - (x1 - x0)) < 0.5 && std::fabs(sourceHeight - (y1 - y0)) < 0.5)
+        return std::nullopt;
+    Clip visible{int(x0), int(y0), int(x1), int(y1)};
+    const Clip area = batch.clip ? *batch.clip : Clip{0, 0, _targetWidth, _targetHeight};
+    visible.x0 = std::max(visible.x0, area.x0), visible.y0 = std::max(visible.y0, area.y0);
+    visible.x1 = std::min(visible.x1, area.x1), visible.y1 = std::min(visible.y1, area.y1);
+    const int width = visible.x1 - visible.x0, height = visible.y1 - visible.y0;
+    if (width <= 0 || height <= 0 || double(width) * height < MIN_SCALED_COPY) return std::nullopt;
+    return Scaled{batch.textureSerial, batch.textureVersion, batch.smoothing, {v[0], v[1], v[2]}, visible};
+}
+
+std::vector<Renderer::Scaled>::iterator Renderer::_findScaled(const Scaled& quad) {
+    const auto same = [&](const Scaled& s) {
+        return s.serial == quad.serial && s.version == quad.version && s.smoothing == quad.smoothing &&
+               s.visible == quad.visible &&
+               std::equal(s.corners, s.corners + 3, quad.corners,
+                          [](const DrawList::Vertex& a, const DrawList::Vertex& b) {
+                              return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+                          });
+    };
+    return std::find_if(_scaledQuads.begin(), _scaledQuads.end(), same);
+}
+
+void Renderer::_keepScaledCopies() {
+    // Part of the composed picture is not drawn every frame, yet is still there: a copy kept for it makes
+    // composing the picture again cheap.
+    for (const DrawList::Batch& batch : _queued.batches)
+        if (const std::optional<Scaled> quad = _scaledQuad(batch, &_queued.vertices[batch.first]))
+            if (auto it = _findScaled(*quad); it != _scaledQuads.end()) it->lastPlayed = _frame;
+}
+
+SDL_Texture* Renderer::_scaledCopy(const DrawList::Batch& batch, const DrawList::Vertex* v,
+                                   DrawList::Vertex (&upright)[QUAD]) {
+    std::optional<Scaled> quad = _scaledQuad(batch, v);
+    if (!quad) return nullptr;
+    auto it = _findScaled(*quad);
+    if (it == _scaledQuads.end()) {
+        quad->lastPlayed = _frame;
+        _scaledQuads.push_back(*quad);
+        // At full alpha SDL scales it here the first time, at the cost of a copy: a quad seen once may never
+        // be seen again as it is. Faded, SDL's own scaling costs more than scaling once and copying.
+        if (v[0].a == 255) return nullptr;
+        it = _scaledQuads.end() - 1;
+    }
+    it->lastPlayed = _frame;
+    const Clip visible = it->visible;
+    if (!it->texture) {
+        Uint32 format = 0;
+        SDL_QueryTexture(batch.texture, &format, nullptr, nullptr, nullptr);
+        it->texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, visible.x1 - visible.x0,
+                                        visible.y1 - visible.y0);
+        if (!it->texture) return nullptr;
+        SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
+        ++_stats.scaledCopies;
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(_renderer);
+        SDL_RenderGetClipRect(_renderer, &clip);
+        SDL_SetRenderTarget(_renderer, it->texture);
+        // The same quad through the same path as on the target, so the pixels are the ones it would draw.
+        DrawList::Vertex moved[QUAD];
+        for (size_t i = 0; i < QUAD; ++i) {
+            moved[i] = v[i];
+            moved[i].x -= float(visible.x0), moved[i].y -= float(visible.y0);
+            moved[i].r = moved[i].g = moved[i].b = moved[i].a = 255;
+        }
+        SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(batch.texture, batch.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        _drawGeometry(batch.texture, moved, QUAD);
+        SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(_renderer, previous);
+        SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+    }
+    const float left = float(visible.x0), top = float(visible.y0);
+    const float right = float(visible.x1), bottom = float(visible.y1);
+    const DrawList::Vertex corners[4] = {{left, top, v[0].r, v[0].g, v[0].b, v[0].a, 0, 0},
+                                         {right, top, v[0].r, v[0].g, v[0].b, v[0].a, 1, 0},
+                                         {right, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 1, 1},
+                                         {left, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 0, 1}};
+    const int order[QUAD] = {0, 1, 2, 0, 2, 3};
+    for (size_t i = 0; i < QUAD; ++i)
+        upright[i] = corners[order[i]];
+    return it->texture;
+}
+
+void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
+    size_t pending = 0; // the first vertex not drawn yet
+    for (size_t i = 0; i + 6 <= count;) {
+        const DrawList::Vertex& colour = vertices[i];
+        const std::optional<SDL_FRect> rect = uniformRectangle(vertices + i);
+        SDL_Texture* tile = nullptr;
+        if (rect && colour.a < 255 && _opaqueTarget && double(rect->w) * rect->h >= MIN_TILED_FILL)
+            tile = _solidTile(colour.r, colour.g, colour.b);
+        if (!rect || (colour.a < 255 && !tile)) {
+            i += 3;
+            continue;
+        }
+        _drawGeometry(nullptr, vertices + pending, i - pending);
+        if (tile) {
+            std::vector<DrawList::Vertex> tiles;
+            const float side = float(SOLID_TILE_SIDE);
+            for (float y = rect->y; y < rect->y + rect->h; y += side)
+                for (float x = rect->x; x < rect->x + rect->w; x += side) {
+                    const float w = std::min(side, rect->x + rect->w - x),
+                                h = std::min(side, rect->y + rect->h - y);
+                    const DrawList::Vertex corners[4] = {
+                        {x, y, 255, 255, 255, colour.a, 0, 0},
+                        {x + w, y, 255, 255, 255, colour.a, w / side, 0},
+                        {x + w, y + h, 255, 255, 255, colour.a, w / side, h / side},
+                        {x, y + h, 255, 255, 255, colour.a, 0, h / side}};
+                    for (int k : {0, 1, 2, 0, 2, 3})
+                        tiles.push_back(corners[k]);
+                }
+            _drawGeometry(tile, tiles.data(), tiles.size());
+        } else {
+            Uint8 r, g, b, a;
+            SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, 255);
+            SDL_RenderFillRectF(_renderer, &*rect);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_renderer, r, g, b, a);
+        }
+        pending = i += 6;
+    }
+    _drawGeometry(nullptr, vertices + pending, count - pending);
+}
+
+SDL_Texture* Renderer::_solidTile(uint8_t r, uint8_t g, uint8_t b) {
+    SolidTile& tile = _solidTiles[uint32_t(r) << 16 | uint32_t(g) << 8 | b];
+    tile.lastFrame = _frame;
+    if (tile.texture) return tile.texture;
+    tile.texture = SDL_CreateTexture(_renderer, OPAQUE_FORMAT, SDL_TEXTUREACCESS_STATIC, SOLID_TILE_SIDE,
+                                     SOLID_TILE_SIDE);
+    if (!tile.texture) return nullptr;
+    const std::vector<uint32_t> pixels(size_t(SOLID_TILE_SIDE) * SOLID_TILE_SIDE,
+                                       0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+    SDL_UpdateTexture(tile.texture, nullptr, pixels.data(), SOLID_TILE_SIDE * 4);
+    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+    return tile.texture;
+}
+
+void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
+    if (count == 0) return;
     constexpr int stride = sizeof(DrawList::Vertex);
-    SDL_RenderGeometryRaw(_renderer, batch.texture, &vertices->x, stride,
+    SDL_RenderGeometryRaw(_renderer, texture, &vertices->x, stride,
                           reinterpret_cast<const SDL_Color*>(&vertices->r), stride, &vertices->u, stride,
                           int(count), nullptr, 0, 0);
 }
@@ -353,6 +604,8 @@ std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, co
     _flush();
     const bool queueing = _queueing;
     _queueing = false; // drawn into the image now, not with the frame
+    const bool opaqueTarget = _opaqueTarget;
+    _opaqueTarget = false;
     ++_stats.offscreenRenders;
     SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
     const std::optional<Clip> previousClip = _clip;
@@ -377,6 +630,7 @@ std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, co
     _targetWidth = previousWidth;
     _targetHeight = previousHeight;
     _queueing = queueing;
+    _opaqueTarget = opaqueTarget;
     _clip = std::nullopt;
     _setClip(previousClip);
     SDL_DestroyTexture(target);
@@ -385,15 +639,18 @@ std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, co
 
 Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
     Texture& entry = _textures[image.get()];
+    const bool newPixels = !entry.texture || entry.version != image->version();
+    const bool opaque = newPixels ? everyPixelOpaque(*image) : entry.opaque;
     // The address may belong to a new image once the old one is gone.
-    if (entry.texture &&
-        (entry.image.lock() != image || entry.width != image->width() || entry.height != image->height())) {
+    if (entry.texture && (entry.image.lock() != image || entry.width != image->width() ||
+                          entry.height != image->height() || entry.opaque != opaque)) {
         _retired.push_back(entry.texture); // queued batches may still name it
         entry = Texture{};
     }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          image->width(), image->height());
+        entry.texture =
+            SDL_CreateTexture(_renderer, opaque ? OPAQUE_FORMAT : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                              SDL_TEXTUREACCESS_STATIC, image->width(), image->height());
         if (!entry.texture) {
             _textures.erase(image.get());
             return nullptr;
@@ -403,6 +660,7 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
         entry.serial = _nextSerial++;
         entry.width = image->width();
         entry.height = image->height();
+        entry.opaque = opaque;
         entry.version = image->version() + 1; // forces the first upload
     }
     if (entry.version != image->version()) {
@@ -464,6 +722,21 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         r = g = b = 255;
     }
     if (a == 0) return;
+    if (a < 255)
+        if (const Texture* texture = _texture(*drawn)) {
+            // The fade goes into a copy of the image: for an image without alpha onto a target that keeps
+            // its alpha (SDL fades it as if the target had none), and for one with alpha scaled up well
+            // beyond its own pixels (SDL fades images with alpha pixel by pixel, slowly).
+            const double shown = _visiblePixels(xs, ys);
+            const bool fadesManyPixels =
+                _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
+            if (texture->opaque ? !_opaqueTarget : fadesManyPixels) {
+                ColorTransform fade;
+                fade.alphaMultiplier = a / 255.0;
+                drawn = &_baked(*drawn, fade);
+                a = 255;
+            }
+        }
     Rectangle drawnSource = source;
     if (_snapsToPixels && !keepsRectangles(toTarget))
         if (const Turned* turned = _turned(*drawn, source, dest, toTarget, xs, ys, smoothing)) {
@@ -562,6 +835,15 @@ void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, con
     }
 }
 
+double Renderer::_visiblePixels(const float (&xs)[4], const float (&ys)[4]) const {
+    const float left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+    const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    const double width = std::min(right, float(area.x1)) - std::max(left, float(area.x0));
+    const double height = std::min(bottom, float(area.y1)) - std::max(top, float(area.y0));
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
 bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     const float left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
     const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
@@ -605,6 +887,16 @@ void Renderer::_sweep() {
     });
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
+    std::erase_if(_solidTiles, [this](const auto& item) {
+        if (item.second.lastFrame == _frame) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    std::erase_if(_scaledQuads, [this](const Scaled& scaled) {
+        if (scaled.lastPlayed + 1 >= _frame) return false; // drawn in this frame or the one before
+        if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+        return true;
+    });
     std::erase_if(_cached, [this](const auto& item) {
         return item.second.lastFrame + CACHE_FRAMES < _frame || item.second.node.expired();
     });

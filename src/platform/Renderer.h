@@ -30,7 +30,9 @@ class DisplayObject;
 // its own (in the node's coordinates), filtered on the CPU and kept until the subtree's state changes.
 //
 // Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
-// released once the BitmapData is gone.
+// released once the BitmapData is gone. An image without transparency gets a texture without alpha, which
+// SDL's software renderer copies and fades several times faster; a big scaled quad that stays in place is
+// scaled once and copied while it stays.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -60,6 +62,7 @@ public:
         int compositions = 0;     // frames whose unchanged beginning was composed into one picture
         int compositeFrames = 0;  // frames that began with that picture
         int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
+        int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -80,6 +83,7 @@ private:
         uint64_t serial = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool opaque = false; // every pixel opaque: a texture without alpha
     };
     struct Bake {
         std::weak_ptr<BitmapData> source;
@@ -97,6 +101,22 @@ private:
         bool smoothing = false;
         std::shared_ptr<BitmapData> image;
         int x0 = 0, y0 = 0;
+        uint64_t lastFrame = 0;
+    };
+    static constexpr size_t QUAD = 6; // vertices
+    // A big scaled quad of the software renderer that stays as it is (faded or not): scaled once, into a
+    // texture of its visible part, and copied from then on.
+    struct Scaled {
+        uint64_t serial = 0, version = 0; // of the image's texture
+        bool smoothing = false;
+        DrawList::Vertex corners[3]; // the first triangle's; their colour does not count
+        DrawList::Clip visible;
+        SDL_Texture* texture = nullptr; // made when it is drawn faded, or again as it was
+        uint64_t lastPlayed = 0;
+    };
+    // An opaque square of one colour that faded rectangles of it are copied from.
+    struct SolidTile {
+        SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
     };
     struct Cached {
@@ -137,6 +157,8 @@ private:
                       const ColorTransform& color);
     void _setClip(const std::optional<Clip>& clip);
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
+    // How many target pixels the quad's bounds cover within the clip.
+    double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
     void _batch(const Texture* texture, bool smoothing);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);
@@ -145,6 +167,16 @@ private:
     bool _compose(const TargetShape& shape, DrawList::Position upTo);
     void _play(const DrawList& list, DrawList::Position from);
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
+    // The quad a batch draws as a key of _scaledQuads, if it is one to keep a scaled copy of.
+    std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices) const;
+    std::vector<Scaled>::iterator _findScaled(const Scaled& quad);
+    void _keepScaledCopies();
+    // The copy to draw instead of a big scaled quad (as `upright`, a quad of its size), or nullptr.
+    SDL_Texture* _scaledCopy(const DrawList::Batch& batch, const DrawList::Vertex* vertices,
+                             DrawList::Vertex (&upright)[QUAD]);
+    void _drawColoured(const DrawList::Vertex* vertices, size_t count);
+    SDL_Texture* _solidTile(uint8_t r, uint8_t g, uint8_t b);
+    void _drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count);
     void _sweep();
 
     SDL_Renderer* _renderer;
@@ -161,6 +193,10 @@ private:
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads;
     std::unordered_map<const DisplayObject*, Cached> _cached;
+    std::vector<Scaled> _scaledQuads;
+    std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB
+    bool _presenting = false;   // drawing a queued frame
+    bool _opaqueTarget = false; // drawing over an opaque background: what lands on it stays opaque
 
     uint64_t _nextSerial = 1;
     std::vector<SDL_Texture*> _retired; // replaced while a frame was queued; destroyed once it is drawn

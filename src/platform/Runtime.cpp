@@ -110,7 +110,7 @@ void Runtime::run() {
         // presentation that waits for the display's refresh takes its share of the wait below.
         if (due > 0 && _needsDrawing()) {
             _render();
-            if (_frameTimes) _frameTimes->endFrame(due);
+            if (_frameTimes) _frameTimes->endFrame(due, _renderer->stats());
         }
         // Asleep until the next step is due: input is only read at steps anyway, and waking for each
         // event (or spinning through the last fraction of a millisecond) costs more than it gains.
@@ -329,7 +329,11 @@ void Runtime::_draw() {
     SDL_RenderSetViewport(renderer, &viewport);
     if (_frameTimes) _frameTimes->beginDraw();
     _renderer->render(*stage, 0xFF000000 | backgroundColor, Matrix().scale(scaling.scale, scaling.scale));
-    if (_frameTimes) _frameTimes->beginPresent();
+    if (_frameTimes) {
+        // SDL draws what is queued only when asked: the drawing's time is its own, not the showing's.
+        SDL_RenderFlush(renderer);
+        _frameTimes->beginPresent();
+    }
     SDL_RenderPresent(renderer);
 }
 

@@ -25,7 +25,8 @@ public:
     virtual const std::vector<WorldRecord>& worlds() const = 0;
     // The text of a level document (a Tiled map, or a level-object document), read afresh.
     virtual std::optional<std::string> document(std::string_view memberName) const = 0;
-    // An image member (tileset image or background), decoded afresh; nullptr when there is none.
+    // An image member (tileset image or background); nullptr when there is none. Decoded afresh, or
+    // shared where the pack says so: nobody changes its pixels, and disposing it is the last use.
     virtual std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const = 0;
     // The sound file of a music member.
     virtual std::optional<std::string> musicFile(std::string_view memberName) const = 0;

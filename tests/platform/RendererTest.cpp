@@ -254,3 +254,128 @@ TEST_F(RendererTest, ATurnedImageIsTurnedOnceWhileItStaysAsItIs) {
     frame();
     EXPECT_EQ(renderer->stats().turnedImages, 2);
 }
+
+namespace {
+
+// A picture with detail in every pixel, so scaling and blending show in each channel.
+std::shared_ptr<BitmapData> patterned(int w, int h, bool opaque) {
+    auto image = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t alpha = opaque ? 0xFF : uint32_t(64 + (x * 7 + y * 3) % 192);
+            image->setPixel32(x, y,
+                              alpha << 24 | uint32_t(x * 5 % 256) << 16 | uint32_t(y * 3 % 256) << 8 |
+                                  uint32_t((x + y) % 256));
+        }
+    return image;
+}
+
+uint8_t channel(uint32_t argb, int shift) {
+    return uint8_t(argb >> shift);
+}
+
+void expectNear(const BitmapData& a, const BitmapData& b, int tolerance, const std::string& what) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int(channel(a.getPixel32(x, y), shift)) -
+                                                 int(channel(b.getPixel32(x, y), shift))));
+    EXPECT_LE(worst, tolerance) << what;
+}
+
+class SoftwareRendererTest : public ::testing::Test {
+protected:
+    static constexpr int SIDE = 320;
+    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(SIDE, SIDE);
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+
+    std::shared_ptr<BitmapData> frame(uint32_t background = 0xFF336699) {
+        renderer->render(*root, background);
+        return renderer->readPixels();
+    }
+};
+
+} // namespace
+
+// Opaque images and rectangles of one colour take SDL's fast copies and fills; faded, they blend as
+// any other drawing does.
+TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
+    auto rectangle = std::make_shared<Shape>();
+    rectangle->graphics.beginFill(0xC08040);
+    rectangle->graphics.drawRect(0, 0, 200, 200);
+    auto opaque = std::make_shared<Bitmap>(std::make_shared<BitmapData>(150, 150, true, 0xFF20E0A0));
+    opaque->x = opaque->y = 100;
+    root->addChild(rectangle);
+    root->addChild(opaque);
+    const uint32_t background = 0xFF336699;
+    const auto blend = [](uint32_t over, uint32_t under, double alpha) {
+        uint32_t result = 0xFF000000;
+        for (int shift : {0, 8, 16})
+            result |=
+                uint32_t(std::lround(channel(over, shift) * alpha + channel(under, shift) * (1 - alpha)))
+                << shift;
+        return result;
+    };
+    for (double alpha : {1.0, 0.5, 0.2}) {
+        rectangle->alpha = opaque->alpha = alpha;
+        const auto drawn = frame(background);
+        const uint32_t fill = blend(0xFFC08040, background, alpha);
+        const uint32_t both = blend(0xFF20E0A0, fill, alpha);
+        for (auto [x, y, expected] : {std::tuple{10, 10, fill},
+                                      {199, 50, fill},
+                                      {150, 150, both},
+                                      {120, 199, both},
+                                      {249, 249, blend(0xFF20E0A0, background, alpha)},
+                                      {250, 250, background},
+                                      {200, 10, background}}) {
+            const uint32_t got = drawn->getPixel32(x, y);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(channel(got, shift), channel(expected, shift), 2)
+                    << "alpha " << alpha << " at " << x << "," << y;
+        }
+    }
+    // Over a transparent background the faded drawing keeps its alpha.
+    rectangle->alpha = opaque->alpha = 0.5;
+    const auto alone = frame(0);
+    for (auto [x, y, colour] : {std::tuple{10, 10, 0xC08040u}, {240, 240, 0x20E0A0u}}) {
+        const uint32_t got = alone->getPixel32(x, y);
+        EXPECT_NEAR(channel(got, 24), 0x80, 2) << x << "," << y;
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(channel(got, shift), channel(colour, shift), 2) << x << "," << y;
+    }
+    // Pixels that stop being opaque blend by their own alpha again.
+    opaque->alpha = 1;
+    opaque->bitmapData->fillRect({0, 0, 150, 150}, 0x8020E0A0);
+    const auto drawn = frame(background);
+    EXPECT_NEAR(channel(drawn->getPixel32(220, 220), 8), std::lround(0xE0 * 0.502 + 0x66 * 0.498), 2);
+}
+
+// A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque
+// one from its first faded frame on, one with alpha once it stands at full alpha); the copies look as
+// SDL's own scaling does.
+TEST_F(SoftwareRendererTest, ABigScaledImageIsScaledOnceWhileItStaysInPlace) {
+    for (bool opaque : {true, false})
+        for (bool smoothing : {false, true}) {
+            root->removeChildren();
+            auto picture = std::make_shared<Bitmap>(patterned(100, 100, opaque), smoothing);
+            picture->scaleX = picture->scaleY = 3;
+            picture->x = -10, picture->y = 5;
+            root->addChild(picture);
+            const std::string what =
+                std::string(opaque ? "opaque" : "transparent") + (smoothing ? ", smoothed" : ", nearest");
+            const int before = renderer->stats().scaledCopies;
+            for (double alpha : {0.3, 0.6, 1.0, 1.0, 1.0}) {
+                picture->alpha = alpha;
+                const auto kept = frame();
+                if (alpha < 1) continue;
+                const auto direct = renderToBitmap(*root, SIDE, SIDE, 0xFF336699); // scaled by SDL
+                expectNear(*kept, *direct, 1, what);
+            }
+            EXPECT_EQ(renderer->stats().scaledCopies, before + 1) << what;
+            picture->x = 0; // moved: scaled again, once
+            frame();
+            frame();
+            EXPECT_EQ(renderer->stats().scaledCopies, before + 2) << what;
+        }
+}

@@ -100,6 +100,12 @@ void Cutscene::addBG() {
     if (bmp) addChildAt(bmp, 1); // just above bg
 }
 
+void Cutscene::clear() {
+    // The world's picture is the pack's, kept for the level that follows: let go of it, not disposed.
+    bmp.reset();
+    PuffetMenu::clear();
+}
+
 void Cutscene::update() {
     if (!_onStage()) return;
     if (bmp && bmp->bitmapData && bmp->bitmapData->width() > 0 && bmp->bitmapData->height() > 0) {

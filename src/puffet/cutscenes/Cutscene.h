@@ -43,6 +43,7 @@ public:
     void initBG() override;
     void addBG() override;
     void update() override;
+    void clear() override;
     void playIn(std::function<void()> done = {}) override;
     void playOut(std::function<void()> done = {}) override;
     void _click(platform::MouseEvent& event) override;

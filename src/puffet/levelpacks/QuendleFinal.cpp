@@ -241,16 +241,19 @@ std::optional<std::string> QuendleFinal::document(std::string_view memberName) c
 }
 
 std::shared_ptr<platform::BitmapData> QuendleFinal::image(std::string_view memberName) const {
-    std::string path;
     if (backgroundMembers.contains(memberName)) {
-        path = dataFolder + "/backgrounds/" + std::string(memberName) + ".png";
-    } else {
-        constexpr std::string_view SUFFIX = "_32";
-        if (!memberName.ends_with(SUFFIX) ||
-            !tilesetNames.contains(memberName.substr(0, memberName.size() - SUFFIX.size())))
-            return nullptr;
-        path = dataFolder + "/tilesets/" + std::string(memberName) + ".png";
+        if (_keptBackground && _keptBackgroundName == memberName && _keptBackground->width() > 0)
+            return _keptBackground;
+        const std::string path = dataFolder + "/backgrounds/" + std::string(memberName) + ".png";
+        _keptBackgroundName = memberName;
+        _keptBackground = exists(path) ? platform::BitmapData::loadPNG(path) : nullptr;
+        return _keptBackground;
     }
+    constexpr std::string_view SUFFIX = "_32";
+    if (!memberName.ends_with(SUFFIX) ||
+        !tilesetNames.contains(memberName.substr(0, memberName.size() - SUFFIX.size())))
+        return nullptr;
+    const std::string path = dataFolder + "/tilesets/" + std::string(memberName) + ".png";
     return exists(path) ? platform::BitmapData::loadPNG(path) : nullptr;
 }
 

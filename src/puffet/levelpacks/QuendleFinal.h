@@ -43,6 +43,8 @@ public:
     // worlds_demo while demo mode is on, otherwise worlds_full.
     const std::vector<zarn::WorldRecord>& worlds() const override;
     std::optional<std::string> document(std::string_view memberName) const override;
+    // A tileset image decoded afresh; a world picture shared with its last user while it is whole
+    // (nobody disposed it).
     std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const override;
     std::optional<std::string> musicFile(std::string_view memberName) const override;
 
@@ -56,6 +58,11 @@ public:
 
 private:
     std::string _levelMapPath(std::string_view levelName) const;
+
+    // The world picture decoded last: the intro's picture is the first level's, wanted again as the
+    // level starts, and decoding it takes several frames.
+    mutable std::string _keptBackgroundName;
+    mutable std::shared_ptr<platform::BitmapData> _keptBackground;
 };
 
 } // namespace puffet::levelpacks

@@ -255,6 +255,17 @@ TEST_F(CutsceneTest, BackgroundIsTheFirstWorldsPictureSquareAndCentred) {
     EXPECT_DOUBLE_EQ(screen->buttons->x + screen->buttons->width() / 2, 640);
 }
 
+TEST_F(CutsceneTest, ClearingLeavesTheWorldsPictureWholeForTheLevelAfterIt) {
+    auto screen = std::make_shared<Intro>();
+    show(screen);
+    if (!screen->bmp) GTEST_SKIP() << "the world backgrounds are not built (game_data)";
+    const auto picture = screen->bmp->bitmapData;
+    screen->clear();
+    EXPECT_GT(picture->width(), 0);
+    const auto& pack = levelpacks::QuendleFinal::pack();
+    EXPECT_EQ(pack.image(pack.worlds().front().background), picture) << "not decoded again";
+}
+
 // The cutscenes drawn with the built art, one PNG per step in cutscenes/ of the test binary folder.
 class CutsceneRenderTest : public CutsceneTest {
 protected:

@@ -183,8 +183,13 @@ TEST_F(PackFolderTest, MembersAreTheDataFoldersFilesByName) {
     ASSERT_TRUE(tiles);
     EXPECT_EQ(tiles->getPixel32(5, 5), 0xFF00FF00u);
     EXPECT_NE(pack.image("forest_dirt_32"), tiles) << "decoded afresh for each use";
+    const auto ice = pack.image("bg_ice");
+    ASSERT_TRUE(ice);
+    EXPECT_EQ(ice->width(), 64);
+    EXPECT_EQ(pack.image("bg_ice"), ice) << "a world picture is shared while it is whole";
+    ice->dispose();
     ASSERT_TRUE(pack.image("bg_ice"));
-    EXPECT_EQ(pack.image("bg_ice")->width(), 64);
+    EXPECT_EQ(pack.image("bg_ice")->width(), 64) << "decoded anew once disposed";
     EXPECT_FALSE(pack.image("bg_space"));
     EXPECT_EQ(pack.musicFile("TBspace2"), (folder.path / "audio/TBspace2.ogg").string());
     EXPECT_FALSE(pack.musicFile("TBspace1"));
