@@ -9,11 +9,11 @@ namespace platform {
 
 namespace {
 
-// Just above a full-HD picture (the window's composed frame stays in the heap): the world backdrop
-// (10 MiB, with its decode and its texture) comes and goes with level starts and would leave holes of
-// its size; smaller blocks come and go with frames, and a fresh mapping for each would cost its page
-// faults every time.
-constexpr int LARGE_BLOCK_BYTES = 8 << 20;
+// A 1024 x 1024 picture: the world backdrop (10 MiB, with its decode and its texture), the screen-sized
+// copies the renderer makes and the level pictures come and go with level starts and would leave holes
+// of their size; smaller blocks come and go with frames, and a fresh mapping for each would cost its
+// page faults every time.
+constexpr int LARGE_BLOCK_BYTES = 4 << 20;
 
 } // namespace
 
