@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -43,6 +44,25 @@ uint32_t bilinear(const AffineDraw::Source& s, int64_t u, int64_t v) {
     const auto straight = [alpha](uint64_t c) { return uint32_t((c + alpha / 2) / alpha); };
     return uint32_t((alpha + 0x8000) >> 16) << 24 | straight(red) << 16 | straight(green) << 8 |
            straight(blue);
+}
+
+int64_t floorDiv(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return n % d != 0 && (n < 0) != (d < 0) ? q - 1 : q;
+}
+
+int64_t ceilDiv(int64_t n, int64_t d) {
+    return -floorDiv(-n, d);
+}
+
+// The steps k in [first, last) of [0, count) whose start + step * k lies in [0, limit): a line crosses a
+// strip in one run, so a row's pixels inside the source are found without testing each.
+std::pair<int64_t, int64_t> stepsInside(int64_t start, int64_t step, int64_t limit, int64_t count) {
+    if (step == 0)
+        return start >= 0 && start < limit ? std::pair<int64_t, int64_t>{0, count}
+                                           : std::pair<int64_t, int64_t>{0, 0};
+    const int64_t low = step > 0 ? -start : limit - 1 - start, high = step > 0 ? limit - 1 - start : -start;
+    return {std::max<int64_t>(0, ceilDiv(low, step)), std::min(count, floorDiv(high, step) + 1)};
 }
 
 bool isWholeTranslation(const Matrix& m) {
@@ -105,15 +125,19 @@ bool AffineDraw::draw(const Source& s, const Target& t, const Matrix& matrix, co
     if (x1 <= x0 || y1 <= y0) return false;
 
     const int64_t du = toFixed(inverse.a), dv = toFixed(inverse.b);
-    const uint64_t width = uint64_t(s.width), height = uint64_t(s.height);
+    const int64_t uLimit = int64_t(s.width) << FRACTION_BITS, vLimit = int64_t(s.height) << FRACTION_BITS;
     for (int y = y0; y < y1; ++y) {
         const Point start = inverse.transformPoint({x0 + 0.5, y + 0.5});
         if (!(std::abs(start.x) < 0x1p40 && std::abs(start.y) < 0x1p40)) continue;
         int64_t u = toFixed(start.x), v = toFixed(start.y);
+        const auto [uFirst, uLast] = stepsInside(u, du, uLimit, x1 - x0);
+        const auto [vFirst, vLast] = stepsInside(v, dv, vLimit, x1 - x0);
+        const int64_t first = std::max(uFirst, vFirst), last = std::min(uLast, vLast);
+        if (first >= last) continue;
+        u += du * first, v += dv * first;
         uint32_t* out = t.pixels + size_t(y) * t.width;
-        for (int x = x0; x < x1; ++x, u += du, v += dv) {
+        for (int x = x0 + int(first); x < x0 + int(last); ++x, u += du, v += dv) {
             const int64_t su = u >> FRACTION_BITS, sv = v >> FRACTION_BITS;
-            if (uint64_t(su) >= width || uint64_t(sv) >= height) continue;
             uint32_t p = smoothing ? bilinear(s, u, v) : s.pixels[size_t(sv) * s.width + size_t(su)];
             if (colors) p = colors->apply(p);
             out[x] = sourceOver(p, out[x]) | t.opaqueBits;

@@ -1,5 +1,6 @@
 #include "platform/Renderer.h"
 
+#include "platform/AffineDraw.h"
 #include "platform/DisplayObject.h"
 #include "platform/Sprite.h"
 
@@ -19,9 +20,12 @@ constexpr double MAX_TURNED_PIECE = double(1 << 27);
 
 constexpr int MAX_OFFSCREEN_SIDE = 4096;
 constexpr Uint32 OPAQUE_FORMAT = SDL_PIXELFORMAT_RGB888; // the textures of images without transparency
-// SDL's software renderer samples a turned triangle with divisions at every pixel: smaller turned quads
-// are turned once into an upright image of their own (kept while they stay as they are) and copied.
+// SDL's software renderer samples a turned triangle with divisions at every pixel: turned quads are drawn
+// upright by our own fixed-point loop and copied. Smaller ones are turned whole into an image of their
+// own; bigger ones only as far as they show on the target.
 constexpr double MAX_TURNED_IMAGE = 512.0 * 512.0;
+constexpr int LAYER_BAND = 16; // rows of a band of a big turned quad
+constexpr int LAYER_TILE = 64; // columns of a tile of a band
 // Scaled quads of at least this many visible pixels that stay as they are are scaled once and copied.
 constexpr double MIN_SCALED_COPY = 256.0 * 256.0;
 // Faded rectangles of one colour at least this big are copied from a tile of that colour.
@@ -126,6 +130,78 @@ void unpremultiply(BitmapData& image) {
     }
 }
 
+// The texture coordinate of the edge before texel `x` of `size`. SDL's software renderer copies a quad
+// that is a rectangle as one, taking its texels back by truncation: a coordinate that falls short by a
+// rounding makes it a stretched copy of one texel fewer, drawn the slow way.
+float texelEdge(int x, int size) {
+    float edge = float(x) / float(size);
+    while (int(edge * float(size)) < x)
+        edge = std::nextafter(edge, 2.0f);
+    return edge;
+}
+
+// The whole pixels a quad's corners span.
+DrawList::Clip pixelBounds(const float (&xs)[4], const float (&ys)[4]) {
+    return {int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))),
+            int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]}))),
+            int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]}))),
+            int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})))};
+}
+
+// Bands of LAYER_BAND rows of `box`, each as wide as the quad is across its rows (a pixel more on either
+// side), those the quad misses left out.
+void quadBands(const float (&xs)[4], const float (&ys)[4], const DrawList::Clip& box,
+               std::vector<DrawList::Clip>& bands) {
+    bands.clear();
+    for (int top = box.y0; top < box.y1; top += LAYER_BAND) {
+        const int bottom = std::min(top + LAYER_BAND, box.y1);
+        float left = INFINITY, right = -INFINITY;
+        const auto take = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if (ys[i] >= float(top) && ys[i] <= float(bottom)) take(xs[i]);
+            for (const float edge : {float(top), float(bottom)})
+                if ((ys[i] - edge) * (ys[j] - edge) < 0)
+                    take(xs[i] + (edge - ys[i]) * (xs[j] - xs[i]) / (ys[j] - ys[i]));
+        }
+        if (left > right) continue;
+        const int x0 = std::max(box.x0, int(std::floor(left)) - 1),
+                  x1 = std::min(box.x1, int(std::ceil(right)) + 1);
+        if (x1 > x0) bands.push_back({x0, top, x1, bottom});
+    }
+}
+
+// The parts of the bands that show anything, in whole tiles of LAYER_TILE columns: a copy blends every
+// pixel it covers, transparent or not. `rows` hold `box`, `stride` pixels apart.
+void shownPieces(const uint32_t* rows, size_t stride, const DrawList::Clip& box,
+                 const std::vector<DrawList::Clip>& bands, std::vector<DrawList::Clip>& pieces) {
+    pieces.clear();
+    for (const DrawList::Clip& band : bands) {
+        const auto shows = [&](int x0, int x1) {
+            for (int y = band.y0; y < band.y1; ++y) {
+                const uint32_t* row = rows + size_t(y - box.y0) * stride + size_t(x0 - box.x0);
+                uint32_t alpha = 0;
+                for (int i = 0; i < x1 - x0; ++i)
+                    alpha |= row[i];
+                if (alpha >> 24) return true;
+            }
+            return false;
+        };
+        for (int x = band.x0; x < band.x1;) {
+            const int tileEnd = std::min(band.x1, x + LAYER_TILE);
+            if (!shows(x, tileEnd)) {
+                x = tileEnd;
+                continue;
+            }
+            if (!pieces.empty() && pieces.back().y0 == band.y0 && pieces.back().x1 == x)
+                pieces.back().x1 = tileEnd;
+            else
+                pieces.push_back({x, band.y0, tileEnd, band.y1});
+            x = tileEnd;
+        }
+    }
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* target) : Renderer(target, nullptr) {}
@@ -152,6 +228,8 @@ Renderer::~Renderer() {
         SDL_DestroyTexture(entry.texture);
     for (SDL_Texture* texture : _retired)
         SDL_DestroyTexture(texture);
+    for (const TurnedLayer& layer : _turnedLayers)
+        SDL_DestroyTexture(layer.texture.texture);
     if (_composite.texture) SDL_DestroyTexture(_composite.texture);
     for (const Scaled& scaled : _scaledQuads)
         if (scaled.texture) SDL_DestroyTexture(scaled.texture);
@@ -738,19 +816,48 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             }
         }
     Rectangle drawnSource = source;
-    if (_snapsToPixels && !keepsRectangles(toTarget))
-        if (const Turned* turned = _turned(*drawn, source, dest, toTarget, xs, ys, smoothing)) {
-            drawn = &turned->image;
-            drawnSource = turned->image->rect();
-            const float left = float(turned->x0), top = float(turned->y0);
-            const float right = left + float(drawnSource.width), bottom = top + float(drawnSource.height);
-            xs[0] = xs[3] = left, xs[1] = xs[2] = right;
-            ys[0] = ys[1] = top, ys[2] = ys[3] = bottom;
+    const auto uprightAt = [&](const Clip& box) {
+        drawnSource = {double(box.x0), double(box.y0), double(box.x1 - box.x0), double(box.y1 - box.y0)};
+        xs[0] = xs[3] = float(box.x0), xs[1] = xs[2] = float(box.x1);
+        ys[0] = ys[1] = float(box.y0), ys[2] = ys[3] = float(box.y1);
+    };
+    const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
+    if (_snapsToPixels && (turned || mirrored) && source.width > 0 && source.height > 0) {
+        const UprightQuad quad{
+            *drawn,   (*drawn)->version(), source, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]},
+            smoothing};
+        const Clip bounds = pixelBounds(xs, ys);
+        const bool small = double(bounds.x1 - bounds.x0) * double(bounds.y1 - bounds.y0) <= MAX_TURNED_IMAGE;
+        if (small && turned) {
+            if (const Turned* upright = _turned(quad, **drawn, bounds)) {
+                drawn = &upright->image;
+                uprightAt(bounds);
+                drawnSource = upright->image->rect();
+            }
+        } else if (!small) {
+            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds)) {
+                _batch(&layer->texture, smoothing);
+                const int w = layer->texture.width, h = layer->texture.height;
+                for (const Clip& band : layer->pieces) {
+                    const float left = float(band.x0), top = float(band.y0);
+                    const float right = float(band.x1), bottom = float(band.y1);
+                    const float u0 = texelEdge(band.x0, w), u1 = texelEdge(band.x1, w);
+                    const float v0 = texelEdge(band.y0, h), v1 = texelEdge(band.y1, h);
+                    const DrawList::Vertex corners[4] = {{left, top, r, g, b, a, u0, v0},
+                                                         {right, top, r, g, b, a, u1, v0},
+                                                         {right, bottom, r, g, b, a, u1, v1},
+                                                         {left, bottom, r, g, b, a, u0, v1}};
+                    for (int i : {0, 1, 2, 0, 2, 3})
+                        _queued.vertices.push_back(corners[i]);
+                }
+                return;
+            }
         }
+    }
     const Texture* texture = _texture(*drawn);
     if (!texture) return;
     _batch(texture, smoothing);
-    const float w = float((*drawn)->width()), h = float((*drawn)->height());
+    const float w = float(texture->width), h = float(texture->height);
     const float u0 = float(drawnSource.x) / w, u1 = float(drawnSource.right()) / w;
     const float v0 = float(drawnSource.y) / h, v1 = float(drawnSource.bottom()) / h;
     const DrawList::Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
@@ -758,7 +865,8 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                                          {xs[2], ys[2], r, g, b, a, u1, v1},
                                          {xs[3], ys[3], r, g, b, a, u0, v1}};
     const bool axisAligned = ys[0] == ys[1] && xs[0] == xs[3];
-    const double area = std::fabs(double(xs[1] - xs[0]) * (ys[3] - ys[0]) - double(ys[1] - ys[0]) * (xs[3] - xs[0]));
+    const double area =
+        std::fabs(double(xs[1] - xs[0]) * (ys[3] - ys[0]) - double(ys[1] - ys[0]) * (xs[3] - xs[0]));
     const double share = area * std::max(w, h);
     const int pieces = axisAligned ? 1 : std::max(1, int(std::ceil(std::sqrt(share / MAX_TURNED_PIECE))));
     if (pieces == 1) {
@@ -785,41 +893,98 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         }
 }
 
-const Renderer::Turned* Renderer::_turned(const std::shared_ptr<BitmapData>& image, const Rectangle& source,
-                                          const Rectangle& dest, const Matrix& toTarget, const float (&xs)[4],
-                                          const float (&ys)[4], bool smoothing) {
-    auto [first, last] = _turnedQuads.equal_range(image.get());
-    for (auto it = first; it != last; ++it) {
-        Turned& turned = it->second;
-        if (turned.version == image->version() && turned.sourceRect == source && turned.dest == dest &&
-            turned.toTarget == toTarget && turned.smoothing == smoothing && turned.source.lock() == image) {
-            turned.lastFrame = _frame;
-            return &turned;
+bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
+    return version == other.version && sourceRect == other.sourceRect && std::ranges::equal(xs, other.xs) &&
+           std::ranges::equal(ys, other.ys) && smoothing == other.smoothing &&
+           source.lock() == other.source.lock();
+}
+
+void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
+                            const Clip& box) {
+    const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
+    const BitmapData* part = &image;
+    std::shared_ptr<BitmapData> copy;
+    if (!(quad.sourceRect == image.rect())) {
+        copy = std::make_shared<BitmapData>(int(quad.sourceRect.width), int(quad.sourceRect.height), true, 0);
+        copy->copyPixels(image, quad.sourceRect, {0, 0});
+        part = copy.get();
+    }
+    // The part's sides run along the quad's: its pixel (0, 0) lands on the first corner.
+    const double width = quad.sourceRect.width, height = quad.sourceRect.height;
+    const Matrix toBox{(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
+                       (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
+                       double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
+    AffineDraw::draw({part->pixels(), part->width(), part->height()},
+                     {pixels, stride, 0, 0, boxWidth, boxHeight, 0}, toBox, nullptr, quad.smoothing);
+}
+
+const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapData& image,
+                                          const Clip& bounds) {
+    auto [first, last] = _turnedQuads.equal_range(&image);
+    for (auto it = first; it != last; ++it)
+        if (it->second.quad.shows(quad)) {
+            it->second.lastFrame = _frame;
+            return &it->second;
         }
-    }
-    const int x0 = int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})));
-    const int y0 = int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})));
-    const int x1 = int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})));
-    const int y1 = int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})));
-    // A whole level turning is left to SDL: an image of its size each frame would cost more than it saves.
-    if (source.width <= 0 || source.height <= 0 || double(x1 - x0) * double(y1 - y0) > MAX_TURNED_IMAGE)
-        return nullptr;
-    std::shared_ptr<BitmapData> part = image;
-    if (!(source == image->rect())) {
-        part = std::make_shared<BitmapData>(int(source.width), int(source.height), true, 0);
-        part->copyPixels(*image, source, {0, 0});
-    }
-    Matrix toImage;
-    toImage.scale(dest.width / source.width, dest.height / source.height);
-    toImage.translate(dest.x, dest.y);
-    toImage.concat(toTarget);
-    toImage.translate(-x0, -y0);
     ++_stats.turnedImages;
-    auto upright = std::make_shared<BitmapData>(x1 - x0, y1 - y0, true, 0);
-    upright->draw(*part, toImage, nullptr, smoothing);
-    auto inserted = _turnedQuads.emplace(
-        image.get(), Turned{image, image->version(), source, dest, toTarget, smoothing, std::move(upright), x0, y0, _frame});
+    auto upright = std::make_shared<BitmapData>(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, true, 0);
+    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds);
+    auto inserted =
+        _turnedQuads.emplace(&image, Turned{quad, std::move(upright), bounds.x0, bounds.y0, _frame});
     return &inserted->second;
+}
+
+const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
+                                                    const Clip& bounds) {
+    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    const Clip box{std::max(area.x0, bounds.x0), std::max(area.y0, bounds.y0), std::min(area.x1, bounds.x1),
+                   std::min(area.y1, bounds.y1)};
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
+    for (TurnedLayer& layer : _turnedLayers)
+        if (layer.box == box && layer.quad.shows(quad)) {
+            layer.lastFrame = _frame;
+            return &layer;
+        }
+    // A layer this frame has not used yet takes the new picture: what it held was drawn by now.
+    auto free = std::find_if(_turnedLayers.begin(), _turnedLayers.end(),
+                             [this](const TurnedLayer& layer) { return layer.lastFrame != _frame; });
+    if (free == _turnedLayers.end()) free = _turnedLayers.emplace(_turnedLayers.end());
+    Texture& texture = free->texture;
+    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1)) {
+        SDL_DestroyTexture(texture.texture);
+        texture = Texture{};
+    }
+    if (!texture.texture) {
+        texture.width = std::max(_targetWidth, box.x1);
+        texture.height = std::max(_targetHeight, box.y1);
+        texture.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            texture.width, texture.height);
+        if (!texture.texture) {
+            _turnedLayers.erase(free);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+        texture.serial = _nextSerial++;
+    }
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return nullptr;
+    quadBands(quad.xs, quad.ys, box, free->bands);
+    uint32_t* rows = static_cast<uint32_t*>(pixels);
+    const size_t stride = size_t(pitch / 4);
+    for (const Clip& band : free->bands)
+        for (int y = band.y0; y < band.y1; ++y)
+            std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0, 0u);
+    _drawUpright(quad, image, rows, int(stride), box);
+    shownPieces(rows, stride, box, free->bands, free->pieces);
+    SDL_UnlockTexture(texture.texture);
+    ++texture.version;
+    ++_stats.turnedLayers;
+    free->quad = quad;
+    free->box = box;
+    free->lastFrame = _frame;
+    return &*free;
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
@@ -887,6 +1052,11 @@ void Renderer::_sweep() {
     });
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
+    std::erase_if(_turnedLayers, [this](const TurnedLayer& layer) {
+        if (layer.lastFrame == _frame) return false;
+        SDL_DestroyTexture(layer.texture.texture);
+        return true;
+    });
     std::erase_if(_solidTiles, [this](const auto& item) {
         if (item.second.lastFrame == _frame) return false;
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);

@@ -62,6 +62,7 @@ public:
         int compositions = 0;     // frames whose unchanged beginning was composed into one picture
         int compositeFrames = 0;  // frames that began with that picture
         int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
+        int turnedLayers = 0;     // big turned quads drawn upright, as far as they show (software)
         int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
     };
     const Stats& stats() const { return _stats; }
@@ -92,15 +93,32 @@ private:
         std::shared_ptr<BitmapData> image;
         uint64_t lastFrame = 0;
     };
-    // A turned quad of the software renderer, drawn upright into an image of its own.
-    struct Turned {
+    using Clip = DrawList::Clip;
+    // A quad the software renderer draws upright by our own loop: the part of an image it shows, and
+    // where that part's corners land on the target (top left, top right, bottom right, bottom left).
+    struct UprightQuad {
         std::weak_ptr<BitmapData> source;
         uint64_t version = 0;
-        Rectangle sourceRect, dest;
-        Matrix toTarget;
+        Rectangle sourceRect;
+        float xs[4] = {}, ys[4] = {};
         bool smoothing = false;
+        bool shows(const UprightQuad& other) const;
+    };
+    // A small one, drawn whole into an image of its own, kept while it stays as it is.
+    struct Turned {
+        UprightQuad quad;
         std::shared_ptr<BitmapData> image;
         int x0 = 0, y0 = 0;
+        uint64_t lastFrame = 0;
+    };
+    // A big one, drawn only as far as it shows: into a streaming texture of the target's size, at the
+    // place it takes on the target, and copied band by band, each band no wider than the quad across it.
+    struct TurnedLayer {
+        UprightQuad quad;
+        Clip box{0, 0, 0, 0};     // where it shows
+        std::vector<Clip> bands;  // rows the quad crosses, as far as it reaches across them
+        std::vector<Clip> pieces; // the parts of them that show anything
+        Texture texture;
         uint64_t lastFrame = 0;
     };
     static constexpr size_t QUAD = 6; // vertices
@@ -126,7 +144,6 @@ private:
         double originX = 0, originY = 0;
         uint64_t lastFrame = 0;
     };
-    using Clip = DrawList::Clip;
     // Where a frame lands: the composed picture stands for its beginning only on the same target.
     struct TargetShape {
         int width = 0, height = 0; // pixels
@@ -147,8 +164,11 @@ private:
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
-    const Turned* _turned(const std::shared_ptr<BitmapData>& image, const Rectangle& source, const Rectangle& dest,
-                          const Matrix& toTarget, const float (&xs)[4], const float (&ys)[4], bool smoothing);
+    // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`.
+    static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
+                             const Clip& box);
+    const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
                                                  const Matrix& contentToImage,
@@ -191,11 +211,12 @@ private:
 
     std::unordered_map<const BitmapData*, Texture> _textures;
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
-    std::unordered_multimap<const BitmapData*, Turned> _turnedQuads;
+    std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
+    std::vector<TurnedLayer> _turnedLayers;
     std::unordered_map<const DisplayObject*, Cached> _cached;
     std::vector<Scaled> _scaledQuads;
     std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB
-    bool _presenting = false;   // drawing a queued frame
+    bool _presenting = false;                            // drawing a queued frame
     bool _opaqueTarget = false; // drawing over an opaque background: what lands on it stays opaque
 
     uint64_t _nextSerial = 1;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 
 using namespace platform;
 
@@ -253,6 +255,100 @@ TEST_F(RendererTest, ATurnedImageIsTurnedOnceWhileItStaysAsItIs) {
     turned->rotation = 30;
     frame();
     EXPECT_EQ(renderer->stats().turnedImages, 2);
+}
+
+// A turned image too big to turn whole is drawn upright only where it shows, band by band, into a layer
+// kept from frame to frame: every frame must still be the image where it lies and nothing else.
+TEST_F(RendererTest, ABigTurnedImageIsDrawnWhereItLiesInEveryFrame) {
+    auto big = Renderer::createOffscreen(320, 240);
+    ASSERT_TRUE(big);
+    // A smooth pattern, so a sample a pixel off is near its neighbour; a clear hole and a clear margin.
+    const int side = 600;
+    auto pattern = std::make_shared<BitmapData>(side, side, true, 0);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool clear = (x > 200 && x < 330 && y > 250 && y < 400) || y > 560;
+            pattern->setPixel32(x, y,
+                                clear ? 0
+                                      : 0xFF000000u | uint32_t(x * 255 / side) << 16 |
+                                            uint32_t(y * 255 / side) << 8 | 0x40);
+        }
+    auto turned = std::make_shared<Sprite>();
+    auto bitmap = std::make_shared<Bitmap>(pattern);
+    bitmap->x = bitmap->y = -side / 2;
+    turned->addChild(bitmap);
+    auto window = std::make_shared<Sprite>();
+    window->addChild(turned);
+    root->addChild(window);
+
+    struct Case {
+        double rotation, x, y;
+        std::optional<Rectangle> clip; // the window's scroll rectangle, upright
+    };
+    const Case cases[] = {{30, 160, 120, {}},
+                          {-12.5, 60.3, 200.7, {}},
+                          {47, 160, 120, Rectangle{0, 0, 200, 150}},
+                          {200, 250, 20, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        turned->rotation = c.rotation;
+        turned->x = c.x;
+        turned->y = c.y;
+        window->scrollRect = c.clip;
+        big->render(*root, 0xFF000000);
+        big->render(*root, 0xFF000000); // the same again: the layer as it was
+        const auto frame = big->readPixels();
+        const Matrix toImage = Matrix(bitmap->concatenatedMatrix()).invert();
+        int wrong = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const Point at = toImage.transformPoint({x + 0.5, y + 0.5});
+                const bool clipped = c.clip && (x >= c.clip->width || y >= c.clip->height);
+                const uint32_t want =
+                    clipped
+                        ? 0xFF000000u
+                        : (pattern->getPixel32(int(std::floor(at.x)), int(std::floor(at.y))) | 0xFF000000u);
+                const uint32_t got = frame->getPixel32(x, y);
+                const auto channel = [](uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
+                for (int shift : {16, 8, 0})
+                    if (std::abs(channel(got, shift) - channel(want, shift)) > 3) {
+                        ++wrong;
+                        break;
+                    }
+            }
+        EXPECT_LT(wrong, 320 * 240 / 200) << "pixels off the image's own colours";
+    }
+    EXPECT_EQ(big->stats().turnedLayers, int(std::size(cases))) << "a frame drawn again reuses its layer";
+}
+
+// Quarter turns and half turns keep pixels on the grid: the image turned is the image rotated, exactly.
+TEST_F(RendererTest, ABigImageTurnedByQuarterTurnsIsTheImageRotated) {
+    auto big = Renderer::createOffscreen(640, 640);
+    ASSERT_TRUE(big);
+    auto pattern = std::make_shared<BitmapData>(600, 560, true, 0);
+    uint32_t* pixels = pattern->writablePixels();
+    for (int i = 0; i < 600 * 560; ++i)
+        pixels[i] = 0xFF000000u | (uint32_t(i) * 2654435761u >> 8);
+    auto turned = std::make_shared<Sprite>();
+    turned->addChild(std::make_shared<Bitmap>(pattern));
+    root->addChild(turned);
+    for (int quarters : {1, 2, 3}) {
+        SCOPED_TRACE(quarters);
+        const auto want = pattern->rotated(quarters);
+        turned->rotation = 90 * quarters;
+        // Where the rotated image's top left lands.
+        turned->x = quarters <= 2 ? 620 : 20;
+        turned->y = quarters >= 2 ? 600 : 30;
+        const int left = quarters <= 2 ? 620 - want->width() : 20,
+                  top = quarters >= 2 ? 600 - want->height() : 30;
+        big->render(*root, 0xFF000000);
+        const auto frame = big->readPixels();
+        int wrong = 0;
+        for (int y = 0; y < want->height(); ++y)
+            for (int x = 0; x < want->width(); ++x)
+                wrong += frame->getPixel32(left + x, top + y) != want->getPixel32(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 namespace {
