@@ -4,8 +4,10 @@
 #include "platform/PixelBlend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -65,6 +67,59 @@ std::pair<int64_t, int64_t> stepsInside(int64_t start, int64_t step, int64_t lim
     return {std::max<int64_t>(0, ceilDiv(low, step)), std::min(count, floorDiv(high, step) + 1)};
 }
 
+// 2^32 / 2A rounded up, for every sum A of four alphas: (n * r) >> 32 is then n / 2A exactly for the
+// numerators below, as n * 2A stays under 2^32.
+const std::array<uint64_t, 4 * 255 + 1>& halfReciprocals() {
+    static const auto table = [] {
+        std::array<uint64_t, 4 * 255 + 1> r{};
+        for (uint64_t sum = 1; sum < r.size(); ++sum)
+            r[sum] = ((uint64_t(1) << 32) + 2 * sum - 1) / (2 * sum);
+        return r;
+    }();
+    return table;
+}
+
+// The bilinear sample midway between four pixels, as bilinear() gives it with both weights at one half.
+uint32_t average4(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3,
+                  const std::array<uint64_t, 4 * 255 + 1>& reciprocals) {
+    if (p0 == p1 && p0 == p2 && p0 == p3) return p0;
+    const uint32_t a0 = p0 >> 24, a1 = p1 >> 24, a2 = p2 >> 24, a3 = p3 >> 24;
+    const uint32_t sum = a0 + a1 + a2 + a3;
+    if (sum == 0) return 0;
+    const auto channel = [&](int shift) {
+        const uint32_t c0 = (p0 >> shift) & 0xFF, c1 = (p1 >> shift) & 0xFF, c2 = (p2 >> shift) & 0xFF,
+                       c3 = (p3 >> shift) & 0xFF;
+        if (sum == 4 * 255) return (c0 + c1 + c2 + c3 + 2) >> 2;
+        const uint64_t weighted = 2 * (a0 * c0 + a1 * c1 + a2 * c2 + a3 * c3) + sum;
+        return uint32_t((weighted * reciprocals[sum]) >> 32);
+    };
+    return (sum + 2) >> 2 << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// Half size, smoothed, at a whole-pixel offset: each destination pixel's centre falls midway between
+// four source pixels, so it is their average and needs no stepping.
+bool isHalving(const Matrix& m) {
+    return m.a == 0.5 && m.b == 0 && m.c == 0 && m.d == 0.5 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty) && std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9;
+}
+
+bool halve(const AffineDraw::Source& s, const AffineDraw::Target& t, int dx, int dy,
+           const ColorTables* colors) {
+    const int x0 = std::max(t.x0, dx), x1 = std::min(t.x1, dx + s.width / 2);
+    const int y0 = std::max(t.y0, dy), y1 = std::min(t.y1, dy + s.height / 2);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const auto& reciprocals = halfReciprocals();
+    std::vector<uint32_t> row(size_t(x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* top = s.pixels + size_t(2 * (y - dy)) * s.width + 2 * (x0 - dx);
+        const uint32_t* bottom = top + s.width;
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = average4(top[2 * i], top[2 * i + 1], bottom[2 * i], bottom[2 * i + 1], reciprocals);
+        AffineDraw::blendRow(row.data(), t.pixels + size_t(y) * t.width + x0, x1 - x0, colors, t.opaqueBits);
+    }
+    return true;
+}
+
 bool isWholeTranslation(const Matrix& m) {
     return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
            m.ty == std::floor(m.ty) && std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9;
@@ -89,9 +144,24 @@ void AffineDraw::blendRow(const uint32_t* src, uint32_t* dst, int n, const Color
     if (colors) {
         for (int i = 0; i < n; ++i)
             dst[i] = sourceOver(colors->apply(src[i]), dst[i]) | opaqueBits;
-    } else if (std::all_of(dst, dst + n, [](uint32_t p) { return p >> 24 == 0xFF; })) {
+        return;
+    }
+    // Whole-row tests as running ANDs and ORs, which vectorise, rather than searches that stop early.
+    uint32_t srcAll = ~0u, dstAll = ~0u, dstAny = 0;
+    for (int i = 0; i < n; ++i) {
+        srcAll &= src[i];
+        dstAll &= dst[i];
+        dstAny |= dst[i];
+    }
+    if (srcAll >> 24 == 0xFF) {
         for (int i = 0; i < n; ++i)
-            dst[i] = sourceOverOpaque(src[i], dst[i]);
+            dst[i] = src[i] | opaqueBits;
+    } else if (dstAll >> 24 == 0xFF) {
+        sourceOverOpaqueRow(src, dst, size_t(n));
+    } else if (dstAny >> 24 == 0) {
+        // Over nothing a shown pixel is itself; a blank one leaves the destination as it was.
+        for (int i = 0; i < n; ++i)
+            dst[i] = src[i] >> 24 ? src[i] | opaqueBits : dst[i];
     } else {
         for (int i = 0; i < n; ++i)
             dst[i] = sourceOver(src[i], dst[i]) | opaqueBits;
@@ -101,6 +171,7 @@ void AffineDraw::blendRow(const uint32_t* src, uint32_t* dst, int n, const Color
 bool AffineDraw::draw(const Source& s, const Target& t, const Matrix& matrix, const ColorTables* colors,
                       bool smoothing) {
     if (isWholeTranslation(matrix)) return translate(s, t, int(matrix.tx), int(matrix.ty), colors);
+    if (smoothing && isHalving(matrix)) return halve(s, t, int(matrix.tx), int(matrix.ty), colors);
     Matrix inverse = matrix;
     inverse.invert();
     // Steps beyond 2^30 source pixels per destination pixel (or NaN) would overflow the fixed-point walk;

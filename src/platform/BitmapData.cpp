@@ -46,7 +46,7 @@ std::shared_ptr<BitmapData> fromSurface(SDL_Surface* loaded) {
     if (!argb) return nullptr;
     std::shared_ptr<BitmapData> image;
     if (argb->w <= MAX_SIDE && argb->h <= MAX_SIDE && SDL_LockSurface(argb) == 0) {
-        image = std::make_shared<BitmapData>(argb->w, argb->h);
+        image = BitmapData::unfilled(argb->w, argb->h);
         uint32_t* out = image->writablePixels();
         for (int y = 0; y < argb->h; ++y)
             std::memcpy(out + size_t(y) * argb->w,
@@ -77,6 +77,17 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
       _transparent(transparent) {
     _pixels.assign(size_t(_width) * _height, fill | _opaqueBits());
     _changed();
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, Unfilled)
+    : _width(std::clamp(width, 0, MAX_SIDE)), _height(std::clamp(height, 0, MAX_SIDE)),
+      _transparent(transparent) {
+    _pixels.resize(size_t(_width) * _height);
+    _changed();
+}
+
+std::shared_ptr<BitmapData> BitmapData::unfilled(int width, int height, bool transparent) {
+    return std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unfilled{}));
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
@@ -201,14 +212,14 @@ void BitmapData::applyFilter(const Filter& filter) {
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
-    auto copy = std::make_shared<BitmapData>(_width, _height, _transparent);
+    auto copy = unfilled(_width, _height, _transparent);
     copy->_pixels = _pixels;
     return copy;
 }
 
 template <typename Map>
 std::shared_ptr<BitmapData> BitmapData::_remapped(int width, int height, Map map) const {
-    auto out = std::make_shared<BitmapData>(width, height, _transparent);
+    auto out = unfilled(width, height, _transparent);
     uint32_t* to = out->_pixels.data();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -228,7 +239,7 @@ std::shared_ptr<BitmapData> BitmapData::flippedX() const {
 }
 
 std::shared_ptr<BitmapData> BitmapData::flippedY() const {
-    auto out = std::make_shared<BitmapData>(_width, _height, _transparent);
+    auto out = unfilled(_width, _height, _transparent);
     for (int y = 0; y < _height; ++y)
         std::memcpy(&out->_pixels[size_t(_height - 1 - y) * _width], &_pixels[size_t(y) * _width],
                     size_t(_width) * 4);

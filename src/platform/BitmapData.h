@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -24,6 +25,9 @@ public:
     static constexpr int MAX_SIDE = 8192;
 
     BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0);
+    // An image whose pixels are left unset, for a caller that writes every one of them (an opaque
+    // image's alphas at 0xFF) before anything reads it: a picture painted whole is then written once.
+    static std::shared_ptr<BitmapData> unfilled(int width, int height, bool transparent = true);
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 
@@ -75,6 +79,19 @@ public:
     void dispose();
 
 private:
+    // Leaves new elements unset where std::vector's own allocator would zero them.
+    template <typename T> struct UnsetAllocator : std::allocator<T> {
+        template <typename U> struct rebind { using other = UnsetAllocator<U>; };
+        UnsetAllocator() = default;
+        template <typename U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    struct Unfilled {};
+    BitmapData(int width, int height, bool transparent, Unfilled);
+
     void _changed();
     uint32_t _opaqueBits() const { return _transparent ? 0u : 0xFF000000u; }
     // A new image of the given size whose pixel (x, y) is this image's pixel at map(x, y).
@@ -82,7 +99,7 @@ private:
 
     int _width = 0, _height = 0;
     bool _transparent = true;
-    std::vector<uint32_t> _pixels;
+    std::vector<uint32_t, UnsetAllocator<uint32_t>> _pixels;
     uint64_t _version = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -16,11 +17,13 @@ namespace {
 // faint pixels keep their colour through repeated averaging; both run 0..FULL.
 constexpr int32_t PRECISION = 64;
 constexpr int32_t FULL = 255 * 255 * PRECISION;
+constexpr uint64_t OPAQUE_TO_STRAIGHT = (uint64_t(255) << 32) / uint64_t(FULL);
 
+// One value per pixel.
 struct Plane {
     std::vector<int32_t> values;
-    int width, height, channels;
-    int32_t& at(int x, int y, int ch) { return values[(size_t(y) * width + x) * channels + ch]; }
+    int width, height;
+    int32_t& at(int x, int y) { return values[size_t(y) * width + x]; }
 };
 
 int blurRadius(double blur) {
@@ -47,101 +50,175 @@ private:
     uint64_t _reciprocal;
 };
 
-// Box passes keep running sums (at most FULL * 255, within int32); samples beyond the edges read `outside`.
-// Each row is copied into a buffer padded with `outside`, so the running sum needs no edge tests.
+// One box pass along a row, through a running sum (at most FULL * 255, within int32); samples beyond the
+// ends read `outside`. The row is copied into `padded`, so the sum needs no edge tests; its ends keep
+// `outside` from one row to the next.
 template <int CHANNELS>
-void horizontalPass(const int32_t* in, int32_t* out, const Plane& p, int radius, int32_t outside) {
-    const Divider divide(2 * radius + 1);
-    const size_t rowLength = size_t(p.width) * CHANNELS;
-    std::vector<int32_t> padded((size_t(p.width) + 2 * radius + 2) * CHANNELS, outside);
-    int32_t* inside = padded.data() + size_t(radius + 1) * CHANNELS; // padded pixel j is row pixel j - r - 1
-    for (int y = 0; y < p.height; ++y) {
-        std::copy_n(in + y * rowLength, rowLength, inside);
-        int32_t sum[CHANNELS] = {};
-        for (int j = 1; j <= 2 * radius + 1; ++j)
-            for (int ch = 0; ch < CHANNELS; ++ch)
-                sum[ch] += padded[size_t(j) * CHANNELS + ch];
-        int32_t* to = out + y * rowLength;
-        const int32_t* enter = padded.data() + size_t(2 * radius + 2) * CHANNELS;
-        const int32_t* leave = padded.data() + CHANNELS;
-        for (int x = 0; x < p.width; ++x, to += CHANNELS, enter += CHANNELS, leave += CHANNELS)
-            for (int ch = 0; ch < CHANNELS; ++ch) {
-                to[ch] = divide(sum[ch]);
-                sum[ch] += enter[ch] - leave[ch];
+void horizontalRow(const int32_t* in, int32_t* out, int width, int radius, int32_t outside,
+                   std::vector<int32_t>& padded, const Divider& divide) {
+    const size_t rowLength = size_t(width) * CHANNELS;
+    if (padded.empty()) padded.assign((size_t(width) + 2 * radius + 2) * CHANNELS, outside);
+    std::copy_n(in, rowLength, padded.data() + size_t(radius + 1) * CHANNELS); // padded j is row j - r - 1
+    int32_t sum[CHANNELS] = {};
+    for (int j = 1; j <= 2 * radius + 1; ++j)
+        for (int ch = 0; ch < CHANNELS; ++ch)
+            sum[ch] += padded[size_t(j) * CHANNELS + ch];
+    const int32_t* enter = padded.data() + size_t(2 * radius + 2) * CHANNELS;
+    const int32_t* leave = padded.data() + CHANNELS;
+    for (int x = 0; x < width; ++x, out += CHANNELS, enter += CHANNELS, leave += CHANNELS)
+        for (int ch = 0; ch < CHANNELS; ++ch) {
+            out[ch] = divide(sum[ch]);
+            sum[ch] += enter[ch] - leave[ch];
+        }
+}
+
+// One box pass down the columns, fed a row at a time: it keeps the rows its window spans and one running
+// sum per column, and gives out row y once row y + radius has come in.
+class VerticalWindow {
+public:
+    VerticalWindow(size_t rowLength, int height, int radius, int32_t outside)
+        : _length(rowLength), _radius(radius), _slots(size_t(std::min(2 * radius + 1, height))),
+          _divide(2 * radius + 1), _rows(_slots * rowLength), _sums(rowLength, radius * outside),
+          _outside(rowLength, outside), _out(rowLength) {}
+
+    // The next row, or nullptr for one beyond the last (as many as the radius, to give out the last rows).
+    template <typename Emit> void push(const int32_t* row, Emit&& emit) {
+        const int32_t* in = _outside.data();
+        if (row) {
+            int32_t* slot = _slot(_received);
+            std::copy_n(row, _length, slot);
+            in = slot;
+        }
+        if (_received >= _radius) { // the window spans rows received - 2r .. received: give out the middle
+            const int64_t gone = _received - 2 * int64_t(_radius);
+            const int32_t* leaving = gone >= 0 ? _slot(gone) : _outside.data();
+            for (size_t i = 0; i < _length; ++i) {
+                const int32_t sum = _sums[i] + in[i];
+                _out[i] = _divide(sum);
+                _sums[i] = sum - leaving[i];
             }
-    }
-}
-
-// Walks down the rows with one running sum per column, so memory is read in order.
-void verticalPass(const int32_t* in, int32_t* out, const Plane& p, int radius, int32_t outside) {
-    const Divider divide(2 * radius + 1);
-    const size_t rowLength = size_t(p.width) * p.channels;
-    std::vector<int32_t> sums(rowLength, 0);
-    const auto add = [&](int y, int32_t sign) {
-        if (y < 0 || y >= p.height) {
-            for (int32_t& sum : sums)
-                sum += sign * outside;
-            return;
+            ++_received;
+            emit(_out.data());
+        } else {
+            for (size_t i = 0; i < _length; ++i)
+                _sums[i] += in[i];
+            ++_received;
         }
-        const int32_t* row = in + size_t(y) * rowLength;
-        for (size_t i = 0; i < rowLength; ++i)
-            sums[i] += sign * row[i];
+    }
+    int radius() const { return _radius; }
+
+private:
+    int32_t* _slot(int64_t row) { return _rows.data() + size_t(row) % _slots * _length; }
+
+    size_t _length;
+    int _radius;
+    size_t _slots;
+    Divider _divide;
+    std::vector<int32_t> _rows, _sums, _outside, _out;
+    int64_t _received = 0;
+};
+
+// Box blur passes run row by row, each pass horizontal then vertical: only the rows the vertical windows
+// span are kept, so the picture is read and written once and what is worked on stays in cache.
+template <int CHANNELS> class BoxBlurRows {
+public:
+    BoxBlurRows(int width, int height, double blurX, double blurY, int quality, int32_t outside)
+        : _width(width), _rx(blurRadius(blurX)), _outside(outside), _divideX(2 * _rx + 1) {
+        const int ry = blurRadius(blurY);
+        for (int pass = 0; pass < passes(quality); ++pass)
+            _passes.push_back({std::vector<int32_t>(size_t(width) * CHANNELS),
+                               ry > 0 ? std::optional<VerticalWindow>(std::in_place, size_t(width) * CHANNELS,
+                                                                      height, ry, outside)
+                                      : std::nullopt});
+    }
+
+    // Rows in order; sink(row) receives the blurred rows in order, the last of them from finish().
+    template <typename Sink> void push(const int32_t* row, Sink& sink) { _feed(0, row, sink); }
+    template <typename Sink> void finish(Sink& sink) {
+        for (size_t pass = 0; pass < _passes.size(); ++pass)
+            if (VerticalWindow* window = _window(pass))
+                for (int k = 0; k < window->radius(); ++k)
+                    window->push(nullptr, [&](const int32_t* out) { _feed(pass + 1, out, sink); });
+    }
+
+private:
+    struct Pass {
+        std::vector<int32_t> horizontal;
+        std::optional<VerticalWindow> vertical;
     };
-    for (int y = -radius; y <= radius; ++y)
-        add(y, 1);
-    for (int y = 0; y < p.height; ++y) {
-        int32_t* to = out + size_t(y) * rowLength;
-        for (size_t i = 0; i < rowLength; ++i)
-            to[i] = divide(sums[i]);
-        add(y + radius + 1, 1);
-        add(y - radius, -1);
+    VerticalWindow* _window(size_t pass) {
+        return _passes[pass].vertical ? &*_passes[pass].vertical : nullptr;
     }
-}
+    template <typename Sink> void _feed(size_t pass, const int32_t* row, Sink& sink) {
+        if (pass == _passes.size()) return sink(row);
+        if (_rx > 0) {
+            horizontalRow<CHANNELS>(row, _passes[pass].horizontal.data(), _width, _rx, _outside, _padded,
+                                    _divideX);
+            row = _passes[pass].horizontal.data();
+        }
+        if (VerticalWindow* window = _window(pass))
+            window->push(row, [&](const int32_t* out) { _feed(pass + 1, out, sink); });
+        else
+            _feed(pass + 1, row, sink);
+    }
 
+    int _width, _rx;
+    int32_t _outside;
+    Divider _divideX;
+    std::vector<Pass> _passes;
+    std::vector<int32_t> _padded;
+};
+
+// In place over the plane: a row is written only once the rows it was blurred from have been read.
 void boxBlur(Plane& plane, double blurX, double blurY, int quality, int32_t outside) {
-    const int rx = blurRadius(blurX), ry = blurRadius(blurY);
-    std::vector<int32_t> scratch(plane.values.size());
-    for (int pass = 0; pass < passes(quality); ++pass) {
-        if (rx > 0) {
-            if (plane.channels == 4)
-                horizontalPass<4>(plane.values.data(), scratch.data(), plane, rx, outside);
-            else
-                horizontalPass<1>(plane.values.data(), scratch.data(), plane, rx, outside);
-            plane.values.swap(scratch);
-        }
-        if (ry > 0) {
-            verticalPass(plane.values.data(), scratch.data(), plane, ry, outside);
-            plane.values.swap(scratch);
-        }
-    }
+    BoxBlurRows<1> rows(plane.width, plane.height, blurX, blurY, quality, outside);
+    int32_t* out = plane.values.data();
+    const auto sink = [&](const int32_t* row) {
+        if (row != out) std::copy_n(row, size_t(plane.width), out);
+        out += plane.width;
+    };
+    for (int y = 0; y < plane.height; ++y)
+        rows.push(plane.values.data() + size_t(y) * size_t(plane.width), sink);
+    rows.finish(sink);
 }
 
 void blur(const BlurFilter& f, uint32_t* pixels, int width, int height) {
-    Plane plane{std::vector<int32_t>(size_t(width) * height * 4), width, height, 4};
-    for (size_t i = 0; i < size_t(width) * height; ++i) {
-        const uint32_t p = pixels[i], a = p >> 24;
-        int32_t* v = &plane.values[i * 4];
-        v[0] = int32_t(a * 255) * PRECISION;
-        v[1] = int32_t(((p >> 16) & 0xFF) * a) * PRECISION;
-        v[2] = int32_t(((p >> 8) & 0xFF) * a) * PRECISION;
-        v[3] = int32_t((p & 0xFF) * a) * PRECISION;
-    }
-    boxBlur(plane, f.blurX, f.blurY, f.quality, 0);
-    for (size_t i = 0; i < size_t(width) * height; ++i) {
-        const int32_t* v = &plane.values[i * 4];
+    BoxBlurRows<4> rows(width, height, f.blurX, f.blurY, f.quality, 0);
+    std::vector<int32_t> plane(size_t(width) * 4);
+    uint32_t* out = pixels;
+    const auto sink = [&](const int32_t* values) {
         const int32_t unit = 255 * PRECISION; // alpha 1 of 255
-        const uint32_t alpha = uint32_t((v[0] + unit / 2) / unit);
-        if (alpha == 0) {
-            pixels[i] = 0;
-            continue;
+        for (int x = 0; x < width; ++x, values += 4) {
+            const uint32_t alpha = uint32_t((values[0] + unit / 2) / unit);
+            if (alpha == 0) {
+                out[x] = 0;
+                continue;
+            }
+            // One division per pixel, none where the blur left the picture opaque: colour =
+            // premultiplied * 255 / alpha plane.
+            const uint64_t toStraight =
+                values[0] == FULL ? OPAQUE_TO_STRAIGHT : (uint64_t(255) << 32) / uint64_t(values[0]);
+            const auto straight = [toStraight](int32_t c) {
+                return uint32_t(
+                    std::min<uint64_t>(255, (uint64_t(c) * toStraight + (uint64_t(1) << 31)) >> 32));
+            };
+            out[x] = alpha << 24 | straight(values[1]) << 16 | straight(values[2]) << 8 | straight(values[3]);
         }
-        // One division per pixel: colour = premultiplied * 255 / alpha plane.
-        const uint64_t toStraight = (uint64_t(255) << 32) / uint64_t(v[0]);
-        const auto straight = [toStraight](int32_t c) {
-            return uint32_t(std::min<uint64_t>(255, (uint64_t(c) * toStraight + (uint64_t(1) << 31)) >> 32));
-        };
-        pixels[i] = alpha << 24 | straight(v[1]) << 16 | straight(v[2]) << 8 | straight(v[3]);
+        out += width;
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            int32_t* v = &plane[size_t(x) * 4];
+            v[0] = int32_t(a * 255) * PRECISION;
+            v[1] = int32_t(((p >> 16) & 0xFF) * a) * PRECISION;
+            v[2] = int32_t(((p >> 8) & 0xFF) * a) * PRECISION;
+            v[3] = int32_t((p & 0xFF) * a) * PRECISION;
+        }
+        rows.push(plane.data(), sink);
     }
+    rows.finish(sink);
 }
 
 // What glow and drop shadow share: a halo of one colour from the blurred (and moved) alpha.
@@ -156,13 +233,13 @@ struct Halo {
 void halo(const Halo& h, uint32_t* pixels, int width, int height) {
     // Inner halos grow from the shape's outside (its inverse alpha), outer halos from the shape.
     const int32_t outside = h.inner ? FULL : 0;
-    Plane plane{std::vector<int32_t>(size_t(width) * height, outside), width, height, 1};
+    Plane plane{std::vector<int32_t>(size_t(width) * height, outside), width, height};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int sx = x - h.dx, sy = y - h.dy;
             if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
             const int32_t a = int32_t(pixels[size_t(sy) * width + sx] >> 24) * 255 * PRECISION;
-            plane.at(x, y, 0) = h.inner ? FULL - a : a;
+            plane.at(x, y) = h.inner ? FULL - a : a;
         }
     boxBlur(plane, h.blurX, h.blurY, h.quality, outside);
 

@@ -62,19 +62,63 @@ TEST(BitmapData, SourceOverMixesByAlpha) {
     }
 }
 
+namespace {
+// Source over destination as the weighted mean, rounded.
+uint32_t general(uint32_t src, uint32_t dst) {
+    const uint32_t sa = src >> 24, da = dst >> 24;
+    if (sa == 0xFF) return src;
+    if (sa == 0) return dst;
+    const uint32_t sw = sa * 255, dw = da * (255 - sa), total = sw + dw;
+    uint32_t out = (total + 127) / 255 << 24;
+    for (int shift : {16, 8, 0})
+        out |= (((src >> shift) & 0xFF) * sw + ((dst >> shift) & 0xFF) * dw + total / 2) / total << shift;
+    return out;
+}
+
+// Pixels of every kind a row may hold: blank (some with colour left in them), faint, half, opaque.
+std::vector<uint32_t> mixedPixels(size_t count, uint32_t seed) {
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t alphas[] = {0, 0, 1, 0x40, 0x80, 0xFE, 0xFF, 0xFF};
+        pixels.push_back(alphas[seed >> 29] << 24 | (seed >> 5 & 0xFFFFFF));
+    }
+    return pixels;
+}
+} // namespace
+
+// Rows of opaque sources, and rows over a wholly blank destination, take shortcuts; they must give what
+// the per-pixel blend gives, a blank source pixel leaving the destination as it was.
+TEST(BitmapData, BlendingShortcutRowsMatchTheGeneralBlend) {
+    constexpr int WIDE = 40;
+    const std::vector<uint32_t> mixed = mixedPixels(WIDE, 7);
+    std::vector<uint32_t> opaque = mixedPixels(WIDE, 8), blank = mixedPixels(WIDE, 9);
+    for (uint32_t& p : opaque)
+        p |= 0xFF000000u;
+    for (uint32_t& p : blank)
+        p &= 0x00FFFFFFu;
+    const std::vector<uint32_t> zero(WIDE, 0);
+    struct Case {
+        const char* name;
+        const std::vector<uint32_t>& src;
+        const std::vector<uint32_t>& dst;
+    };
+    const Case cases[] = {{"mixed over nothing", mixed, zero},  {"mixed over blank colour", mixed, blank},
+                          {"opaque over mixed", opaque, mixed}, {"opaque over nothing", opaque, zero},
+                          {"mixed over mixed", mixed, mixed},   {"blank over mixed", blank, mixed}};
+    for (const Case& c : cases) {
+        const auto src = imageOf(WIDE, 1, c.src);
+        const auto dst = imageOf(WIDE, 1, c.dst);
+        dst->copyPixels(*src, src->rect(), {0, 0}, true);
+        for (int x = 0; x < WIDE; ++x)
+            ASSERT_EQ(dst->getPixel32(x, 0), general(c.src[size_t(x)], c.dst[size_t(x)]))
+                << c.name << " at " << x;
+    }
+}
+
 // Rows over an opaque destination take a shortcut without the general division; every alpha and a
 // spread of channel values must come out as the general blend gives them.
 TEST(BitmapData, BlendingOverOpaquePixelsMatchesTheGeneralBlend) {
-    const auto general = [](uint32_t src, uint32_t dst) { // the weighted mean, rounded
-        const uint32_t sa = src >> 24, da = dst >> 24;
-        if (sa == 0xFF) return src;
-        if (sa == 0) return dst;
-        const uint32_t sw = sa * 255, dw = da * (255 - sa), total = sw + dw;
-        uint32_t out = (total + 127) / 255 << 24;
-        for (int shift : {16, 8, 0})
-            out |= (((src >> shift) & 0xFF) * sw + ((dst >> shift) & 0xFF) * dw + total / 2) / total << shift;
-        return out;
-    };
     // One row per source alpha, the channels spread along it; each row over many opaque rows.
     constexpr int WIDE = 52, HIGH = 256;
     std::vector<uint32_t> sources;
@@ -222,6 +266,26 @@ TEST(BitmapData, SmoothingInterpolatesWithClampedEdgesAndNoColourBleed) {
     BitmapData mixed(1, 1);
     mixed.draw(*redAndNothing, half, nullptr, true);
     EXPECT_EQ(mixed.getPixel32(0, 0), 0x80FF0000u);
+}
+
+// Halving with smoothing averages blocks of four pixels directly; it must give what the general sampler
+// gives for the same pixel centres (a tilt far below a fixed-point step sends the draw through it).
+TEST(BitmapData, SmoothedHalvingMatchesTheGeneralSampler) {
+    constexpr int WIDE = 23, HIGH = 14; // odd: the last column has no partner
+    std::vector<uint32_t> pixels = mixedPixels(WIDE * HIGH, 3);
+    for (int i = 0; i < WIDE * HIGH; i += 9) // blocks of one colour, blank ones among them
+        pixels[size_t(i)] = pixels[size_t(i) + 1] = pixels[size_t(std::min(i + WIDE, WIDE * HIGH - 2))] =
+            pixels[size_t(std::min(i + WIDE + 1, WIDE * HIGH - 1))] = i % 2 ? 0x00123456u : 0x80FF8000u;
+    const auto source = imageOf(WIDE, HIGH, pixels);
+    const ColorTransform tint = ColorTransform::tint(0x3366CC, 0.5);
+    for (const uint32_t below : {0u, 0xFF204060u, 0x80FFFFFFu})
+        for (const ColorTransform* colors : {static_cast<const ColorTransform*>(nullptr), &tint}) {
+            BitmapData halved(14, 9, true, below), sampled(14, 9, true, below);
+            halved.draw(*source, Matrix{0.5, 0, 0, 0.5, 2, 1}, colors, true);
+            sampled.draw(*source, Matrix{0.5, 1e-12, 0, 0.5, 2, 1}, colors, true);
+            EXPECT_EQ(pixelsOf(halved), pixelsOf(sampled)) << std::hex << below;
+            EXPECT_NE(pixelsOf(halved), pixelsOf(BitmapData(14, 9, true, below)));
+        }
 }
 
 TEST(BitmapData, ColorTransformAndTintChangeOnlyTheirArea) {

@@ -61,6 +61,38 @@ TEST(BitmapFilter, BlurConservesCoverageAwayFromTheEdges) {
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF204080u);
 }
 
+// Down the columns a blur keeps only the rows its window spans; across a row it sees the whole row. A
+// picture blurred and then turned must match it turned and then blurred, within a rounding step, also
+// where the picture is shorter than the window.
+TEST(BitmapFilter, BlurTreatsRowsAndColumnsAlike) {
+    struct Case {
+        int width, height;
+        double blur;
+        int quality;
+    };
+    for (const Case c :
+         {Case{9, 1, 5, 1}, Case{3, 5, 9, 2}, Case{12, 40, 5, 2}, Case{30, 7, 9, 3}, Case{17, 23, 4, 1}}) {
+        std::vector<uint32_t> pixels;
+        uint32_t seed = uint32_t(c.width * 31 + c.height);
+        for (int i = 0; i < c.width * c.height; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            pixels.push_back((seed >> 28) % 3 == 0 ? 0u : (seed | 0x3F000000u));
+        }
+        auto image = imageOf(c.width, c.height, pixels);
+        auto turned = image->rotated(1);
+        image->applyFilter(BlurFilter{c.blur, c.blur, c.quality});
+        turned->applyFilter(BlurFilter{c.blur, c.blur, c.quality});
+        const auto expected = image->rotated(1);
+        for (int y = 0; y < turned->height(); ++y)
+            for (int x = 0; x < turned->width(); ++x)
+                for (int shift : {24, 16, 8, 0}) {
+                    const int a = int(turned->getPixel32(x, y) >> shift & 0xFF);
+                    const int b = int(expected->getPixel32(x, y) >> shift & 0xFF);
+                    ASSERT_LE(std::abs(a - b), 1) << c.width << "x" << c.height << " at " << x << "," << y;
+                }
+    }
+}
+
 TEST(BitmapFilter, OuterGlowSurroundsTheShape) {
     const GlowFilter glow{0x00FF00, 1, 4, 4, 2, 1, false, false};
     BitmapData image(20, 20);

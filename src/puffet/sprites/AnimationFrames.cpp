@@ -21,9 +21,9 @@ void AnimationFrames::load(zarn::rendering::AnimatedBitmap& animation) {
 void AnimationFrames::cutWithPrefix(zarn::rendering::AnimatedBitmap& animation,
                                     const platform::BitmapData& sheet,
                                     const zarn::rendering::TextureMap& atlas, const std::string& prefix) {
-    for (const auto& [key, rect] : atlas.sprites)
-        if (key.starts_with(prefix))
-            animation.frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
+    atlas.eachWithPrefix(prefix, [&](const std::string& key, const platform::Rectangle& rect) {
+        animation.frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
+    });
 }
 
 std::shared_ptr<zarn::rendering::FrameSequence> AnimationFrames::numbered(const std::string& prefix,

@@ -93,8 +93,9 @@ PlayerSprite::PlayerSprite(std::string name, std::shared_ptr<platform::BitmapDat
 
 void PlayerSprite::loadTextureMap(const platform::BitmapData& sheet,
                                   const zarn::rendering::TextureMap& atlas) {
-    for (const auto& [key, rect] : atlas.sprites)
-        if (key.starts_with(spriteName)) frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
+    atlas.eachWithPrefix(spriteName, [&](const std::string& key, const platform::Rectangle& rect) {
+        frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
+    });
 }
 
 void PlayerSprite::setDir(const std::string& value) {
@@ -182,7 +183,8 @@ bool PlayerSprite::showMotion(double vx, double vy) {
 }
 
 std::function<void()> PlayerSprite::keepState() {
-    return [base = AnimatedBitmap::keepState(), self = this, _action = _action, _dir = _dir, _gravity = _gravity] {
+    return [base = AnimatedBitmap::keepState(), self = this, _action = _action, _dir = _dir,
+            _gravity = _gravity] {
         base();
         self->_action = _action;
         self->_dir = _dir;

@@ -1,6 +1,7 @@
 #include "zarn2D/rendering/Render.h"
 
 #include "platform/NumberLimits.h"
+#include "platform/PixelBlend.h"
 #include "zarn2D/NumberText.h"
 #include "zarn2D/rendering/TileLayerPainter.h"
 
@@ -80,8 +81,22 @@ std::shared_ptr<BitmapData> Render::getSpriteData(const BitmapData& sheet, const
     const auto side = [](double pixels) {
         return int(platform::clampNumber(pixels, 0, BitmapData::MAX_SIDE));
     };
-    auto image = std::make_shared<BitmapData>(side(rect.width), side(rect.height), true, 0);
-    image->copyPixels(sheet, rect, {0, 0}, true);
+    const int width = side(rect.width), height = side(rect.height);
+    const bool wholePixelsInside = rect.x >= 0 && rect.y >= 0 && rect.x == std::floor(rect.x) &&
+                                   rect.y == std::floor(rect.y) && width == rect.width &&
+                                   height == rect.height && rect.x + width <= sheet.width() &&
+                                   rect.y + height <= sheet.height();
+    if (!wholePixelsInside) {
+        auto image = std::make_shared<BitmapData>(width, height, true, 0);
+        image->copyPixels(sheet, rect, {0, 0}, true);
+        return image;
+    }
+    // The copy over a blank image, written once.
+    auto image = BitmapData::unfilled(width, height);
+    uint32_t* to = image->writablePixels();
+    const uint32_t* from = sheet.pixels() + size_t(rect.y) * size_t(sheet.width()) + size_t(rect.x);
+    for (int y = 0; y < height; ++y, to += width, from += sheet.width())
+        platform::overNothingRow(from, to, size_t(width));
     return image;
 }
 

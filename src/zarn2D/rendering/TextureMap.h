@@ -27,6 +27,13 @@ public:
     // region (or a region of no size) gives the tile-sized square at the sheet's origin, never an error.
     platform::Rectangle getRect(const std::string& name) const;
     bool has(const std::string& name) const;
+    // Calls visit(key, rectangle) for each region whose key begins with `prefix`, in key order; the
+    // keys are sorted, so only those regions are looked at.
+    template <typename Visit> void eachWithPrefix(const std::string& prefix, Visit visit) const {
+        for (auto it = sprites.lower_bound(prefix); it != sprites.end() && it->first.starts_with(prefix);
+             ++it)
+            visit(it->first, it->second);
+    }
     // The atlas document as text.
     std::string toString() const { return _text; }
 

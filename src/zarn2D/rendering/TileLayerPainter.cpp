@@ -1,6 +1,7 @@
 #include "zarn2D/rendering/TileLayerPainter.h"
 
 #include "platform/AffineDraw.h"
+#include "platform/PixelBlend.h"
 #include "zarn2D/LevelXml.h"
 #include "zarn2D/rendering/Render.h"
 
@@ -19,6 +20,11 @@ constexpr uint32_t FLAG_BITS =
 
 std::shared_ptr<BitmapData> blankLevelImage(int widthInTiles, int heightInTiles, int tileSize) {
     return std::make_shared<BitmapData>(widthInTiles * tileSize, heightInTiles * tileSize, true, 0);
+}
+
+// An image of the level's size whose every pixel the painter writes.
+std::shared_ptr<BitmapData> unfilledLevelImage(int widthInTiles, int heightInTiles, int tileSize) {
+    return BitmapData::unfilled(widthInTiles * tileSize, heightInTiles * tileSize, true);
 }
 
 // Tile `index` of `sheet`, or false when the sheet has no such tile.
@@ -120,37 +126,49 @@ public:
         return known = allOpaque ? Cover::Whole : anyShown ? Cover::Part : Cover::None;
     }
 
-    // Draws `tile` with the map's flip bits over the cell whose top-left pixel is `corner`; `fresh`
-    // when nothing is drawn in the cell yet.
-    void draw(uint32_t tile, uint32_t flags, uint32_t* corner, size_t stride, bool fresh) const {
-        const Cover how = cover(tile);
-        if (how == Cover::None) return;
-        const uint32_t* origin = _origin(tile);
+    // What drawing `tile` with the map's flip bits needs at every row, looked up once.
+    struct Stamp {
+        const TileSource* source;
+        const uint32_t* origin;
+        const RowRun* runs;
+        uint32_t flags;
+        Cover cover;
+    };
+    Stamp stamp(uint32_t tile, uint32_t flags) const {
+        return {this, _origin(tile), &_shapes->runs[size_t(tile) * size_t(_size)], flags, cover(tile)};
+    }
+
+    // How a row is drawn: as the cell's first pixels there (every pixel of the row is then written),
+    // over pixels already drawn, or over pixels known to be opaque.
+    enum class Under : uint8_t { Nothing, Drawn, Opaque };
+
+    // Row y of a stamp at `to`.
+    void drawRow(const Stamp& stamp, size_t y, uint32_t* to, Under under) const {
         const size_t width = size_t(_sheet.image->width()), n = size_t(_size);
-        for (size_t y = 0; y < n; ++y) {
-            uint32_t* to = corner + y * stride;
-            if (how == Cover::Whole) {
-                std::memcpy(to, flags ? _flippedRow(origin, width, y, flags) : origin + y * width, n * 4);
-            } else if (flags) {
-                _put(_flippedRow(origin, width, y, flags), to, {0, uint16_t(n), false}, fresh);
-            } else {
-                _put(origin + y * width, to, _shapes->runs[size_t(tile) * n + y], fresh);
-            }
+        const uint32_t* from =
+            stamp.flags ? _flippedRow(stamp.origin, width, y, stamp.flags) : stamp.origin + y * width;
+        if (stamp.cover == Cover::Whole) return copyRow(from, to, n);
+        const RowRun run = stamp.flags ? RowRun{0, uint16_t(n), false} : stamp.runs[y];
+        if (under == Under::Nothing && run.opaque && run.begin == 0 && run.end == n) {
+            copyRow(from, to, n);
+        } else if (under == Under::Nothing) {
+            platform::overNothingRow(from, to, n);
+        } else if (run.begin < run.end && run.opaque) {
+            std::memcpy(to + run.begin, from + run.begin, size_t(run.end - run.begin) * 4);
+        } else if (run.begin < run.end && under == Under::Opaque) {
+            platform::sourceOverOpaqueRow(from + run.begin, to + run.begin, size_t(run.end - run.begin));
+        } else if (run.begin < run.end) {
+            platform::AffineDraw::blendRow(from + run.begin, to + run.begin, run.end - run.begin, nullptr, 0);
         }
     }
 
 private:
-    static void _put(const uint32_t* from, uint32_t* to, RowRun run, bool fresh) {
-        if (run.begin >= run.end) return;
-        from += run.begin, to += run.begin;
-        const size_t n = run.end - run.begin;
-        if (run.opaque)
-            std::memcpy(to, from, n * 4);
-        else if (fresh) // source over nothing: the source, a blank pixel wholly blank
-            for (size_t x = 0; x < n; ++x)
-                to[x] = from[x] >> 24 ? from[x] : 0;
+    // The game's tiles are 32 pixels wide: a copy of that known length needs no call.
+    static void copyRow(const uint32_t* from, uint32_t* to, size_t n) {
+        if (n == 32)
+            std::memcpy(to, from, 32 * 4);
         else
-            platform::AffineDraw::blendRow(from, to, int(n), nullptr, 0);
+            std::memcpy(to, from, n * 4);
     }
 
     const uint32_t* _origin(uint32_t tile) const {
@@ -186,7 +204,7 @@ std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& ma
                                                             std::vector<std::string>* problems) {
     if (map.layers.empty()) return nullptr;
     const int height = map.layers.front().height;
-    auto target = blankLevelImage(map.layers.front().width, height, tileSize);
+    auto target = unfilledLevelImage(map.layers.front().width, height, tileSize);
     const int columns = map.layers.front().width;
     SkippedCells skipped;
     std::vector<TileSource> sources;
@@ -242,17 +260,53 @@ std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& ma
         }
     }
 
-    std::vector<bool> drawn(coveredBelow.size(), false);
-    uint32_t* pixels = target->writablePixels();
-    const size_t stride = size_t(target->width());
+    // Each cell's tiles from its top opaque one up, blank ones left out, cell after cell.
+    std::vector<Placed> shown;
     for (size_t l = 0; l < layers.size(); ++l)
-        for (const Placed& tile : layers[l]) {
-            if (l < coveredBelow[tile.cell]) continue;
-            uint32_t* corner = pixels + (tile.cell / size_t(columns)) * size_t(tileSize) * stride +
-                               (tile.cell % size_t(columns)) * size_t(tileSize);
-            tile.source->draw(tile.tile, tile.flags, corner, stride, !drawn[tile.cell]);
-            drawn[tile.cell] = true;
+        for (const Placed& tile : layers[l])
+            if (l >= coveredBelow[tile.cell] && tile.source->cover(tile.tile) != Cover::None)
+                shown.push_back(tile);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Placed& a, const Placed& b) { return a.cell < b.cell; });
+    std::vector<uint32_t> firstOfCell(coveredBelow.size() + 1, 0);
+    std::vector<TileSource::Stamp> stamps;
+    stamps.reserve(shown.size());
+    for (const Placed& tile : shown) {
+        ++firstOfCell[tile.cell + 1];
+        stamps.push_back(tile.source->stamp(tile.tile, tile.flags));
+    }
+    for (size_t cell = 0; cell < coveredBelow.size(); ++cell)
+        firstOfCell[cell + 1] += firstOfCell[cell];
+
+    // Row after row of the image, so it is written once and in order; a run of empty cells is made
+    // blank. An image cut down to the largest side holds only the cells that fit it whole; the rest of
+    // it is blank.
+    uint32_t* pixels = target->writablePixels();
+    const size_t size = size_t(tileSize), width = size_t(target->width());
+    const size_t shownColumns = std::min(size_t(columns), width / size);
+    const size_t shownRows = std::min(size_t(height), size_t(target->height()) / size);
+    if (shownColumns * size != width || shownRows * size != size_t(target->height()))
+        std::fill_n(pixels, width * size_t(target->height()), 0u);
+    for (size_t row = 0; row < shownRows; ++row) {
+        const uint32_t* first = &firstOfCell[row * size_t(columns)];
+        for (size_t y = 0; y < size; ++y) {
+            uint32_t* line = pixels + (row * size + y) * width;
+            size_t blankFrom = 0;
+            for (size_t column = 0; column < shownColumns; ++column) {
+                const uint32_t begin = first[column], end = first[column + 1];
+                if (begin == end) continue;
+                std::fill(line + blankFrom * size, line + column * size, 0u);
+                blankFrom = column + 1;
+                // Over an opaque tile every pixel stays opaque.
+                const auto under = stamps[begin].cover == Cover::Whole ? TileSource::Under::Opaque
+                                                                       : TileSource::Under::Drawn;
+                for (uint32_t k = begin; k < end; ++k)
+                    stamps[k].source->drawRow(stamps[k], y, line + column * size,
+                                              k == begin ? TileSource::Under::Nothing : under);
+            }
+            std::fill(line + blankFrom * size, line + shownColumns * size, 0u);
         }
+    }
     skipped.report(problems);
     return target;
 }

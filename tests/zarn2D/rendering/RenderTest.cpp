@@ -1,5 +1,7 @@
 #include "zarn2D/rendering/Render.h"
 
+#include "platform/BitmapTestImages.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -26,10 +28,23 @@ TEST(Render, CutsAndWritesSheetRegionsWithBlending) {
     BitmapData sheet(64, 32, true, 0);
     sheet.fillRect({32, 0, 32, 32}, 0xFF112233);
     sheet.fillRect({40, 0, 8, 8}, 0x00000000);
+    sheet.setPixel32(33, 9, 0x00ABCDEF); // blank, with colour left in it
+    sheet.setPixel32(34, 9, 0x80ABCDEF);
     const auto cut = Render::getSpriteData(sheet, Render::getRectFromId(1, 2));
     EXPECT_EQ(cut->width(), 32);
     EXPECT_EQ(cut->getPixel32(0, 0), 0xFF112233u);
     EXPECT_EQ(cut->getPixel32(8, 0), 0u);
+    EXPECT_EQ(cut->getPixel32(1, 9), 0u); // a cut shows what drawing over nothing shows
+    EXPECT_EQ(cut->getPixel32(2, 9), 0x80ABCDEFu);
+    // Part of a cut beyond the sheet, or between whole pixels, is cut as the sheet drawn over nothing.
+    for (const platform::Rectangle& rect :
+         {platform::Rectangle{48, 16, 32, 32}, platform::Rectangle{-4, 0, 40, 8},
+          platform::Rectangle{31.5, 0, 8, 8}}) {
+        const auto part = Render::getSpriteData(sheet, rect);
+        BitmapData drawn(part->width(), part->height());
+        drawn.copyPixels(sheet, rect, {0, 0}, true);
+        EXPECT_EQ(pixelsOf(*part), pixelsOf(drawn)) << rect.x << "," << rect.y;
+    }
     // A rectangle no sheet holds gives an image of at most the largest size, never a bad conversion.
     for (const double side : {3e9, -3e9, std::nan("")}) {
         const auto odd = Render::getSpriteData(sheet, {0, 0, side, 2});

@@ -4,6 +4,8 @@
 #include "zarn2D/rendering/Render.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using platform::Rectangle;
 using zarn::rendering::TextureMap;
@@ -41,6 +43,19 @@ TEST(TextureMapTest, RegionsAreFoundByKeyAndByFullName) {
     EXPECT_EQ(map.sprites.size(), 5u) << "only SubTexture elements are regions";
     EXPECT_TRUE(map.has("blocks/chandelier.png"));
     EXPECT_FALSE(map.has("ignored"));
+}
+
+TEST(TextureMapTest, RegionsArePickedByTheStartOfTheirKey) {
+    const TextureMap map(ATLAS);
+    const auto keysFrom = [&](const std::string& prefix) {
+        std::vector<std::string> keys;
+        map.eachWithPrefix(prefix, [&](const std::string& key, const Rectangle&) { keys.push_back(key); });
+        return keys;
+    };
+    EXPECT_EQ(keysFrom("Fo"), std::vector<std::string>{"FourDir"});
+    EXPECT_EQ(keysFrom("e"), std::vector<std::string>{"empty"});
+    EXPECT_EQ(keysFrom("FourDirs"), std::vector<std::string>{});
+    EXPECT_EQ(keysFrom("").size(), map.sprites.size());
 }
 
 TEST(TextureMapTest, ANameWithoutARegionCutsTheTopLeftTile) {

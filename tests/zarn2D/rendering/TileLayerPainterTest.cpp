@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace zarn;
 using namespace zarn::rendering;
@@ -177,4 +178,86 @@ TEST(TileLayerPainter, MissingTilesetLeavesItsCellsEmptyAndSaysSo) {
     EXPECT_EQ(background->bitmapData->getPixel32(20, 20), RED);
     EXPECT_EQ(background->bitmapData->getPixel32(52, 20), 0u);
     EXPECT_THAT(problems, ElementsAre(HasSubstr("tileset \"nowhere\" has no image \"nowhere_32\"")));
+}
+
+// Every cell painted as each of its tiles drawn in turn over a blank image, flipped as Tiled shows it
+// (diagonal first, then the mirrors), must be what the painter gives: it skips what opaque tiles
+// cover and writes the image once, leaving no pixel unwritten (the heap is dirtied first, so a missed
+// pixel shows as garbage).
+TEST(TileLayerPainter, PaintsWhatDrawingEveryTileInTurnGives) {
+    constexpr int SIZE = 16, COLUMNS = 9, ROWS = 7, LAYERS = 4;
+    // Eight tiles: blank, opaque, half shown with blank rows, faint, an opaque frame, scattered pixels.
+    BitmapData tiles(4 * SIZE, 2 * SIZE, true, 0);
+    tiles.fillRect({SIZE, 0, SIZE, SIZE}, 0xFF3366CC);
+    tiles.fillRect({2 * SIZE + 3, 4, 7, 6}, 0xFFCC3333);
+    tiles.fillRect({3 * SIZE, 0, SIZE, SIZE}, 0x80F0E010);
+    tiles.fillRect({0, SIZE, SIZE, SIZE}, 0xFF10A020);
+    tiles.fillRect({2, SIZE + 2, SIZE - 4, SIZE - 4}, 0x4010A020);
+    for (int i = 0; i < SIZE * SIZE; i += 7)
+        tiles.setPixel32(SIZE + i % SIZE, SIZE + i / SIZE, 0xFF000000u | uint32_t(i) * 0x10203u);
+    tiles.fillRect({2 * SIZE, SIZE, SIZE, SIZE}, 0xFFFFFFFF);
+    tiles.setPixel32(2 * SIZE + 5, SIZE + 1, 0xFF000000);
+    tiles.fillRect({3 * SIZE, SIZE + 8, 5, 8}, 0xC0203040);
+
+    uint32_t seed = 5;
+    std::string layers;
+    std::vector<std::vector<uint32_t>> gids(LAYERS);
+    for (int layer = 0; layer < LAYERS; ++layer) {
+        layers += "<layer width='9' height='7'><data encoding='csv'>";
+        for (int k = 0; k < COLUMNS * ROWS; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t id = (seed >> 8) % 12; // some cells empty
+            const uint32_t gid = id >= 8 ? 0 : (id + 1) | (seed >> 29) << 29;
+            gids[size_t(layer)].push_back(gid);
+            layers += std::to_string(gid) + (k + 1 < COLUMNS * ROWS ? "," : "");
+        }
+        layers += "</data></layer>";
+    }
+    const TmxProfile map = TmxProfile::parse("<map width='9' height='7' tilewidth='16' tileheight='16'>"
+                                             "<tileset firstgid='1' name='t'/>" +
+                                             layers + "</map>");
+
+    BitmapData expected(COLUMNS * SIZE, ROWS * SIZE);
+    for (const std::vector<uint32_t>& layer : gids)
+        for (int k = 0; k < COLUMNS * ROWS; ++k) {
+            const uint32_t gid = layer[size_t(k)], id = (gid & 0x1FFFFFFF) - 1;
+            if (gid == 0) continue;
+            auto tile =
+                Render::getSpriteData(tiles, {double(id % 4 * SIZE), double(id / 4 * SIZE), SIZE, SIZE});
+            if (gid & Render::FLIPPED_DIAGONALLY_FLAG) tile = Render::flipBMD(*tile, "d");
+            if (gid & Render::FLIPPED_HORIZONTALLY_FLAG) tile = Render::flipBMD(*tile, "x");
+            if (gid & Render::FLIPPED_VERTICALLY_FLAG) tile = Render::flipBMD(*tile, "y");
+            expected.copyPixels(*tile, tile->rect(), {double(k % COLUMNS * SIZE), double(k / COLUMNS * SIZE)},
+                                true);
+        }
+
+    const std::vector<TileLayerPainter::Sheet> sheets{{&map.tilesets[0], tiles.clone()}};
+    for (int round = 0; round < 3; ++round) {
+        { BitmapData garbage(COLUMNS * SIZE, ROWS * SIZE, true, 0x7F0BAD00u + uint32_t(round)); }
+        const auto image = TileLayerPainter::paintTilesets(map, sheets, SIZE, nullptr);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width(), expected.width());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                ASSERT_EQ(image->getPixel32(x, y), expected.getPixel32(x, y)) << x << "," << y;
+    }
+}
+
+// A map wider than the largest image at its tile size is drawn as far as whole cells fit; the strip
+// beyond the last of them stays blank, and nothing is written past the image.
+TEST(TileLayerPainter, AMapBeyondTheLargestImageKeepsTheCellsThatFit) {
+    std::string csv;
+    for (int k = 0; k < 256; ++k)
+        csv += std::string(k ? "," : "") + "1";
+    const TmxProfile map = TmxProfile::parse(R"(<map width="256" height="1" tilewidth="40" tileheight="40">
+        <tileset firstgid="1" name="t"/><layer width="256" height="1"><data encoding="csv">)" +
+                                             csv + "</data></layer></map>");
+    const std::vector<TileLayerPainter::Sheet> sheets{
+        {&map.tilesets[0], std::make_shared<BitmapData>(40, 40, true, 0xFF3366CC)}};
+    const auto image = TileLayerPainter::paintTilesets(map, sheets, 40, nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), BitmapData::MAX_SIDE);
+    EXPECT_EQ(image->getPixel32(203 * 40 + 39, 39), 0xFF3366CCu); // the last whole cell
+    EXPECT_EQ(image->getPixel32(204 * 40, 0), 0u);
+    EXPECT_EQ(image->getPixel32(BitmapData::MAX_SIDE - 1, 39), 0u);
 }
