@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -51,6 +53,12 @@ struct Game {
         state.counters["uploads"] = perFrame(now.textureUploads, before.textureUploads);
         state.counters["offscreen"] = perFrame(now.offscreenRenders, before.offscreenRenders);
         state.counters["composed"] = perFrame(now.compositions, before.compositions);
+    }
+    // The process's resident memory, MiB, as a counter (headless: no window surface, no X libraries).
+    static void countResident(benchmark::State& state) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0) state.counters["residentMiB"] = std::stod(line.substr(6)) / 1024;
     }
     void frames(int64_t ms) {
         for (const int64_t end = runtime.now() + ms; runtime.now() < end;)
@@ -92,6 +100,7 @@ void BM_TitleFrame(benchmark::State& state) {
     for (auto _ : state)
         game.frame();
     game.count(state, before);
+    Game::countResident(state);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -141,6 +150,7 @@ void BM_LargestLevelFrame(benchmark::State& state) {
         level.frame();
     state.counters["level"] = level.index + 1;
     level.count(state, before);
+    Game::countResident(state);
 }
 BENCHMARK(BM_LargestLevelFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,12 +5,14 @@
 #include "platform/KeyboardFocus.h"
 #include "platform/Renderer.h"
 #include "platform/StepPacer.h"
+#include "platform/SystemMemory.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -39,6 +41,7 @@ Uint32 subsystems(const RuntimeOptions& options) {
 Runtime::Runtime(RuntimeOptions runtimeOptions)
     : options(std::move(runtimeOptions)), _fullScreen(options.fullScreen), _headlessWidth(options.width),
       _headlessHeight(options.height) {
+    returnLargeBlocksOnFree();
     if (options.frameTimeLog)
         _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)
@@ -310,7 +313,11 @@ void Runtime::_deliverText(const std::string& text) {
 }
 
 void Runtime::_render() {
-    if (!_window) return;
+    if (_window) _draw();
+    if (std::exchange(_freedMemoryToReturn, false)) returnFreedMemory();
+}
+
+void Runtime::_draw() {
     SDL_Renderer* renderer = _window->sdlRenderer();
     // The stage is scaled by the picture's own transform, in whole drawn pixels, not by SDL's scale:
     // the pointer maps back through the same transform.

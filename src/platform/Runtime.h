@@ -103,6 +103,9 @@ public:
     void pollEvents();
 
     void quit() { _quitting = true; }
+    // After the next drawn frame, once the renderer has let go of the textures of images gone since,
+    // hands the heap's free pages back to the system (see returnFreedMemory): for after a big build.
+    void returnFreedMemorySoon() { _freedMemoryToReturn = true; }
     bool isQuitting() const { return _quitting; }
 
     // Asked for at once, switched once before the next picture: a run of changes costs one switch.
@@ -165,6 +168,7 @@ private:
     void _deliverPointer(PointerInput pointer);
     void _deliverFinger(const FingerInput& finger);
     void _render();
+    void _draw();
     // The one transform of the picture and the pointer: stage to drawn pixels.
     StageScaling _scaling() const;
     std::pair<int, int> _fullScreenSize() const;
@@ -176,6 +180,7 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<FrameTimeLog> _frameTimes;
     bool _quitting = false;
+    bool _freedMemoryToReturn = false;
     bool _fullScreen = false;
     int _headlessWidth = 0, _headlessHeight = 0;
     std::pair<int, int> _steppedStageSize;

@@ -130,6 +130,7 @@ void Assets::_decodeContent() {
         [&](size_t task) {
             if (task == 0) {
                 animSheet = animSheet_src ? platform::BitmapData::loadImage(*animSheet_src) : nullptr;
+                if (animSheet) animSheet_src.reset(); // decoded for the run
             } else if (task == 1) {
                 if (keepSpriteSheet && decodeSheetAtInit) decodeSpriteSheet();
             } else if (const std::filesystem::path& file = files[task - pictures]; !file.empty()) {
@@ -142,6 +143,7 @@ void Assets::_decodeContent() {
 void Assets::decodeSpriteSheet() {
     if (spriteSheet && spriteSheet->pixels()) return;
     spriteSheet = spriteSheet_src ? platform::BitmapData::loadImage(*spriteSheet_src) : nullptr;
+    if (spriteSheet && keepSpriteSheet) spriteSheet_src.reset(); // never decoded again
 }
 
 void Assets::releaseSpriteSheet() {

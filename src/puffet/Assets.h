@@ -38,6 +38,7 @@ public:
 
     // The main sheet, encoded, and its pixels in spriteSheet while a screen, an overlay or a level is
     // being built (decodeSpriteSheet, releaseSpriteSheet), so what is built copies its images out of it.
+    // Each sheet's encoded bytes are let go once its pixels are kept for the run.
     static std::shared_ptr<const std::vector<uint8_t>> spriteSheet_src;
     static std::shared_ptr<platform::BitmapData> spriteSheet;
     // On a desktop the pixels are decoded once and kept for the run, so no screen change or level start

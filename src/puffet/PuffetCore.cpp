@@ -240,6 +240,7 @@ void PuffetCore::initLevel(const std::string& name) {
     }
     const zarn::WorldRecord* world = _world(currentWorld());
     if (!Assets::background || (world && world->background != backgroundClass)) updateBG();
+    _runtime.returnFreedMemorySoon(); // the previous level's pictures and the build's own
 }
 
 void PuffetCore::updateBG() {
@@ -286,6 +287,7 @@ void PuffetCore::showLevelFromXML(const std::string& document, const std::string
     }
     built->followCenter();
     _levelContainer->addChild(built->display);
+    _runtime.returnFreedMemorySoon();
 }
 
 void PuffetCore::goToNextLevel() {
@@ -588,6 +590,7 @@ void PuffetCore::showMenu(const std::string& name) {
     playMenuMusic();
     if (auto* screen = dynamic_cast<PuffetMenu*>(menu.get())) screen->playIn();
     _showPointer(true);
+    _runtime.returnFreedMemorySoon();
 }
 
 void PuffetCore::clearMenu_specific(const std::shared_ptr<zarn::GameScreen>& shown) {

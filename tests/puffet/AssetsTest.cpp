@@ -92,6 +92,8 @@ TEST_F(AssetsTest, SheetsAndAtlases) {
     Assets::decodeSpriteSheet();
     EXPECT_EQ(Assets::spriteSheet, decoded) << "kept for the run, decoded once";
     EXPECT_NE(decoded->pixels(), nullptr);
+    EXPECT_FALSE(Assets::spriteSheet_src) << "nor held encoded beside its pixels";
+    EXPECT_FALSE(Assets::animSheet_src);
 }
 
 TEST_F(AssetsTest, OnlyTileSize32HasSheets) {

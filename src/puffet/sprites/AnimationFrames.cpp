@@ -1,7 +1,7 @@
 #include "puffet/sprites/AnimationFrames.h"
 
 #include "puffet/Assets.h"
-#include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/SharedRegions.h"
 
 #include <iostream>
 #include <vector>
@@ -22,7 +22,7 @@ void AnimationFrames::cutWithPrefix(zarn::rendering::AnimatedBitmap& animation,
                                     const platform::BitmapData& sheet,
                                     const zarn::rendering::TextureMap& atlas, const std::string& prefix) {
     atlas.eachWithPrefix(prefix, [&](const std::string& key, const platform::Rectangle& rect) {
-        animation.frames[key] = zarn::rendering::Render::getSpriteData(sheet, rect);
+        animation.frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
     });
 }
 

@@ -15,7 +15,7 @@ class AnimationFrames {
 public:
     // Runs the animation's loadTextureMap on the animation sheet; reported once when there is none.
     static void load(zarn::rendering::AnimatedBitmap& animation);
-    // Cuts only the atlas regions whose key begins with the prefix into the animation's frames.
+    // Only the atlas regions whose key begins with the prefix, as the animation's frames (shared).
     static void cutWithPrefix(zarn::rendering::AnimatedBitmap& animation, const platform::BitmapData& sheet,
                               const zarn::rendering::TextureMap& atlas, const std::string& prefix);
     // The frames prefix + "01" to prefix + count, numbered with two digits.

@@ -5,6 +5,7 @@
 #include "puffet/Assets.h"
 #include "puffet/players/Player.h"
 #include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/SharedRegions.h"
 #include "zarn2D/rendering/TextureMap.h"
 
 #include <array>
@@ -93,7 +94,7 @@ PlayerSprite::PlayerSprite(std::string name, std::shared_ptr<platform::BitmapDat
 void PlayerSprite::loadTextureMap(const platform::BitmapData& sheet,
                                   const zarn::rendering::TextureMap& atlas) {
     atlas.eachWithPrefix(spriteName, [&](const std::string& key, const platform::Rectangle& rect) {
-        frames[key] = zarn::rendering::Render::getSpriteData(sheet, rect);
+        frames[key] = zarn::rendering::SharedRegions::cut(sheet, rect);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "zarn2D/rendering/AnimatedBitmap.h"
 
 #include "platform/Runtime.h"
-#include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/SharedRegions.h"
 #include "zarn2D/rendering/TextureMap.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ AnimatedBitmap::~AnimatedBitmap() {
 
 void AnimatedBitmap::loadTextureMap(const platform::BitmapData& sheet, const TextureMap& atlas) {
     for (const auto& [key, rect] : atlas.sprites)
-        frames[key] = Render::getSpriteData(sheet, rect);
+        frames[key] = SharedRegions::cut(sheet, rect);
 }
 
 void AnimatedBitmap::addToFPS() {
@@ -126,7 +126,8 @@ void AnimatedBitmap::dispose() {
     stop();
     std::set<platform::BitmapData*> released;
     for (auto& [name, image] : frames)
-        if (image && released.insert(image.get()).second) image->dispose();
+        if (image && released.insert(image.get()).second && !SharedRegions::isShared(image.get()))
+            image->dispose(); // a shared region goes once its last holder lets go
     bool shownIsFrame = released.contains(bitmapData.get());
     if (bitmapData && !shownIsFrame) bitmapData->dispose();
     frames.clear();

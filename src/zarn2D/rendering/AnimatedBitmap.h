@@ -39,7 +39,7 @@ public:
     std::map<std::string, std::shared_ptr<platform::BitmapData>> frames;
     std::map<std::string, std::shared_ptr<FrameSequence>> sequences;
 
-    // A copy of every atlas region of the sheet, stored in `frames` under its key.
+    // Every atlas region of the sheet, stored in `frames` under its key (shared, see SharedRegions).
     virtual void loadTextureMap(const platform::BitmapData& sheet, const TextureMap& atlas);
     // The per-frame handler.
     virtual void addToFPS();
@@ -58,7 +58,8 @@ public:
     // A sequence name that names no sequence keeps the current one.
     virtual void gotoAndPlay(double frame, const std::string& sequenceName = "");
     virtual void gotoAndStop(double frame, const std::string& sequenceName = "");
-    // Stops and releases every image; the object shows nothing and is not used afterwards.
+    // Stops and releases every image (shared regions are only let go); the object shows nothing and is
+    // not used afterwards.
     virtual void dispose();
     // Keeps what the picture shows and where its animation stands; calling the result puts it back.
     // Game logic reads some pictures (the way a chaser faces), so the level checker keeps them with

@@ -119,3 +119,26 @@ TEST(AnimatedBitmapAtlasTest, LoadTextureMapCutsEveryRegion) {
     EXPECT_EQ(anim.frames.at("right")->getPixel32(0, 0), 0xFF00FF00u);
     EXPECT_EQ(anim.frames.at("left")->getPixel32(0, 0), 0u);
 }
+
+// Every animation of a sheet shows the same images: one copy of each frame however many play it.
+TEST(AnimatedBitmapAtlasTest, AnimationsOfASheetShareTheirFrames) {
+    BitmapData sheet(4, 2);
+    sheet.setPixel32(2, 0, 0xFF00FF00);
+    zarn::rendering::TextureMap atlas(R"(<a><SubTexture name="left" x="0" y="0" width="2" height="2"/>
+        <SubTexture name="right" x="2" y="0" width="2" height="2"/></a>)");
+    AnimatedBitmap first, second;
+    first.loadTextureMap(sheet, atlas);
+    second.loadTextureMap(sheet, atlas);
+    EXPECT_EQ(first.frames.at("right"), second.frames.at("right"));
+    const std::weak_ptr<BitmapData> right = first.frames.at("right");
+
+    first.dispose();
+    EXPECT_EQ(second.frames.at("right")->getPixel32(0, 0), 0xFF00FF00u) << "the other animation keeps its frames";
+    second.dispose();
+    EXPECT_TRUE(right.expired()) << "gone with its last holder";
+
+    sheet.setPixel32(2, 0, 0xFF0000FF);
+    AnimatedBitmap later;
+    later.loadTextureMap(sheet, atlas);
+    EXPECT_EQ(later.frames.at("right")->getPixel32(0, 0), 0xFF0000FFu) << "cut from the sheet as it is now";
+}
