@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
 #include "platform/TempFolder.h"
+#include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/PuffetGame.h"
 #include "puffet/SaveKeyScheme.h"
@@ -38,6 +39,7 @@ protected:
         game.reset();
         zarn::EventManager::clear();
         PuffetPlaybackLibrary::playbacks.clear();
+        Assets::background = nullptr; // the show's world picture would stand behind later tests' levels
         Config::demoMode = Config::isPlayback = false;
         zarn::media::SaveFile::so.reset();
         platform::StorageFolder::setOverride({});
