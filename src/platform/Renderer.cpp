@@ -34,6 +34,14 @@ constexpr int SOLID_TILE_SIDE = 256;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
 
+// A quad's two triangles, from its corners in order around it.
+constexpr int QUAD_TRIANGLES[6] = {0, 1, 2, 0, 2, 3};
+
+void appendQuad(std::vector<DrawList::Vertex>& vertices, const DrawList::Vertex (&corners)[4]) {
+    for (int i : QUAD_TRIANGLES)
+        vertices.push_back(corners[i]);
+}
+
 uint8_t unit(double value) {
     return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
 }
@@ -492,9 +500,8 @@ SDL_Texture* Renderer::_scaledCopy(const DrawList::Batch& batch, const DrawList:
                                          {right, top, v[0].r, v[0].g, v[0].b, v[0].a, 1, 0},
                                          {right, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 1, 1},
                                          {left, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 0, 1}};
-    const int order[QUAD] = {0, 1, 2, 0, 2, 3};
     for (size_t i = 0; i < QUAD; ++i)
-        upright[i] = corners[order[i]];
+        upright[i] = corners[QUAD_TRIANGLES[i]];
     return it->texture;
 }
 
@@ -523,8 +530,7 @@ void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
                         {x + w, y, 255, 255, 255, colour.a, w / side, 0},
                         {x + w, y + h, 255, 255, 255, colour.a, w / side, h / side},
                         {x, y + h, 255, 255, 255, colour.a, 0, h / side}};
-                    for (int k : {0, 1, 2, 0, 2, 3})
-                        tiles.push_back(corners[k]);
+                    appendQuad(tiles, corners);
                 }
             _drawGeometry(tile, tiles.data(), tiles.size());
         } else {
@@ -847,8 +853,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                                                          {right, top, r, g, b, a, u1, v0},
                                                          {right, bottom, r, g, b, a, u1, v1},
                                                          {left, bottom, r, g, b, a, u0, v1}};
-                    for (int i : {0, 1, 2, 0, 2, 3})
-                        _queued.vertices.push_back(corners[i]);
+                    appendQuad(_queued.vertices, corners);
                 }
                 return;
             }
@@ -870,8 +875,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
     const double share = area * std::max(w, h);
     const int pieces = axisAligned ? 1 : std::max(1, int(std::ceil(std::sqrt(share / MAX_TURNED_PIECE))));
     if (pieces == 1) {
-        for (int i : {0, 1, 2, 0, 2, 3})
-            _queued.vertices.push_back(corners[i]);
+        appendQuad(_queued.vertices, corners);
         return;
     }
     // The quad is a parallelogram: a point at (s, t) of its sides is corner 0 plus s along side 0-1 and t
@@ -888,8 +892,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
     for (int j = 0; j < pieces; ++j)
         for (int i = 0; i < pieces; ++i) {
             const DrawList::Vertex piece[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            for (int k : {0, 1, 2, 0, 2, 3})
-                _queued.vertices.push_back(piece[k]);
+            appendQuad(_queued.vertices, piece);
         }
 }
 

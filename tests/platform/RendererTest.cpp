@@ -20,16 +20,20 @@ std::shared_ptr<Bitmap> solidBitmap(int w, int h, uint32_t argb, double x = 0, d
     return bitmap;
 }
 
-class RendererTest : public ::testing::Test {
+// A square offscreen target of `Side` pixels and the tree drawn into it.
+template <int Side, uint32_t Background> class OffscreenFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(64, 64);
+    static constexpr int SIDE = Side;
+    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(SIDE, SIDE);
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
 
-    std::shared_ptr<BitmapData> frame(uint32_t background = 0xFF000000) {
+    std::shared_ptr<BitmapData> frame(uint32_t background = Background) {
         renderer->render(*root, background);
         return renderer->readPixels();
     }
 };
+
+using RendererTest = OffscreenFixture<64, 0xFF000000>;
 
 } // namespace
 
@@ -380,17 +384,7 @@ void expectNear(const BitmapData& a, const BitmapData& b, int tolerance, const s
     EXPECT_LE(worst, tolerance) << what;
 }
 
-class SoftwareRendererTest : public ::testing::Test {
-protected:
-    static constexpr int SIDE = 320;
-    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(SIDE, SIDE);
-    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
-
-    std::shared_ptr<BitmapData> frame(uint32_t background = 0xFF336699) {
-        renderer->render(*root, background);
-        return renderer->readPixels();
-    }
-};
+using SoftwareRendererTest = OffscreenFixture<320, 0xFF336699>;
 
 } // namespace
 
