@@ -162,13 +162,17 @@ private:
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
+    // Whether every pixel of the image is opaque, known from its texture or looked at once per version.
+    bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
     // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`.
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
                              const Clip& box);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
-    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
+    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
+                                    bool opaque);
     // Queues the parts of the layer that show anything, in the given vertex colour.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
@@ -212,6 +216,12 @@ private:
     Stats _stats;
 
     std::unordered_map<const BitmapData*, Texture> _textures;
+    struct Opacity {
+        std::weak_ptr<BitmapData> image;
+        uint64_t version = 0;
+        bool opaque = false;
+    };
+    std::unordered_map<const BitmapData*, Opacity> _opacities; // of images drawn without a texture
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
     std::vector<TurnedLayer> _turnedLayers;
