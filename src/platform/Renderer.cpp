@@ -491,6 +491,14 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
     return &entry;
 }
 
+bool Renderer::_drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha) {
+    // SDL scales a big picture smoothly, or faded, on one core for tens of milliseconds: a picture
+    // without transparency so scaled is drawn upright by our own loop, on several cores. Its nearest
+    // pixels at full alpha SDL copies fast enough, unless a layer holds them already.
+    const auto image = quad.source.lock();
+    return (quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds)) && image && _opaque(image);
+}
+
 bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
     if (auto it = _textures.find(image.get()); it != _textures.end() && it->second.texture &&
                                                it->second.version == image->version() &&
@@ -573,10 +581,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         ys[0] = ys[1] = float(box.y0), ys[2] = ys[3] = float(box.y1);
     };
     const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
-    // SDL scales a big picture smoothly, or faded, on one core for tens of milliseconds: a picture
-    // without transparency so scaled is drawn upright by our own loop, on several cores, like a turned
-    // one. Its nearest pixels at full alpha SDL copies fast enough.
-    const bool scaled = (smoothing || a < 255) && !turned && !mirrored &&
+    const bool scaled = !turned && !mirrored &&
                         (std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
                          std::fabs(double(ys[3] - ys[0]) - source.height) >= 0.5);
     if (_snapsToPixels && (turned || mirrored || scaled) && source.width > 0 && source.height > 0) {
@@ -591,7 +596,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                 uprightAt(bounds);
                 drawnSource = upright->image->rect();
             }
-        } else if (!small && (!scaled || _opaque(*drawn))) {
+        } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
             if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
                 _queuePieces(*layer, smoothing, r, g, b, a);
                 return;

@@ -170,6 +170,12 @@ private:
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
                              const Clip& box);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    // Whether a big upright quad that is scaled is drawn as a layer of its own.
+    bool _drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha);
+    // Where a big quad of these bounds shows, within the clip.
+    Clip _layerBox(const Clip& bounds) const;
+    // Whether a layer drawn in the frame before holds this quad as it shows now.
+    bool _keepsLayer(const UprightQuad& quad, const Clip& bounds) const;
     // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
                                     bool opaque);
