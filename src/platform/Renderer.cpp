@@ -1,7 +1,7 @@
 #include "platform/Renderer.h"
 
-#include "platform/AffineDraw.h"
 #include "platform/DisplayObject.h"
+#include "platform/RendererParts.h"
 #include "platform/Sprite.h"
 
 #include <SDL.h>
@@ -11,6 +11,8 @@
 
 namespace platform {
 
+using namespace renderer;
+
 namespace {
 
 // SDL's software renderer overflows (and reads outside the texture) on a turned textured triangle when
@@ -19,28 +21,12 @@ namespace {
 constexpr double MAX_TURNED_PIECE = double(1 << 27);
 
 constexpr int MAX_OFFSCREEN_SIDE = 4096;
-constexpr Uint32 OPAQUE_FORMAT = SDL_PIXELFORMAT_RGB888; // the textures of images without transparency
 // SDL's software renderer samples a turned triangle with divisions at every pixel: turned quads are drawn
 // upright by our own fixed-point loop and copied. Smaller ones are turned whole into an image of their
 // own; bigger ones only as far as they show on the target.
 constexpr double MAX_TURNED_IMAGE = 512.0 * 512.0;
-constexpr int LAYER_BAND = 16; // rows of a band of a big turned quad
-constexpr int LAYER_TILE = 64; // columns of a tile of a band
-// Scaled quads of at least this many visible pixels that stay as they are are scaled once and copied.
-constexpr double MIN_SCALED_COPY = 256.0 * 256.0;
-// Faded rectangles of one colour at least this big are copied from a tile of that colour.
-constexpr double MIN_TILED_FILL = 128.0 * 128.0;
-constexpr int SOLID_TILE_SIDE = 256;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
-
-// A quad's two triangles, from its corners in order around it.
-constexpr int QUAD_TRIANGLES[6] = {0, 1, 2, 0, 2, 3};
-
-void appendQuad(std::vector<DrawList::Vertex>& vertices, const DrawList::Vertex (&corners)[4]) {
-    for (int i : QUAD_TRIANGLES)
-        vertices.push_back(corners[i]);
-}
 
 uint8_t unit(double value) {
     return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
@@ -91,35 +77,6 @@ bool everyPixelOpaque(const BitmapData& image) {
     return true;
 }
 
-// Two triangles that fill a rectangle on whole pixels in one colour. SDL fills an opaque one as a
-// rectangle without blending, and fades copies of an opaque image by its fast per-image alpha: both far
-// faster than triangles.
-std::optional<SDL_FRect> uniformRectangle(const DrawList::Vertex* v) {
-    for (int i = 1; i < 6; ++i)
-        if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return std::nullopt;
-    float x0 = v[0].x, y0 = v[0].y, x1 = v[0].x, y1 = v[0].y;
-    for (int i = 1; i < 6; ++i)
-        x0 = std::min(x0, v[i].x), y0 = std::min(y0, v[i].y), x1 = std::max(x1, v[i].x),
-        y1 = std::max(y1, v[i].y);
-    if (x1 <= x0 || y1 <= y0 || x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) ||
-        y1 != std::floor(y1))
-        return std::nullopt;
-    // Corners 0..3: (x0, y0), (x1, y0), (x0, y1), (x1, y1). Each triangle takes three of them; the two
-    // left out must be opposite, so the triangles share a diagonal and cover the rectangle.
-    int missing[2];
-    for (int t = 0; t < 2; ++t) {
-        int corners = 0;
-        for (int i = 3 * t; i < 3 * t + 3; ++i) {
-            if ((v[i].x != x0 && v[i].x != x1) || (v[i].y != y0 && v[i].y != y1)) return std::nullopt;
-            corners |= 1 << ((v[i].x == x1 ? 1 : 0) + (v[i].y == y1 ? 2 : 0));
-        }
-        if (__builtin_popcount(unsigned(corners)) != 3) return std::nullopt;
-        missing[t] = __builtin_ctz(unsigned(~corners & 0xF));
-    }
-    if ((missing[0] ^ missing[1]) != 3) return std::nullopt;
-    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
-}
-
 // Drawing into a transparent target leaves premultiplied colours; images keep straight alpha.
 void unpremultiply(BitmapData& image) {
     uint32_t* p = image.writablePixels();
@@ -138,76 +95,12 @@ void unpremultiply(BitmapData& image) {
     }
 }
 
-// The texture coordinate of the edge before texel `x` of `size`. SDL's software renderer copies a quad
-// that is a rectangle as one, taking its texels back by truncation: a coordinate that falls short by a
-// rounding makes it a stretched copy of one texel fewer, drawn the slow way.
-float texelEdge(int x, int size) {
-    float edge = float(x) / float(size);
-    while (int(edge * float(size)) < x)
-        edge = std::nextafter(edge, 2.0f);
-    return edge;
-}
-
 // The whole pixels a quad's corners span.
 DrawList::Clip pixelBounds(const float (&xs)[4], const float (&ys)[4]) {
     return {int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))),
             int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]}))),
             int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]}))),
             int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})))};
-}
-
-// Bands of LAYER_BAND rows of `box`, each as wide as the quad is across its rows (a pixel more on either
-// side), those the quad misses left out.
-void quadBands(const float (&xs)[4], const float (&ys)[4], const DrawList::Clip& box,
-               std::vector<DrawList::Clip>& bands) {
-    bands.clear();
-    for (int top = box.y0; top < box.y1; top += LAYER_BAND) {
-        const int bottom = std::min(top + LAYER_BAND, box.y1);
-        float left = INFINITY, right = -INFINITY;
-        const auto take = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
-        for (int i = 0; i < 4; ++i) {
-            const int j = (i + 1) % 4;
-            if (ys[i] >= float(top) && ys[i] <= float(bottom)) take(xs[i]);
-            for (const float edge : {float(top), float(bottom)})
-                if ((ys[i] - edge) * (ys[j] - edge) < 0)
-                    take(xs[i] + (edge - ys[i]) * (xs[j] - xs[i]) / (ys[j] - ys[i]));
-        }
-        if (left > right) continue;
-        const int x0 = std::max(box.x0, int(std::floor(left)) - 1),
-                  x1 = std::min(box.x1, int(std::ceil(right)) + 1);
-        if (x1 > x0) bands.push_back({x0, top, x1, bottom});
-    }
-}
-
-// The parts of the bands that show anything, in whole tiles of LAYER_TILE columns: a copy blends every
-// pixel it covers, transparent or not. `rows` hold `box`, `stride` pixels apart.
-void shownPieces(const uint32_t* rows, size_t stride, const DrawList::Clip& box,
-                 const std::vector<DrawList::Clip>& bands, std::vector<DrawList::Clip>& pieces) {
-    pieces.clear();
-    for (const DrawList::Clip& band : bands) {
-        const auto shows = [&](int x0, int x1) {
-            for (int y = band.y0; y < band.y1; ++y) {
-                const uint32_t* row = rows + size_t(y - box.y0) * stride + size_t(x0 - box.x0);
-                uint32_t alpha = 0;
-                for (int i = 0; i < x1 - x0; ++i)
-                    alpha |= row[i];
-                if (alpha >> 24) return true;
-            }
-            return false;
-        };
-        for (int x = band.x0; x < band.x1;) {
-            const int tileEnd = std::min(band.x1, x + LAYER_TILE);
-            if (!shows(x, tileEnd)) {
-                x = tileEnd;
-                continue;
-            }
-            if (!pieces.empty() && pieces.back().y0 == band.y0 && pieces.back().x1 == x)
-                pieces.back().x1 = tileEnd;
-            else
-                pieces.push_back({x, band.y0, tileEnd, band.y1});
-            x = tileEnd;
-        }
-    }
 }
 
 } // namespace
@@ -401,164 +294,6 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
         _drawGeometry(texture, vertices + first, end - first);
         first = end;
     }
-}
-
-std::optional<Renderer::Scaled> Renderer::_scaledQuad(const DrawList::Batch& batch,
-                                                      const DrawList::Vertex* v) const {
-    // Only an upright, unmirrored quad on whole pixels, drawn while a frame is shown at SDL's own scale.
-    if (!_presenting || !_snapsToPixels || !batch.texture || batch.count != QUAD) return std::nullopt;
-    const bool upright = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[5].y && v[5].x == v[0].x &&
-                         v[3] == v[0] && v[4] == v[2] && v[0].x < v[1].x && v[0].y < v[2].y &&
-                         v[0].u < v[2].u && v[0].v < v[2].v;
-    if (!upright) return std::nullopt;
-    const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
-    if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1))
-        return std::nullopt;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1) return std::nullopt;
-    int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(batch.texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const double sourceWidth = double(v[2].u - v[0].u) * textureWidth;
-    const double sourceHeight = double(v[2].v - v[0].v) * textureHeight;
-    if (std::fabs(sourceWidth - (x1 - x0)) < 0.5 && std::fabs(sourceHeight - (y1 - y0)) < 0.5)
-        return std::nullopt;
-    Clip visible{int(x0), int(y0), int(x1), int(y1)};
-    const Clip area = batch.clip ? *batch.clip : Clip{0, 0, _targetWidth, _targetHeight};
-    visible.x0 = std::max(visible.x0, area.x0), visible.y0 = std::max(visible.y0, area.y0);
-    visible.x1 = std::min(visible.x1, area.x1), visible.y1 = std::min(visible.y1, area.y1);
-    const int width = visible.x1 - visible.x0, height = visible.y1 - visible.y0;
-    if (width <= 0 || height <= 0 || double(width) * height < MIN_SCALED_COPY) return std::nullopt;
-    return Scaled{batch.textureSerial, batch.textureVersion, batch.smoothing, {v[0], v[1], v[2]}, visible};
-}
-
-std::vector<Renderer::Scaled>::iterator Renderer::_findScaled(const Scaled& quad) {
-    const auto same = [&](const Scaled& s) {
-        return s.serial == quad.serial && s.version == quad.version && s.smoothing == quad.smoothing &&
-               s.visible == quad.visible &&
-               std::equal(s.corners, s.corners + 3, quad.corners,
-                          [](const DrawList::Vertex& a, const DrawList::Vertex& b) {
-                              return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
-                          });
-    };
-    return std::find_if(_scaledQuads.begin(), _scaledQuads.end(), same);
-}
-
-void Renderer::_keepScaledCopies() {
-    // Part of the composed picture is not drawn every frame, yet is still there: a copy kept for it makes
-    // composing the picture again cheap.
-    for (const DrawList::Batch& batch : _queued.batches)
-        if (const std::optional<Scaled> quad = _scaledQuad(batch, &_queued.vertices[batch.first]))
-            if (auto it = _findScaled(*quad); it != _scaledQuads.end()) it->lastPlayed = _frame;
-}
-
-SDL_Texture* Renderer::_scaledCopy(const DrawList::Batch& batch, const DrawList::Vertex* v,
-                                   DrawList::Vertex (&upright)[QUAD]) {
-    std::optional<Scaled> quad = _scaledQuad(batch, v);
-    if (!quad) return nullptr;
-    auto it = _findScaled(*quad);
-    if (it == _scaledQuads.end()) {
-        quad->lastPlayed = _frame;
-        _scaledQuads.push_back(*quad);
-        // At full alpha SDL scales it here the first time, at the cost of a copy: a quad seen once may never
-        // be seen again as it is. Faded, SDL's own scaling costs more than scaling once and copying.
-        if (v[0].a == 255) return nullptr;
-        it = _scaledQuads.end() - 1;
-    }
-    it->lastPlayed = _frame;
-    const Clip visible = it->visible;
-    if (!it->texture) {
-        Uint32 format = 0;
-        SDL_QueryTexture(batch.texture, &format, nullptr, nullptr, nullptr);
-        it->texture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, visible.x1 - visible.x0,
-                                        visible.y1 - visible.y0);
-        if (!it->texture) return nullptr;
-        SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
-        ++_stats.scaledCopies;
-        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-        SDL_Rect clip{};
-        const bool clipped = SDL_RenderIsClipEnabled(_renderer);
-        SDL_RenderGetClipRect(_renderer, &clip);
-        SDL_SetRenderTarget(_renderer, it->texture);
-        // The same quad through the same path as on the target, so the pixels are the ones it would draw.
-        DrawList::Vertex moved[QUAD];
-        for (size_t i = 0; i < QUAD; ++i) {
-            moved[i] = v[i];
-            moved[i].x -= float(visible.x0), moved[i].y -= float(visible.y0);
-            moved[i].r = moved[i].g = moved[i].b = moved[i].a = 255;
-        }
-        SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(batch.texture, batch.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        _drawGeometry(batch.texture, moved, QUAD);
-        SDL_SetTextureBlendMode(batch.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderTarget(_renderer, previous);
-        SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
-    }
-    const float left = float(visible.x0), top = float(visible.y0);
-    const float right = float(visible.x1), bottom = float(visible.y1);
-    const DrawList::Vertex corners[4] = {{left, top, v[0].r, v[0].g, v[0].b, v[0].a, 0, 0},
-                                         {right, top, v[0].r, v[0].g, v[0].b, v[0].a, 1, 0},
-                                         {right, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 1, 1},
-                                         {left, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 0, 1}};
-    for (size_t i = 0; i < QUAD; ++i)
-        upright[i] = corners[QUAD_TRIANGLES[i]];
-    return it->texture;
-}
-
-void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
-    size_t pending = 0; // the first vertex not drawn yet
-    for (size_t i = 0; i + 6 <= count;) {
-        const DrawList::Vertex& colour = vertices[i];
-        const std::optional<SDL_FRect> rect = uniformRectangle(vertices + i);
-        SDL_Texture* tile = nullptr;
-        if (rect && colour.a < 255 && _opaqueTarget && double(rect->w) * rect->h >= MIN_TILED_FILL)
-            tile = _solidTile(colour.r, colour.g, colour.b);
-        if (!rect || (colour.a < 255 && !tile)) {
-            i += 3;
-            continue;
-        }
-        _drawGeometry(nullptr, vertices + pending, i - pending);
-        if (tile) {
-            std::vector<DrawList::Vertex> tiles;
-            const float side = float(SOLID_TILE_SIDE);
-            for (float y = rect->y; y < rect->y + rect->h; y += side)
-                for (float x = rect->x; x < rect->x + rect->w; x += side) {
-                    const float w = std::min(side, rect->x + rect->w - x),
-                                h = std::min(side, rect->y + rect->h - y);
-                    const DrawList::Vertex corners[4] = {
-                        {x, y, 255, 255, 255, colour.a, 0, 0},
-                        {x + w, y, 255, 255, 255, colour.a, w / side, 0},
-                        {x + w, y + h, 255, 255, 255, colour.a, w / side, h / side},
-                        {x, y + h, 255, 255, 255, colour.a, 0, h / side}};
-                    appendQuad(tiles, corners);
-                }
-            _drawGeometry(tile, tiles.data(), tiles.size());
-        } else {
-            Uint8 r, g, b, a;
-            SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, 255);
-            SDL_RenderFillRectF(_renderer, &*rect);
-            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(_renderer, r, g, b, a);
-        }
-        pending = i += 6;
-    }
-    _drawGeometry(nullptr, vertices + pending, count - pending);
-}
-
-SDL_Texture* Renderer::_solidTile(uint8_t r, uint8_t g, uint8_t b) {
-    SolidTile& tile = _solidTiles[uint32_t(r) << 16 | uint32_t(g) << 8 | b];
-    tile.lastFrame = _frame;
-    if (tile.texture) return tile.texture;
-    tile.texture = SDL_CreateTexture(_renderer, OPAQUE_FORMAT, SDL_TEXTUREACCESS_STATIC, SOLID_TILE_SIDE,
-                                     SOLID_TILE_SIDE);
-    if (!tile.texture) return nullptr;
-    const std::vector<uint32_t> pixels(size_t(SOLID_TILE_SIDE) * SOLID_TILE_SIDE,
-                                       0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
-    SDL_UpdateTexture(tile.texture, nullptr, pixels.data(), SOLID_TILE_SIDE * 4);
-    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
-    return tile.texture;
 }
 
 void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
@@ -842,19 +577,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             }
         } else if (!small) {
             if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds)) {
-                _batch(&layer->texture, smoothing);
-                const int w = layer->texture.width, h = layer->texture.height;
-                for (const Clip& band : layer->pieces) {
-                    const float left = float(band.x0), top = float(band.y0);
-                    const float right = float(band.x1), bottom = float(band.y1);
-                    const float u0 = texelEdge(band.x0, w), u1 = texelEdge(band.x1, w);
-                    const float v0 = texelEdge(band.y0, h), v1 = texelEdge(band.y1, h);
-                    const DrawList::Vertex corners[4] = {{left, top, r, g, b, a, u0, v0},
-                                                         {right, top, r, g, b, a, u1, v0},
-                                                         {right, bottom, r, g, b, a, u1, v1},
-                                                         {left, bottom, r, g, b, a, u0, v1}};
-                    appendQuad(_queued.vertices, corners);
-                }
+                _queuePieces(*layer, smoothing, r, g, b, a);
                 return;
             }
         }
@@ -894,100 +617,6 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             const DrawList::Vertex piece[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
             appendQuad(_queued.vertices, piece);
         }
-}
-
-bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
-    return version == other.version && sourceRect == other.sourceRect && std::ranges::equal(xs, other.xs) &&
-           std::ranges::equal(ys, other.ys) && smoothing == other.smoothing &&
-           source.lock() == other.source.lock();
-}
-
-void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                            const Clip& box) {
-    const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
-    const BitmapData* part = &image;
-    std::shared_ptr<BitmapData> copy;
-    if (!(quad.sourceRect == image.rect())) {
-        copy = std::make_shared<BitmapData>(int(quad.sourceRect.width), int(quad.sourceRect.height), true, 0);
-        copy->copyPixels(image, quad.sourceRect, {0, 0});
-        part = copy.get();
-    }
-    // The part's sides run along the quad's: its pixel (0, 0) lands on the first corner.
-    const double width = quad.sourceRect.width, height = quad.sourceRect.height;
-    const Matrix toBox{(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
-                       (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
-                       double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
-    AffineDraw::draw({part->pixels(), part->width(), part->height()},
-                     {pixels, stride, 0, 0, boxWidth, boxHeight, 0}, toBox, nullptr, quad.smoothing);
-}
-
-const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapData& image,
-                                          const Clip& bounds) {
-    auto [first, last] = _turnedQuads.equal_range(&image);
-    for (auto it = first; it != last; ++it)
-        if (it->second.quad.shows(quad)) {
-            it->second.lastFrame = _frame;
-            return &it->second;
-        }
-    ++_stats.turnedImages;
-    auto upright = std::make_shared<BitmapData>(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, true, 0);
-    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds);
-    auto inserted =
-        _turnedQuads.emplace(&image, Turned{quad, std::move(upright), bounds.x0, bounds.y0, _frame});
-    return &inserted->second;
-}
-
-const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
-                                                    const Clip& bounds) {
-    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
-    const Clip box{std::max(area.x0, bounds.x0), std::max(area.y0, bounds.y0), std::min(area.x1, bounds.x1),
-                   std::min(area.y1, bounds.y1)};
-    if (box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
-    for (TurnedLayer& layer : _turnedLayers)
-        if (layer.box == box && layer.quad.shows(quad)) {
-            layer.lastFrame = _frame;
-            return &layer;
-        }
-    // A layer this frame has not used yet takes the new picture: what it held was drawn by now.
-    auto free = std::find_if(_turnedLayers.begin(), _turnedLayers.end(),
-                             [this](const TurnedLayer& layer) { return layer.lastFrame != _frame; });
-    if (free == _turnedLayers.end()) free = _turnedLayers.emplace(_turnedLayers.end());
-    Texture& texture = free->texture;
-    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1)) {
-        SDL_DestroyTexture(texture.texture);
-        texture = Texture{};
-    }
-    if (!texture.texture) {
-        texture.width = std::max(_targetWidth, box.x1);
-        texture.height = std::max(_targetHeight, box.y1);
-        texture.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                            texture.width, texture.height);
-        if (!texture.texture) {
-            _turnedLayers.erase(free);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
-        texture.serial = _nextSerial++;
-    }
-    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return nullptr;
-    quadBands(quad.xs, quad.ys, box, free->bands);
-    uint32_t* rows = static_cast<uint32_t*>(pixels);
-    const size_t stride = size_t(pitch / 4);
-    for (const Clip& band : free->bands)
-        for (int y = band.y0; y < band.y1; ++y)
-            std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0, 0u);
-    _drawUpright(quad, image, rows, int(stride), box);
-    shownPieces(rows, stride, box, free->bands, free->pieces);
-    SDL_UnlockTexture(texture.texture);
-    ++texture.version;
-    ++_stats.turnedLayers;
-    free->quad = quad;
-    free->box = box;
-    free->lastFrame = _frame;
-    return &*free;
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,

@@ -169,6 +169,8 @@ private:
                              const Clip& box);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    // Queues the parts of the layer that show anything, in the given vertex colour.
+    void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
                                                  const Matrix& contentToImage,

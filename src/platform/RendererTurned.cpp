@@ -1,0 +1,197 @@
+// Turned and mirrored quads of the software renderer, drawn upright by our own loop.
+
+#include "platform/AffineDraw.h"
+#include "platform/Renderer.h"
+#include "platform/RendererParts.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+using namespace renderer;
+
+namespace {
+
+constexpr int LAYER_BAND = 16; // rows of a band of a big turned quad
+constexpr int LAYER_TILE = 64; // columns of a tile of a band
+
+// The texture coordinate of the edge before texel `x` of `size`. SDL's software renderer copies a quad
+// that is a rectangle as one, taking its texels back by truncation: a coordinate that falls short by a
+// rounding makes it a stretched copy of one texel fewer, drawn the slow way.
+float texelEdge(int x, int size) {
+    float edge = float(x) / float(size);
+    while (int(edge * float(size)) < x)
+        edge = std::nextafter(edge, 2.0f);
+    return edge;
+}
+
+// Bands of LAYER_BAND rows of `box`, each as wide as the quad is across its rows (a pixel more on either
+// side), those the quad misses left out.
+void quadBands(const float (&xs)[4], const float (&ys)[4], const DrawList::Clip& box,
+               std::vector<DrawList::Clip>& bands) {
+    bands.clear();
+    for (int top = box.y0; top < box.y1; top += LAYER_BAND) {
+        const int bottom = std::min(top + LAYER_BAND, box.y1);
+        float left = INFINITY, right = -INFINITY;
+        const auto take = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if (ys[i] >= float(top) && ys[i] <= float(bottom)) take(xs[i]);
+            for (const float edge : {float(top), float(bottom)})
+                if ((ys[i] - edge) * (ys[j] - edge) < 0)
+                    take(xs[i] + (edge - ys[i]) * (xs[j] - xs[i]) / (ys[j] - ys[i]));
+        }
+        if (left > right) continue;
+        const int x0 = std::max(box.x0, int(std::floor(left)) - 1),
+                  x1 = std::min(box.x1, int(std::ceil(right)) + 1);
+        if (x1 > x0) bands.push_back({x0, top, x1, bottom});
+    }
+}
+
+// The parts of the bands that show anything, in whole tiles of LAYER_TILE columns: a copy blends every
+// pixel it covers, transparent or not. `rows` hold `box`, `stride` pixels apart.
+void shownPieces(const uint32_t* rows, size_t stride, const DrawList::Clip& box,
+                 const std::vector<DrawList::Clip>& bands, std::vector<DrawList::Clip>& pieces) {
+    pieces.clear();
+    for (const DrawList::Clip& band : bands) {
+        const auto shows = [&](int x0, int x1) {
+            for (int y = band.y0; y < band.y1; ++y) {
+                const uint32_t* row = rows + size_t(y - box.y0) * stride + size_t(x0 - box.x0);
+                uint32_t alpha = 0;
+                for (int i = 0; i < x1 - x0; ++i)
+                    alpha |= row[i];
+                if (alpha >> 24) return true;
+            }
+            return false;
+        };
+        for (int x = band.x0; x < band.x1;) {
+            const int tileEnd = std::min(band.x1, x + LAYER_TILE);
+            if (!shows(x, tileEnd)) {
+                x = tileEnd;
+                continue;
+            }
+            if (!pieces.empty() && pieces.back().y0 == band.y0 && pieces.back().x1 == x)
+                pieces.back().x1 = tileEnd;
+            else
+                pieces.push_back({x, band.y0, tileEnd, band.y1});
+            x = tileEnd;
+        }
+    }
+}
+
+} // namespace
+
+bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
+    return version == other.version && sourceRect == other.sourceRect && std::ranges::equal(xs, other.xs) &&
+           std::ranges::equal(ys, other.ys) && smoothing == other.smoothing &&
+           source.lock() == other.source.lock();
+}
+
+void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
+                            const Clip& box) {
+    const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
+    const BitmapData* part = &image;
+    std::shared_ptr<BitmapData> copy;
+    if (!(quad.sourceRect == image.rect())) {
+        copy = std::make_shared<BitmapData>(int(quad.sourceRect.width), int(quad.sourceRect.height), true, 0);
+        copy->copyPixels(image, quad.sourceRect, {0, 0});
+        part = copy.get();
+    }
+    // The part's sides run along the quad's: its pixel (0, 0) lands on the first corner.
+    const double width = quad.sourceRect.width, height = quad.sourceRect.height;
+    const Matrix toBox{(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
+                       (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
+                       double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
+    AffineDraw::draw({part->pixels(), part->width(), part->height()},
+                     {pixels, stride, 0, 0, boxWidth, boxHeight, 0}, toBox, nullptr, quad.smoothing);
+}
+
+const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapData& image,
+                                          const Clip& bounds) {
+    auto [first, last] = _turnedQuads.equal_range(&image);
+    for (auto it = first; it != last; ++it)
+        if (it->second.quad.shows(quad)) {
+            it->second.lastFrame = _frame;
+            return &it->second;
+        }
+    ++_stats.turnedImages;
+    auto upright = std::make_shared<BitmapData>(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, true, 0);
+    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds);
+    auto inserted =
+        _turnedQuads.emplace(&image, Turned{quad, std::move(upright), bounds.x0, bounds.y0, _frame});
+    return &inserted->second;
+}
+
+const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
+                                                    const Clip& bounds) {
+    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    const Clip box{std::max(area.x0, bounds.x0), std::max(area.y0, bounds.y0), std::min(area.x1, bounds.x1),
+                   std::min(area.y1, bounds.y1)};
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
+    for (TurnedLayer& layer : _turnedLayers)
+        if (layer.box == box && layer.quad.shows(quad)) {
+            layer.lastFrame = _frame;
+            return &layer;
+        }
+    // A layer this frame has not used yet takes the new picture: what it held was drawn by now.
+    auto free = std::find_if(_turnedLayers.begin(), _turnedLayers.end(),
+                             [this](const TurnedLayer& layer) { return layer.lastFrame != _frame; });
+    if (free == _turnedLayers.end()) free = _turnedLayers.emplace(_turnedLayers.end());
+    Texture& texture = free->texture;
+    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1)) {
+        SDL_DestroyTexture(texture.texture);
+        texture = Texture{};
+    }
+    if (!texture.texture) {
+        texture.width = std::max(_targetWidth, box.x1);
+        texture.height = std::max(_targetHeight, box.y1);
+        texture.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            texture.width, texture.height);
+        if (!texture.texture) {
+            _turnedLayers.erase(free);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+        texture.serial = _nextSerial++;
+    }
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return nullptr;
+    quadBands(quad.xs, quad.ys, box, free->bands);
+    uint32_t* rows = static_cast<uint32_t*>(pixels);
+    const size_t stride = size_t(pitch / 4);
+    for (const Clip& band : free->bands)
+        for (int y = band.y0; y < band.y1; ++y)
+            std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0, 0u);
+    _drawUpright(quad, image, rows, int(stride), box);
+    shownPieces(rows, stride, box, free->bands, free->pieces);
+    SDL_UnlockTexture(texture.texture);
+    ++texture.version;
+    ++_stats.turnedLayers;
+    free->quad = quad;
+    free->box = box;
+    free->lastFrame = _frame;
+    return &*free;
+}
+
+void Renderer::_queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b,
+                            uint8_t a) {
+    _batch(&layer.texture, smoothing);
+    const int w = layer.texture.width, h = layer.texture.height;
+    for (const Clip& band : layer.pieces) {
+        const float left = float(band.x0), top = float(band.y0);
+        const float right = float(band.x1), bottom = float(band.y1);
+        const float u0 = texelEdge(band.x0, w), u1 = texelEdge(band.x1, w);
+        const float v0 = texelEdge(band.y0, h), v1 = texelEdge(band.y1, h);
+        const DrawList::Vertex corners[4] = {{left, top, r, g, b, a, u0, v0},
+                                             {right, top, r, g, b, a, u1, v0},
+                                             {right, bottom, r, g, b, a, u1, v1},
+                                             {left, bottom, r, g, b, a, u0, v1}};
+        appendQuad(_queued.vertices, corners);
+    }
+}
+
+} // namespace platform
