@@ -32,7 +32,8 @@ class DisplayObject;
 // Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
 // released once the BitmapData is gone. An image without transparency gets a texture without alpha, which
 // SDL's software renderer copies and fades several times faster; a big scaled quad that stays in place is
-// scaled once and copied while it stays.
+// scaled once and copied while it stays. A big one without transparency, scaled smoothly or faded, is
+// drawn upright by our own loop on several cores instead, as big turned quads are.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
