@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -37,17 +38,35 @@ int passes(int quality) {
     return std::clamp(quality, 0, 15);
 }
 
+// The four channel sums of one pixel, added and divided side by side.
+using Pixel = int32_t __attribute__((vector_size(16)));
+Pixel loadPixel(const int32_t* values) {
+    Pixel p;
+    std::memcpy(&p, values, sizeof p);
+    return p;
+}
+
 // Rounded division by a box window through a fixed-point reciprocal: at most one unit off, a 1/16320 of
-// a colour step at the planes' scale, and exact for an even area (sum = value * window).
+// a colour step at the planes' scale, and exact for an even area (sum = value * window). A window spans
+// at least 3 samples, so the reciprocal fits 32 bits and the product is one 32 x 32 bit multiply, which
+// the compiler does for several sums at once.
 class Divider {
 public:
     explicit Divider(int divisor)
-        : _half(divisor / 2), _reciprocal(((uint64_t(1) << 32) + divisor - 1) / divisor) {}
-    int32_t operator()(int32_t sum) const { return int32_t((uint64_t(sum + _half) * _reciprocal) >> 32); }
+        : _half(uint32_t(divisor / 2)), _reciprocal(uint32_t(((uint64_t(1) << 32) + divisor - 1) / divisor)) {}
+    int32_t operator()(int32_t sum) const {
+        return int32_t((uint64_t(uint32_t(sum) + _half) * _reciprocal) >> 32);
+    }
+    Pixel operator()(Pixel sums) const {
+        using Unsigned = uint32_t __attribute__((vector_size(16)));
+        using Wide = uint64_t __attribute__((vector_size(32)));
+        const Wide products = __builtin_convertvector(Unsigned(sums) + _half, Wide) * _reciprocal;
+        return __builtin_convertvector(products >> 32, Pixel);
+    }
 
 private:
-    int32_t _half;
-    uint64_t _reciprocal;
+    uint32_t _half;
+    uint32_t _reciprocal;
 };
 
 // One box pass along a row, through a running sum (at most FULL * 255, within int32); samples beyond the
@@ -59,17 +78,26 @@ void horizontalRow(const int32_t* in, int32_t* out, int width, int radius, int32
     const size_t rowLength = size_t(width) * CHANNELS;
     if (padded.empty()) padded.assign((size_t(width) + 2 * radius + 2) * CHANNELS, outside);
     std::copy_n(in, rowLength, padded.data() + size_t(radius + 1) * CHANNELS); // padded j is row j - r - 1
-    int32_t sum[CHANNELS] = {};
-    for (int j = 1; j <= 2 * radius + 1; ++j)
-        for (int ch = 0; ch < CHANNELS; ++ch)
-            sum[ch] += padded[size_t(j) * CHANNELS + ch];
     const int32_t* enter = padded.data() + size_t(2 * radius + 2) * CHANNELS;
     const int32_t* leave = padded.data() + CHANNELS;
-    for (int x = 0; x < width; ++x, out += CHANNELS, enter += CHANNELS, leave += CHANNELS)
-        for (int ch = 0; ch < CHANNELS; ++ch) {
-            out[ch] = divide(sum[ch]);
-            sum[ch] += enter[ch] - leave[ch];
+    if constexpr (CHANNELS == 4) {
+        Pixel sum = {};
+        for (int j = 1; j <= 2 * radius + 1; ++j)
+            sum += loadPixel(padded.data() + size_t(j) * 4);
+        for (int x = 0; x < width; ++x, out += 4, enter += 4, leave += 4) {
+            const Pixel divided = divide(sum);
+            std::memcpy(out, &divided, sizeof divided);
+            sum += loadPixel(enter) - loadPixel(leave);
         }
+    } else {
+        int32_t sum = 0;
+        for (int j = 1; j <= 2 * radius + 1; ++j)
+            sum += padded[size_t(j)];
+        for (int x = 0; x < width; ++x, ++out, ++enter, ++leave) {
+            *out = divide(sum);
+            sum += *enter - *leave;
+        }
+    }
 }
 
 // One box pass down the columns, fed a row at a time: it keeps the rows its window spans and one running
