@@ -49,6 +49,7 @@
 #include "zarn2D/Z2dDocument.h"
 #include "zarn2D/ZarnCore.h"
 #include "zarn2D/rendering/Render.h"
+#include "zarn2D/rendering/SharedRegions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +202,7 @@ void PuffetCore::_tapStartKeys() {
 
 void PuffetCore::showLevel(const std::string& name) {
     Config::isPlayback = false;
+    const zarn::rendering::SharedRegions::Kept lastLevelsFrames;
     clearScreen();
     showOverlay("start");
     Assets::decodeSpriteSheet();
@@ -261,6 +263,7 @@ void PuffetCore::updateBG() {
 void PuffetCore::showLevelFromXML(const std::string& document, const std::string& name,
                                   const std::string& format) {
     _levelFromXML = {document, name, format};
+    const zarn::rendering::SharedRegions::Kept lastLevelsFrames;
     clearScreen();
     showOverlay("start");
     Assets::decodeSpriteSheet();
@@ -725,6 +728,7 @@ void PuffetCore::doRandomPlayback() {
 
 void PuffetCore::showPlayback(const std::string& name, const std::string& moves, const std::string& times) {
     Config::isPlayback = true;
+    const zarn::rendering::SharedRegions::Kept lastLevelsFrames;
     clearScreen();
     showOverlay("start");
     if (!currentGame() && !Config::games.empty()) {

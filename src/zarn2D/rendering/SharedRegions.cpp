@@ -46,6 +46,11 @@ std::shared_ptr<platform::BitmapData> SharedRegions::cut(const platform::BitmapD
     return shared;
 }
 
+SharedRegions::Kept::Kept() {
+    for (const auto& [key, image] : held().byRegion)
+        if (auto alive = image.lock()) _images.push_back(std::move(alive));
+}
+
 bool SharedRegions::isShared(const platform::BitmapData* image) {
     return image && held().images.contains(image);
 }

@@ -4,6 +4,7 @@
 #include "platform/Rectangle.h"
 
 #include <memory>
+#include <vector>
 
 namespace zarn::rendering {
 
@@ -17,6 +18,16 @@ public:
                                                      const platform::Rectangle& rect);
     // Whether the image came from cut() and is still held.
     static bool isShared(const platform::BitmapData* image);
+
+    // Holds every region held when it was made, for as long as it lives: a level built while the last one's
+    // regions are kept takes the ones they share rather than cutting them again.
+    class Kept {
+    public:
+        Kept();
+
+    private:
+        std::vector<std::shared_ptr<platform::BitmapData>> _images;
+    };
 };
 
 } // namespace zarn::rendering

@@ -1,6 +1,7 @@
 #include "zarn2D/rendering/AnimatedBitmap.h"
 
 #include "platform/Runtime.h"
+#include "zarn2D/rendering/SharedRegions.h"
 #include "zarn2D/rendering/TextureMap.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +142,27 @@ TEST(AnimatedBitmapAtlasTest, AnimationsOfASheetShareTheirFrames) {
     AnimatedBitmap later;
     later.loadTextureMap(sheet, atlas);
     EXPECT_EQ(later.frames.at("right")->getPixel32(0, 0), 0xFF0000FFu) << "cut from the sheet as it is now";
+}
+
+// A level built over the last one: the frames the new animations share with the old are not cut again,
+// and those no new animation takes go once the old level's are let go.
+TEST(AnimatedBitmapAtlasTest, KeptFramesOutliveTheirAnimationsUntilTheNextOnesTakeThem) {
+    BitmapData sheet(4, 2);
+    zarn::rendering::TextureMap both(R"(<a><SubTexture name="left" x="0" y="0" width="2" height="2"/>
+        <SubTexture name="right" x="2" y="0" width="2" height="2"/></a>)");
+    zarn::rendering::TextureMap rightOnly(R"(<a><SubTexture name="right" x="2" y="0" width="2" height="2"/></a>)");
+    AnimatedBitmap old, next;
+    old.loadTextureMap(sheet, both);
+    const std::weak_ptr<BitmapData> left = old.frames.at("left"), right = old.frames.at("right");
+    {
+        const zarn::rendering::SharedRegions::Kept kept;
+        old.dispose();
+        EXPECT_FALSE(left.expired());
+        next.loadTextureMap(sheet, rightOnly);
+        EXPECT_EQ(next.frames.at("right"), right.lock());
+    }
+    EXPECT_TRUE(left.expired()) << "no new animation took it";
+    EXPECT_FALSE(right.expired());
+    next.dispose();
+    EXPECT_TRUE(right.expired());
 }
