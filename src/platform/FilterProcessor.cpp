@@ -9,6 +9,9 @@
 #include <numbers>
 #include <optional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -38,7 +41,7 @@ int passes(int quality) {
     return std::clamp(quality, 0, 15);
 }
 
-// The four channel sums of one pixel, added and divided side by side.
+// Four sums added and divided side by side: the channels of one pixel, or four values of a row.
 using Pixel = int32_t __attribute__((vector_size(16)));
 Pixel loadPixel(const int32_t* values) {
     Pixel p;
@@ -59,9 +62,18 @@ public:
     }
     Pixel operator()(Pixel sums) const {
         using Unsigned = uint32_t __attribute__((vector_size(16)));
+        const Unsigned rounded = Unsigned(sums) + _half;
+#if defined(__SSE2__)
+        // The compiler cannot tell the factors are 32-bit, and would multiply 64 x 64 bits.
+        const __m128i factors = __m128i(rounded), reciprocal = _mm_set1_epi32(int(_reciprocal));
+        const __m128i even = _mm_srli_epi64(_mm_mul_epu32(factors, reciprocal), 32);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(factors, 32), reciprocal);
+        return Pixel(_mm_or_si128(even, _mm_and_si128(odd, _mm_set_epi32(-1, 0, -1, 0))));
+#else
         using Wide = uint64_t __attribute__((vector_size(32)));
-        const Wide products = __builtin_convertvector(Unsigned(sums) + _half, Wide) * _reciprocal;
+        const Wide products = __builtin_convertvector(rounded, Wide) * _reciprocal;
         return __builtin_convertvector(products >> 32, Pixel);
+#endif
     }
 
 private:
@@ -120,7 +132,14 @@ public:
         if (_received >= _radius) { // the window spans rows received - 2r .. received: give out the middle
             const int64_t gone = _received - 2 * int64_t(_radius);
             const int32_t* leaving = gone >= 0 ? _slot(gone) : _outside.data();
-            for (size_t i = 0; i < _length; ++i) {
+            size_t i = 0;
+            for (; i + 4 <= _length; i += 4) {
+                const Pixel sum = loadPixel(&_sums[i]) + loadPixel(in + i), divided = _divide(sum);
+                const Pixel left = sum - loadPixel(leaving + i);
+                std::memcpy(&_out[i], &divided, sizeof divided);
+                std::memcpy(&_sums[i], &left, sizeof left);
+            }
+            for (; i < _length; ++i) {
                 const int32_t sum = _sums[i] + in[i];
                 _out[i] = _divide(sum);
                 _sums[i] = sum - leaving[i];
