@@ -105,7 +105,7 @@ void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, ui
                        (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
                        double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
     AffineDraw::draw({part->pixels(), part->width(), part->height()},
-                     {pixels, stride, 0, 0, boxWidth, boxHeight, 0}, toBox, nullptr, quad.smoothing);
+                     {pixels, stride, 0, 0, boxWidth, boxHeight, 0, true}, toBox, nullptr, quad.smoothing);
 }
 
 const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapData& image,
