@@ -64,34 +64,49 @@ bool DrawList::isRectangle(const Vertex* v) {
 }
 
 std::optional<std::vector<DrawList::Clip>> DrawList::changedAreas(const DrawList& other) const {
-    if (batches.size() != other.batches.size()) return std::nullopt;
+    if (vertices.size() != other.vertices.size()) return std::nullopt;
+    // Batches of the same texture join as they meet, so two lists may group the same quads otherwise:
+    // they are walked in spans that lie within one batch of each.
+    std::vector<size_t> starts{vertices.size()};
+    for (const DrawList* list : {this, &other})
+        for (const Batch& batch : list->batches)
+            starts.push_back(batch.first);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     std::vector<Clip> areas;
-    const auto add = [&](const Vertex* v, size_t count, const std::optional<Clip>& clip) {
-        if (const std::optional<Clip> area = reach(v, count, clip)) areas.push_back(*area);
+    const auto add = [&](const DrawList& list, const Batch& batch, size_t first, size_t count) {
+        if (const std::optional<Clip> area = reach(&list.vertices[first], count, batch.clip))
+            areas.push_back(*area);
     };
-    for (size_t i = 0; i < batches.size(); ++i) {
-        const Batch& mine = batches[i];
-        const Batch& theirs = other.batches[i];
-        if (mine.count != theirs.count || mine.clip != theirs.clip || !mine.texture != !theirs.texture)
-            return std::nullopt;
-        const Vertex* a = &vertices[mine.first];
-        const Vertex* b = &other.vertices[theirs.first];
+    size_t mineAt = 0, theirsAt = 0;
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        const size_t start = starts[k], end = starts[k + 1];
+        while (mineAt + 1 < batches.size() && batches[mineAt + 1].first <= start)
+            ++mineAt;
+        while (theirsAt + 1 < other.batches.size() && other.batches[theirsAt + 1].first <= start)
+            ++theirsAt;
+        const Batch& mine = batches[mineAt];
+        const Batch& theirs = other.batches[theirsAt];
+        if (mine.clip != theirs.clip || !mine.texture != !theirs.texture) return std::nullopt;
+        const bool regrouped = mine.first != theirs.first || mine.count != theirs.count;
         const bool settings = sameSettings(mine, theirs);
-        if (settings && std::equal(a, a + mine.count, b)) continue;
+        const Vertex* a = &vertices[start];
+        const Vertex* b = &other.vertices[start];
+        if (!regrouped && settings && std::equal(a, a + (end - start), b)) continue;
         // SDL pairs triangles into rectangles as it meets them, so a change among coloured triangles or
-        // turned quads may change how their neighbours are drawn: the whole batch is drawn again.
-        bool whole = !mine.texture || mine.count % QUAD != 0;
-        const size_t first = areas.size();
-        for (size_t q = 0; q < mine.count && !whole; q += QUAD) {
-            if (settings && std::equal(a + q, a + q + QUAD, b + q)) continue;
+        // turned quads may change how their neighbours are drawn: their whole batches are drawn again.
+        bool whole = !mine.texture || (start - mine.first) % QUAD != 0 || (end - start) % QUAD != 0;
+        for (size_t q = 0; q < end - start && !whole; q += QUAD) {
+            // Regrouped quads may take other ways through the renderer (a batch of one quad may be a
+            // scaled copy): they count as changed.
+            if (!regrouped && settings && std::equal(a + q, a + q + QUAD, b + q)) continue;
             whole = !isRectangle(a + q) || !isRectangle(b + q);
-            add(a + q, QUAD, mine.clip);
-            add(b + q, QUAD, mine.clip);
+            add(*this, mine, start + q, QUAD);
+            add(other, theirs, start + q, QUAD);
         }
         if (!whole) continue;
-        areas.resize(first);
-        add(a, mine.count, mine.clip);
-        add(b, theirs.count, mine.clip);
+        add(*this, mine, mine.first, mine.count);
+        add(other, theirs, theirs.first, theirs.count);
     }
     return areas;
 }

@@ -57,7 +57,7 @@ public:
     void assignStart(const DrawList& other, Position position);
     // Where this list draws otherwise than `other`: rectangles of whole pixels (within the batches'
     // clips, a pixel beyond the quads) that hold everything either list draws differently. nullopt when
-    // the lists are not laid out alike: batches of the same vertex counts and clips.
+    // the lists are not laid out alike: as many vertices, each under the same clip, textured or not.
     std::optional<std::vector<Clip>> changedAreas(const DrawList& other) const;
 };
 

@@ -15,6 +15,7 @@ using Clip = DrawList::Clip;
 
 constexpr size_t MAX_MENDED_AREAS = 16;   // each draws the frame again, within it
 constexpr double MAX_MENDED_SHARE = 0.25; // of the target: beyond it drawing the frame as it comes pays
+constexpr int64_t MERGE_SLACK = 256;      // pixels two areas may add in their union and still become one
 
 int64_t pixels(const Clip& c) {
     return int64_t(c.x1 - c.x0) * (c.y1 - c.y0);
@@ -34,38 +35,39 @@ bool contains(const Clip& outer, const Clip& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
-// Areas that overlap become one where that draws no more pixels than both did; beyond the most
-// worth drawing one by one, those whose union adds least.
+// Areas that overlap or lie close become one where that draws few more pixels than both did; beyond the
+// most worth drawing one by one, those whose union adds least (too many to weigh: all of them).
 void merge(std::vector<Clip>& areas) {
-    if (areas.size() > 4 * MAX_MENDED_AREAS) {
+    const auto joinAll = [&] {
         Clip all = areas.front();
         for (const Clip& area : areas)
             all = unite(all, area);
         areas.assign(1, all);
-        return;
-    }
-    const auto joinFirst = [&](auto&& worthIt) {
+    };
+    const auto added = [](const Clip& a, const Clip& b) {
+        return pixels(unite(a, b)) - pixels(a) - pixels(b);
+    };
+    if (areas.size() > 8 * MAX_MENDED_AREAS) return joinAll();
+    for (bool joined = true; joined;) {
+        joined = false;
         for (size_t i = 0; i < areas.size(); ++i)
-            for (size_t j = i + 1; j < areas.size(); ++j)
-                if (worthIt(areas[i], areas[j])) {
+            for (size_t j = i + 1; j < areas.size();)
+                if (added(areas[i], areas[j]) <= MERGE_SLACK) {
                     areas[i] = unite(areas[i], areas[j]);
                     areas.erase(areas.begin() + ptrdiff_t(j));
-                    return true;
+                    joined = true, j = i + 1;
+                } else {
+                    ++j;
                 }
-        return false;
-    };
-    while (
-        joinFirst([](const Clip& a, const Clip& b) { return pixels(unite(a, b)) <= pixels(a) + pixels(b); }))
-        ;
+    }
+    if (areas.size() > 2 * MAX_MENDED_AREAS) return joinAll();
     while (areas.size() > MAX_MENDED_AREAS) {
-        int64_t least = INT64_MAX;
+        size_t bestI = 0, bestJ = 1;
         for (size_t i = 0; i < areas.size(); ++i)
             for (size_t j = i + 1; j < areas.size(); ++j)
-                least =
-                    std::min(least, pixels(unite(areas[i], areas[j])) - pixels(areas[i]) - pixels(areas[j]));
-        joinFirst([&](const Clip& a, const Clip& b) {
-            return pixels(unite(a, b)) - pixels(a) - pixels(b) == least;
-        });
+                if (added(areas[i], areas[j]) < added(areas[bestI], areas[bestJ])) bestI = i, bestJ = j;
+        areas[bestI] = unite(areas[bestI], areas[bestJ]);
+        areas.erase(areas.begin() + ptrdiff_t(bestJ));
     }
 }
 

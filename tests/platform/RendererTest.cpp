@@ -472,7 +472,8 @@ TEST_F(SoftwareRendererTest, ABigScaledImageIsScaledOnceWhileItStaysInPlace) {
 
 // A frame that changes in a few small places only is drawn by mending the composed picture there:
 // creatures' animation frames under the art, a mover crossing scaled, mirrored and turned images, a
-// shape changing colour, a scrolled window's content. Every frame is the one a fresh renderer draws.
+// shape changing colour, a scrolled window's content, many stars twinkling at once. Every frame is the
+// one a fresh renderer draws.
 TEST_F(SoftwareRendererTest, AFrameMendedWhereItChangedIsTheFreshFrame) {
     const auto image = [](std::shared_ptr<BitmapData> pixels, double x, double y, bool smoothing = false) {
         auto bitmap = std::make_shared<Bitmap>(std::move(pixels), smoothing);
@@ -507,6 +508,12 @@ TEST_F(SoftwareRendererTest, AFrameMendedWhereItChangedIsTheFreshFrame) {
     for (const auto& child : std::vector<std::shared_ptr<DisplayObject>>{animated, scaled, smoothed, mirrored,
                                                                          turned, art, mover, shape, window})
         root->addChild(child);
+    // Stars that twinkle for a while, more of them than are worth mending one by one.
+    const auto dim = std::make_shared<BitmapData>(4, 4, true, 0xFF806020);
+    const auto bright = std::make_shared<BitmapData>(4, 4, true, 0xFFFFE080);
+    std::vector<std::shared_ptr<Bitmap>> stars;
+    for (int i = 0; i < 40; ++i)
+        root->addChild(stars.emplace_back(image(dim, 5 + 7 * i, 300)));
 
     const int mendedBefore = renderer->stats().mendedFrames;
     for (int step = 0; step < 90; ++step) {
@@ -516,6 +523,9 @@ TEST_F(SoftwareRendererTest, AFrameMendedWhereItChangedIsTheFreshFrame) {
         shape->graphics.clear();
         shape->graphics.beginFill(step < 50 ? 0x30C060 : 0xC03060, 0.7);
         shape->graphics.drawCircle(20, 20, 15);
+        for (size_t i = 0; i < stars.size(); ++i)
+            if (step >= 60 && step < 80 && i < (step < 70 ? 20u : 40u))
+                stars[i]->bitmapData = (step + int(i)) % 2 ? bright : dim;
         const auto kept = frame();
         const auto fresh = renderToBitmap(*root, SIDE, SIDE, 0xFF336699);
         for (int y = 0; y < SIDE; ++y)
