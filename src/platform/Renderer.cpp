@@ -491,6 +491,25 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
     return &entry;
 }
 
+bool Renderer::_drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha) {
+    // SDL scales a big picture smoothly, or faded, on one core for tens of milliseconds: a picture
+    // without transparency so scaled is drawn upright by our own loop, on several cores. Its nearest
+    // pixels at full alpha SDL copies fast enough, unless a layer holds them already.
+    const auto image = quad.source.lock();
+    return (quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds)) && image && _opaque(image);
+}
+
+bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
+    if (auto it = _textures.find(image.get()); it != _textures.end() && it->second.texture &&
+                                               it->second.version == image->version() &&
+                                               it->second.image.lock() == image)
+        return it->second.opaque;
+    Opacity& known = _opacities[image.get()];
+    if (known.image.lock() != image || known.version != image->version())
+        known = {image, image->version(), everyPixelOpaque(*image)};
+    return known.opaque;
+}
+
 const std::shared_ptr<BitmapData>& Renderer::_baked(const std::shared_ptr<BitmapData>& image,
                                                     const ColorTransform& color) {
     auto [first, last] = _bakes.equal_range(image.get());
@@ -541,21 +560,20 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         r = g = b = 255;
     }
     if (a == 0) return;
-    if (a < 255)
-        if (const Texture* texture = _texture(*drawn)) {
-            // The fade goes into a copy of the image: for an image without alpha onto a target that keeps
-            // its alpha (SDL fades it as if the target had none), and for one with alpha scaled up well
-            // beyond its own pixels (SDL fades images with alpha pixel by pixel, slowly).
-            const double shown = _visiblePixels(xs, ys);
-            const bool fadesManyPixels =
-                _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
-            if (texture->opaque ? !_opaqueTarget : fadesManyPixels) {
-                ColorTransform fade;
-                fade.alphaMultiplier = a / 255.0;
-                drawn = &_baked(*drawn, fade);
-                a = 255;
-            }
+    if (a < 255) {
+        // The fade goes into a copy of the image: for an image without alpha onto a target that keeps
+        // its alpha (SDL fades it as if the target had none), and for one with alpha scaled up well
+        // beyond its own pixels (SDL fades images with alpha pixel by pixel, slowly).
+        const double shown = _visiblePixels(xs, ys);
+        const bool fadesManyPixels =
+            _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
+        if (_opaque(*drawn) ? !_opaqueTarget : fadesManyPixels) {
+            ColorTransform fade;
+            fade.alphaMultiplier = a / 255.0;
+            drawn = &_baked(*drawn, fade);
+            a = 255;
         }
+    }
     Rectangle drawnSource = source;
     const auto uprightAt = [&](const Clip& box) {
         drawnSource = {double(box.x0), double(box.y0), double(box.x1 - box.x0), double(box.y1 - box.y0)};
@@ -563,7 +581,10 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         ys[0] = ys[1] = float(box.y0), ys[2] = ys[3] = float(box.y1);
     };
     const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
-    if (_snapsToPixels && (turned || mirrored) && source.width > 0 && source.height > 0) {
+    const bool scaled = !turned && !mirrored &&
+                        (std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
+                         std::fabs(double(ys[3] - ys[0]) - source.height) >= 0.5);
+    if (_snapsToPixels && (turned || mirrored || scaled) && source.width > 0 && source.height > 0) {
         const UprightQuad quad{
             *drawn,   (*drawn)->version(), source, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]},
             smoothing};
@@ -575,8 +596,8 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                 uprightAt(bounds);
                 drawnSource = upright->image->rect();
             }
-        } else if (!small) {
-            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds)) {
+        } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
+            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
                 _queuePieces(*layer, smoothing, r, g, b, a);
                 return;
             }
@@ -682,6 +703,7 @@ void Renderer::_sweep() {
         SDL_DestroyTexture(item.second.texture);
         return true;
     });
+    std::erase_if(_opacities, [](const auto& item) { return item.second.image.expired(); });
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedLayers, [this](const TurnedLayer& layer) {
