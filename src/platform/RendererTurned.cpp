@@ -114,7 +114,7 @@ void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, ui
     const auto drawBand = [&](size_t band) {
         const int top = int(band) * UPRIGHT_BAND, bottom = std::min(boxHeight, top + UPRIGHT_BAND);
         AffineDraw::draw({part->pixels(), part->width(), part->height()},
-                         {pixels, stride, 0, top, boxWidth, bottom, 0}, toBox, nullptr, quad.smoothing);
+                         {pixels, stride, 0, top, boxWidth, bottom, 0, true}, toBox, nullptr, quad.smoothing);
     };
     if (double(boxWidth) * boxHeight >= MIN_PARALLEL_UPRIGHT)
         parallelFor(size_t(bands), drawBand, MAX_UPRIGHT_THREADS);
