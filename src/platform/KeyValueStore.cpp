@@ -227,6 +227,9 @@ bool KeyValueStore::set(const std::string& key, Value value) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Store refused a value: %s", reason);
         return false;
     }
+    // A level started again writes what the file holds already.
+    if (const auto found = _entries.find(key); _onDisk && found != _entries.end() && found->second == value)
+        return true;
     _entries.insert_or_assign(key, std::move(value));
     return _save();
 }
@@ -263,7 +266,8 @@ bool KeyValueStore::_save() {
     for (const auto& entry : _entries)
         std::visit([&document, &entry](const auto& held) { document[entry.first] = held; }, entry.second);
     const std::string body = document.dump();
-    return DurableFile::write(filePath, header(body) + body);
+    _onDisk = DurableFile::write(filePath, header(body) + body);
+    return _onDisk;
 }
 
 } // namespace platform

@@ -60,6 +60,7 @@ private:
     std::map<std::string, Value> _entries;
     int _lockFd = -1;
     bool _readOnly = false;
+    bool _onDisk = false; // the file holds the entries as they are, written by this store
 };
 
 } // namespace platform

@@ -5,7 +5,9 @@
 #include "support/TextFile.h"
 
 #include <cinttypes>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
@@ -147,6 +149,24 @@ TEST_F(KeyValueStoreTest, AWriteThatCannotBeSavedIsReportedAndTheOldFileStays) {
     EXPECT_EQ(open().get("level"), Value(1.0));
     EXPECT_TRUE(store.set("other", true));
     EXPECT_EQ(open().get("level"), Value(2.0));
+}
+
+// Setting what the file holds already leaves the file alone; a value that did not reach the disk is
+// written when set again.
+TEST_F(KeyValueStoreTest, SettingTheHeldValueAgainWritesOnlyWhatTheFileLacks) {
+    KeyValueStore store = open();
+    ASSERT_TRUE(store.set("level", 1.0));
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(store.filePath, long_ago);
+    EXPECT_TRUE(store.set("level", 1.0));
+    EXPECT_EQ(std::filesystem::last_write_time(store.filePath), long_ago);
+    {
+        const FileSizeLimit tight(8);
+        EXPECT_FALSE(store.set("level", 2.0));
+    }
+    EXPECT_TRUE(store.set("level", 2.0));
+    EXPECT_EQ(open().get("level"), Value(2.0));
+    EXPECT_NE(std::filesystem::last_write_time(store.filePath), long_ago);
 }
 
 TEST_F(KeyValueStoreTest, AWriteIntoAVanishedFolderIsReported) {
