@@ -56,7 +56,8 @@ Pixel loadPixel(const int32_t* values) {
 class Divider {
 public:
     explicit Divider(int divisor)
-        : _half(uint32_t(divisor / 2)), _reciprocal(uint32_t(((uint64_t(1) << 32) + divisor - 1) / divisor)) {}
+        : _half(uint32_t(divisor / 2)), _reciprocal(uint32_t(((uint64_t(1) << 32) + divisor - 1) / divisor)) {
+    }
     int32_t operator()(int32_t sum) const {
         return int32_t((uint64_t(uint32_t(sum) + _half) * _reciprocal) >> 32);
     }

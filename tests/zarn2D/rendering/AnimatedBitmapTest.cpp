@@ -150,7 +150,8 @@ TEST(AnimatedBitmapAtlasTest, KeptFramesOutliveTheirAnimationsUntilTheNextOnesTa
     BitmapData sheet(4, 2);
     zarn::rendering::TextureMap both(R"(<a><SubTexture name="left" x="0" y="0" width="2" height="2"/>
         <SubTexture name="right" x="2" y="0" width="2" height="2"/></a>)");
-    zarn::rendering::TextureMap rightOnly(R"(<a><SubTexture name="right" x="2" y="0" width="2" height="2"/></a>)");
+    zarn::rendering::TextureMap rightOnly(
+        R"(<a><SubTexture name="right" x="2" y="0" width="2" height="2"/></a>)");
     AnimatedBitmap old, next;
     old.loadTextureMap(sheet, both);
     const std::weak_ptr<BitmapData> left = old.frames.at("left"), right = old.frames.at("right");
