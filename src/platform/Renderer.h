@@ -32,7 +32,9 @@ class DisplayObject;
 // Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
 // released once the BitmapData is gone. An image without transparency gets a texture without alpha, which
 // SDL's software renderer copies and fades several times faster; a big scaled quad that stays in place is
-// scaled once and copied while it stays.
+// scaled once and copied while it stays. With the software renderer a big image's texture is a second
+// copy of its pixels: once the image has gone undrawn for a while, or is drawn only through its scaled
+// copy or as a turned layer, the texture goes and is made again when it is next needed.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -67,6 +69,10 @@ public:
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
+    // The pixel bytes all textures hold: images', copies, layers and the composed picture.
+    size_t textureBytes() const;
+    // Frames a big image's texture stays unused before it goes (software renderer).
+    static constexpr uint64_t IDLE_TEXTURE_FRAMES = 30;
 
     // For display objects drawing their content (see DisplayObject::_drawContent).
     void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
@@ -85,6 +91,8 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         bool opaque = false; // every pixel opaque: a texture without alpha
+        uint64_t opaqueVersion = 0; // the image's version `opaque` was found for
+        uint64_t lastUsed = 0;      // the frame that last drew from it
     };
     struct Bake {
         std::weak_ptr<BitmapData> source;
@@ -130,6 +138,7 @@ private:
         DrawList::Vertex corners[3]; // the first triangle's; their colour does not count
         DrawList::Clip visible;
         SDL_Texture* texture = nullptr; // made when it is drawn faded, or again as it was
+        uint64_t copySerial = 0;        // of `texture`, as batches name it
         uint64_t lastPlayed = 0;
     };
     // An opaque square of one colour that faded rectangles of it are copied from.
@@ -161,6 +170,9 @@ private:
     };
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
+    // The image's entry, what its texture is to be, with or without the texture itself.
+    Texture& _textureEntry(const std::shared_ptr<BitmapData>& image);
+    // The entry with its texture made and holding the image's pixels; nullptr when SDL cannot make it.
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
@@ -191,6 +203,15 @@ private:
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     // The quad a batch draws as a key of _scaledQuads, if it is one to keep a scaled copy of.
     std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices) const;
+    std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices,
+                                      int textureWidth, int textureHeight) const;
+    // Queues the kept copy of a big scaled quad in its place, if there is one: the image's own texture
+    // is then not needed. False when there is none.
+    bool _queueScaledCopy(const Texture& source, uint64_t version, bool smoothing,
+                          const DrawList::Vertex (&corners)[4]);
+    // The copy's quad, its own size, in the quad's colour.
+    static void _uprightCopyQuad(const Scaled& copy, const DrawList::Vertex& colour,
+                                 DrawList::Vertex (&upright)[QUAD]);
     std::vector<Scaled>::iterator _findScaled(const Scaled& quad);
     void _keepScaledCopies();
     // The copy to draw instead of a big scaled quad (as `upright`, a quad of its size), or nullptr.
