@@ -4,7 +4,8 @@
 # they are long searches that need no sanitizers; then gives each reader of outside data a short fuzzing
 # run (scripts/fuzz.sh SECONDS runs longer ones).
 # The proofs and the fuzzing build run at the lowest priority beside the tests: the window tests press
-# keys on a timetable and must not be starved, while the searches only need the cores left over.
+# keys on a timetable and must not be starved, while the searches only need the cores left over. The
+# window tests go side by side after the others, each with a virtual X server of its own.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -19,7 +20,8 @@ fuzz_log="$root/build/fuzz-build.log"
 QUENDLE_FUZZ_JOBS="${QUENDLE_FUZZ_JOBS:-$(nproc)}" nice -n 19 "$root/scripts/fuzz.sh" build >"$fuzz_log" 2>&1 &
 fuzz_build=$!
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)" -LE window
+ctest --test-dir "$root/build/asan" --output-on-failure -j 3 -L window
 proofs_status=0
 wait "$proofs" || proofs_status=$?
 fuzz_status=0

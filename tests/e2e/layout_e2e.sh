@@ -35,6 +35,7 @@ shot() {
   pnmtopng "$dir/$1.ppm" >"$dir/$1.png" 2>/dev/null
 }
 . "$here/keys.sh"
+. "$here/xvfb.sh"
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 # The buttons of a screenshot in the palettes given, all inside the screen, at least `min` of them.
 buttons() {
@@ -68,15 +69,7 @@ run_case() {
   local width="$1" height="$2" manager="$3"
   dir="$out/$case"
   mkdir -p "$dir/home"
-  local display=""
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || fail "no free X display"
-  Xvfb "$display" -screen 0 "${width}x${height}x24" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY="$display"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  start_xvfb "${width}x${height}" "$dir/xvfb.log"
   if [ "$manager" = openbox ]; then
     openbox >"$dir/openbox.log" 2>&1 &
     wm_pid=$!

@@ -16,13 +16,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$out"
 mkdir -p "$out/home"
 
-# A free display number: no lock file and no socket.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-
 xvfb_pid=""
 game_pid=""
 server_pid=""
@@ -33,10 +26,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$here/xvfb.sh"
+start_xvfb 1280x720 "$out/xvfb.log"
 
 # The game sees a real window and an empty home of its own; sound goes nowhere.
 unset SDL_VIDEODRIVER QUENDLE_HEADLESS

@@ -91,13 +91,31 @@ void Cutscene::initBG() {
 void Cutscene::addBG() {
     if (!_onStage()) return;
     drawBG();
-    if (!bmp) {
-        const auto& worlds = levelpacks::QuendleFinal::pack().worlds();
-        if (!worlds.empty())
-            if (auto picture = levelpacks::QuendleFinal::pack().image(worlds.front().background))
-                bmp = std::make_shared<platform::Bitmap>(picture, true);
+    if (bmp) {
+        addChildAt(bmp, 1); // just above bg
+    } else if (const std::string* name = _worldPictureName()) {
+        if (_fadingIn)
+            _takeWorldPicture();
+        else
+            levelpacks::QuendleFinal::pack().prepareImage(*name);
     }
-    if (bmp) addChildAt(bmp, 1); // just above bg
+}
+
+const std::string* Cutscene::_worldPictureName() {
+    const auto& worlds = levelpacks::QuendleFinal::pack().worlds();
+    return worlds.empty() ? nullptr : &worlds.front().background;
+}
+
+void Cutscene::_takeWorldPicture() {
+    _fadingIn = true;
+    if (bmp || !_onStage()) return;
+    const std::string* name = _worldPictureName();
+    if (!name) return;
+    if (auto picture = levelpacks::QuendleFinal::pack().image(*name)) {
+        bmp = std::make_shared<platform::Bitmap>(picture, true);
+        addChildAt(bmp, 1); // just above bg
+        update();
+    }
 }
 
 void Cutscene::clear() {
@@ -124,8 +142,15 @@ void Cutscene::playIn(std::function<void()> done) {
     alpha = 0;
     selectClosestButtonToDpadCursor();
     auto self = std::static_pointer_cast<Cutscene>(shared_from_this());
+    std::weak_ptr<Cutscene> weak = self;
     runtime().tweens.to(self, PLAY_IN_SECONDS, {platform::TweenProperty::number("alpha", alpha, 1)},
-                        {.delay = PLAY_IN_DELAY, .onComplete = std::move(done), .group = &tasks});
+                        {.delay = PLAY_IN_DELAY,
+                         .onStart =
+                             [weak] {
+                                 if (auto screen = weak.lock()) screen->_takeWorldPicture();
+                             },
+                         .onComplete = std::move(done),
+                         .group = &tasks});
 }
 
 void Cutscene::playOut(std::function<void()> done) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace puffet {
@@ -64,6 +65,13 @@ protected:
                  double seconds, std::function<void()> then = {});
     // Runs `action` on the controller `ms` virtual milliseconds from now, unless the screen is gone.
     void _later(int64_t ms, std::function<void(MenuHost&)> action);
+
+private:
+    // The first world's picture, decoded on a worker from the moment the screen is on stage, joins the
+    // screen as it begins to fade in: no frame before that shows it.
+    static const std::string* _worldPictureName();
+    void _takeWorldPicture();
+    bool _fadingIn = false;
 };
 
 } // namespace puffet::cutscenes

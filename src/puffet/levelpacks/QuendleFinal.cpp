@@ -240,13 +240,24 @@ std::optional<std::string> QuendleFinal::document(std::string_view memberName) c
     return platform::WholeFile::read(_levelMapPath(memberName));
 }
 
+std::string QuendleFinal::_backgroundPath(std::string_view memberName) const {
+    return dataFolder + "/backgrounds/" + std::string(memberName) + ".png";
+}
+
+bool QuendleFinal::_keepsBackground(std::string_view memberName) const {
+    return _keptBackground && _keptBackgroundName == memberName && _keptBackground->width() > 0;
+}
+
 std::shared_ptr<platform::BitmapData> QuendleFinal::image(std::string_view memberName) const {
     if (backgroundMembers.contains(memberName)) {
-        if (_keptBackground && _keptBackgroundName == memberName && _keptBackground->width() > 0)
-            return _keptBackground;
-        const std::string path = dataFolder + "/backgrounds/" + std::string(memberName) + ".png";
+        if (_keepsBackground(memberName)) return _keptBackground;
         _keptBackgroundName = memberName;
-        _keptBackground = exists(path) ? platform::BitmapData::loadPNG(path) : nullptr;
+        if (_comingBackground.valid() && _comingBackgroundName == memberName) {
+            _keptBackground = _comingBackground.get();
+        } else {
+            const std::string path = _backgroundPath(memberName);
+            _keptBackground = exists(path) ? platform::BitmapData::loadPNG(path) : nullptr;
+        }
         return _keptBackground;
     }
     constexpr std::string_view SUFFIX = "_32";
@@ -255,6 +266,18 @@ std::shared_ptr<platform::BitmapData> QuendleFinal::image(std::string_view membe
         return nullptr;
     const std::string path = dataFolder + "/tilesets/" + std::string(memberName) + ".png";
     return exists(path) ? platform::BitmapData::loadPNG(path) : nullptr;
+}
+
+void QuendleFinal::prepareImage(std::string_view memberName) const {
+    if (!backgroundMembers.contains(memberName)) return;
+    if (_keepsBackground(memberName)) return;
+    if (_comingBackground.valid() && _comingBackgroundName == memberName) return;
+    std::string path = _backgroundPath(memberName);
+    if (!exists(path)) return;
+    _comingBackgroundName = memberName;
+    // The worker touches nothing but its own path and result.
+    _comingBackground = std::async(std::launch::async,
+                                   [path = std::move(path)] { return platform::BitmapData::loadPNG(path); });
 }
 
 std::optional<std::string> QuendleFinal::musicFile(std::string_view memberName) const {

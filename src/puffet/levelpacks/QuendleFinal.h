@@ -5,6 +5,7 @@
 #include "zarn2D/WorldRecord.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,6 +47,9 @@ public:
     // A tileset image decoded afresh; a world picture shared with its last user while it is whole
     // (nobody disposed it).
     std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const override;
+    // Starts decoding a world picture on a worker thread; the image() call that wants it waits for the
+    // worker only if it has not finished. Nothing for other members or a picture already kept.
+    void prepareImage(std::string_view memberName) const;
     std::optional<std::string> musicFile(std::string_view memberName) const override;
 
     // The levels of the full and demo lists whose map is not in the data folder yet, each once.
@@ -58,11 +62,17 @@ public:
 
 private:
     std::string _levelMapPath(std::string_view levelName) const;
+    std::string _backgroundPath(std::string_view memberName) const;
+    // The kept world picture is this member's and nobody disposed it.
+    bool _keepsBackground(std::string_view memberName) const;
 
     // The world picture decoded last: the intro's picture is the first level's, wanted again as the
     // level starts, and decoding it takes several frames.
     mutable std::string _keptBackgroundName;
     mutable std::shared_ptr<platform::BitmapData> _keptBackground;
+    // The world picture a worker is decoding, its own until image() takes it.
+    mutable std::string _comingBackgroundName;
+    mutable std::future<std::shared_ptr<platform::BitmapData>> _comingBackground;
 };
 
 } // namespace puffet::levelpacks

@@ -52,8 +52,13 @@ private:
 };
 
 // How a tile covers what lies under it: not at all, wholly, or in part; for a tile in part, each row's
-// run from its first to its last shown pixel, and whether that run is opaque throughout.
+// run from its first to its last shown pixel, and whether that run is opaque throughout. A tile whose
+// blank pixels are all 0 is, over nothing, its own picture: it is copied.
 enum class Cover : uint8_t { Unknown, None, Whole, Part };
+struct Look {
+    Cover cover = Cover::Unknown;
+    bool blanksAreZero = false;
+};
 struct RowRun {
     uint16_t begin = 0, end = 0;
     bool opaque = false;
@@ -62,7 +67,7 @@ struct TileShapes {
     std::weak_ptr<const BitmapData> image;
     uint64_t version = 0;
     int size = 0;
-    std::vector<Cover> covers;
+    std::vector<Look> looks;
     std::vector<RowRun> runs; // size rows per tile
 };
 
@@ -73,7 +78,7 @@ TileShapes& shapesOf(const std::shared_ptr<const BitmapData>& image, int tileSiz
     std::erase_if(known, [](const auto& entry) { return entry.second.image.expired(); });
     TileShapes& shapes = known[image.get()];
     if (shapes.image.lock() != image || shapes.version != image->version() || shapes.size != tileSize) {
-        shapes = {image, image->version(), tileSize, std::vector<Cover>(tiles, Cover::Unknown),
+        shapes = {image, image->version(), tileSize, std::vector<Look>(tiles),
                   std::vector<RowRun>(tiles * size_t(tileSize))};
     }
     return shapes;
@@ -104,10 +109,12 @@ public:
         return label + " has no tile " + std::to_string(tile);
     }
 
-    Cover cover(uint32_t tile) const {
-        Cover& known = _shapes->covers[tile];
-        if (known != Cover::Unknown) return known;
-        bool anyShown = false, allOpaque = true;
+    Cover cover(uint32_t tile) const { return look(tile).cover; }
+
+    const Look& look(uint32_t tile) const {
+        Look& known = _shapes->looks[tile];
+        if (known.cover != Cover::Unknown) return known;
+        bool anyShown = false, allOpaque = true, blanksAreZero = true;
         for (int y = 0; y < _size; ++y) {
             const uint32_t* row = _origin(tile) + size_t(y) * size_t(_sheet.image->width());
             RowRun& run = _shapes->runs[size_t(tile) * size_t(_size) + size_t(y)];
@@ -115,6 +122,7 @@ public:
             for (int x = 0; x < _size; ++x) {
                 const uint32_t alpha = row[x] >> 24;
                 allOpaque &= alpha == 0xFF;
+                blanksAreZero &= alpha != 0 || row[x] == 0;
                 if (alpha == 0) continue;
                 anyShown = true;
                 run.begin = std::min(run.begin, uint16_t(x));
@@ -123,7 +131,8 @@ public:
             for (int x = run.begin; x < run.end; ++x)
                 run.opaque &= (row[x] >> 24) == 0xFF;
         }
-        return known = allOpaque ? Cover::Whole : anyShown ? Cover::Part : Cover::None;
+        known = {allOpaque ? Cover::Whole : anyShown ? Cover::Part : Cover::None, blanksAreZero};
+        return known;
     }
 
     // What drawing `tile` with the map's flip bits needs at every row, looked up once.
@@ -133,15 +142,37 @@ public:
         const RowRun* runs;
         uint32_t flags;
         Cover cover;
+        bool blanksAreZero;
     };
     Stamp stamp(uint32_t tile, uint32_t flags) const {
-        return {this, _origin(tile), &_shapes->runs[size_t(tile) * size_t(_size)], flags, cover(tile)};
+        const Look& known = look(tile);
+        return {.source = this,
+                .origin = _origin(tile),
+                .runs = &_shapes->runs[size_t(tile) * size_t(_size)],
+                .flags = flags,
+                .cover = known.cover,
+                .blanksAreZero = known.blanksAreZero};
     }
 
     // How a row is drawn: as the cell's first pixels there (every pixel of the row is then written),
     // over pixels already drawn, or over pixels known to be opaque.
     enum class Under : uint8_t { Nothing, Drawn, Opaque };
 
+    // A stamp's rows at `to`, `stride` pixels apart. How to draw it is chosen once for the whole tile
+    // where its rows all go the same way: copied when it hides what lies under it or lies over nothing.
+    void drawTile(const Stamp& stamp, uint32_t* to, size_t stride, Under under) const {
+        const size_t width = size_t(_sheet.image->width()), n = size_t(_size);
+        const bool copied = stamp.cover == Cover::Whole || (under == Under::Nothing && stamp.blanksAreZero);
+        if (copied && !stamp.flags) {
+            for (size_t y = 0; y < n; ++y)
+                copyRow(stamp.origin + y * width, to + y * stride, n);
+            return;
+        }
+        for (size_t y = 0; y < n; ++y)
+            drawRow(stamp, y, to + y * stride, under);
+    }
+
+private:
     // Row y of a stamp at `to`.
     void drawRow(const Stamp& stamp, size_t y, uint32_t* to, Under under) const {
         const size_t width = size_t(_sheet.image->width()), n = size_t(_size);
@@ -162,7 +193,6 @@ public:
         }
     }
 
-private:
     // The game's tiles are 32 pixels wide: a copy of that known length needs no call.
     static void copyRow(const uint32_t* from, uint32_t* to, size_t n) {
         if (n == 32)
@@ -278,9 +308,10 @@ std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& ma
     for (size_t cell = 0; cell < coveredBelow.size(); ++cell)
         firstOfCell[cell + 1] += firstOfCell[cell];
 
-    // Row after row of the image, so it is written once and in order; a run of empty cells is made
-    // blank. An image cut down to the largest side holds only the cells that fit it whole; the rest of
-    // it is blank.
+    // Cell after cell along each row of cells, each cell's tiles whole from the bottom one up, so the
+    // way each tile is drawn is chosen once and the cell's pixels stay at hand in the cache while its
+    // tiles land on them; a run of empty cells is made blank. Every pixel is written. An image cut down to
+    // the largest side holds only the cells that fit it whole; the rest of it is blank.
     uint32_t* pixels = target->writablePixels();
     const size_t size = size_t(tileSize), width = size_t(target->width());
     const size_t shownColumns = std::min(size_t(columns), width / size);
@@ -289,23 +320,26 @@ std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& ma
         std::fill_n(pixels, width * size_t(target->height()), 0u);
     for (size_t row = 0; row < shownRows; ++row) {
         const uint32_t* first = &firstOfCell[row * size_t(columns)];
-        for (size_t y = 0; y < size; ++y) {
-            uint32_t* line = pixels + (row * size + y) * width;
-            size_t blankFrom = 0;
-            for (size_t column = 0; column < shownColumns; ++column) {
-                const uint32_t begin = first[column], end = first[column + 1];
-                if (begin == end) continue;
-                std::fill(line + blankFrom * size, line + column * size, 0u);
-                blankFrom = column + 1;
-                // Over an opaque tile every pixel stays opaque.
-                const auto under = stamps[begin].cover == Cover::Whole ? TileSource::Under::Opaque
-                                                                       : TileSource::Under::Drawn;
-                for (uint32_t k = begin; k < end; ++k)
-                    stamps[k].source->drawRow(stamps[k], y, line + column * size,
-                                              k == begin ? TileSource::Under::Nothing : under);
-            }
-            std::fill(line + blankFrom * size, line + shownColumns * size, 0u);
+        uint32_t* band = pixels + row * size * width;
+        const auto blank = [&](size_t fromColumn, size_t toColumn) {
+            if (fromColumn == toColumn) return;
+            for (size_t y = 0; y < size; ++y)
+                std::fill(band + y * width + fromColumn * size, band + y * width + toColumn * size, 0u);
+        };
+        size_t blankFrom = 0;
+        for (size_t column = 0; column < shownColumns; ++column) {
+            const uint32_t begin = first[column], end = first[column + 1];
+            if (begin == end) continue;
+            blank(blankFrom, column);
+            blankFrom = column + 1;
+            // Over an opaque tile every pixel stays opaque.
+            const auto under =
+                stamps[begin].cover == Cover::Whole ? TileSource::Under::Opaque : TileSource::Under::Drawn;
+            for (uint32_t k = begin; k < end; ++k)
+                stamps[k].source->drawTile(stamps[k], band + column * size, width,
+                                           k == begin ? TileSource::Under::Nothing : under);
         }
+        blank(blankFrom, shownColumns);
     }
     skipped.report(problems);
     return target;

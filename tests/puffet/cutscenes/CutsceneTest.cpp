@@ -241,9 +241,12 @@ TEST_F(CutsceneTest, PlayOutFadesEveryPictureAway) {
     EXPECT_TRUE(done);
 }
 
-TEST_F(CutsceneTest, BackgroundIsTheFirstWorldsPictureSquareAndCentred) {
+TEST_F(CutsceneTest, BackgroundIsTheFirstWorldsPictureSquareAndCentredFromTheFadeIn) {
     auto screen = std::make_shared<Intro>();
     show(screen);
+    runtime.advance(480);
+    EXPECT_FALSE(screen->bmp) << "taken only as the screen begins to show";
+    runtime.advance(40);
     if (!screen->bmp) GTEST_SKIP() << "the world backgrounds are not built (game_data)";
     const platform::Rectangle box = screen->bmp->getBounds(nullptr);
     EXPECT_DOUBLE_EQ(box.width, 1280);
@@ -258,6 +261,7 @@ TEST_F(CutsceneTest, BackgroundIsTheFirstWorldsPictureSquareAndCentred) {
 TEST_F(CutsceneTest, ClearingLeavesTheWorldsPictureWholeForTheLevelAfterIt) {
     auto screen = std::make_shared<Intro>();
     show(screen);
+    runtime.advance(600);
     if (!screen->bmp) GTEST_SKIP() << "the world backgrounds are not built (game_data)";
     const auto picture = screen->bmp->bitmapData;
     screen->clear();

@@ -195,6 +195,32 @@ TEST_F(PackFolderTest, MembersAreTheDataFoldersFilesByName) {
     EXPECT_FALSE(pack.musicFile("TBspace1"));
 }
 
+TEST_F(PackFolderTest, APreparedWorldPictureIsTheOneImageHandsOut) {
+    writeImage("backgrounds/bg_ice.png", platform::BitmapData(64, 48, true, 0xFF0000FF));
+    writeImage("backgrounds/bg_forest.png", platform::BitmapData(32, 16, true, 0xFF00FF00));
+    writeImage("tilesets/forest_dirt_32.png", platform::BitmapData(320, 160, true, 0xFFFF0000));
+    pack.prepareImage("bg_ice");
+    pack.prepareImage("bg_forest");      // the later one is the one coming
+    pack.prepareImage("forest_dirt_32"); // not a world picture: nothing to prepare
+    struct Case {
+        const char* member;
+        int width;
+        uint32_t pixel;
+    };
+    for (const Case& c : {Case{"bg_ice", 64, 0xFF0000FF}, Case{"bg_forest", 32, 0xFF00FF00},
+                          Case{"forest_dirt_32", 320, 0xFFFF0000}}) {
+        const auto picture = pack.image(c.member);
+        ASSERT_TRUE(picture) << c.member;
+        EXPECT_EQ(picture->width(), c.width) << c.member;
+        EXPECT_EQ(picture->getPixel32(3, 3), c.pixel) << c.member;
+    }
+    const auto forest = pack.image("bg_forest");
+    pack.prepareImage("bg_forest");
+    EXPECT_EQ(pack.image("bg_forest"), forest) << "a kept picture is not decoded again";
+    pack.prepareImage("bg_space"); // not in the folder
+    EXPECT_FALSE(pack.image("bg_space"));
+}
+
 TEST_F(PackFolderTest, ListedLevelsWithoutAMapAreReportedOnce) {
     EXPECT_EQ(pack.levelsWithoutMap().size(), 100u) << "the demo's levels are world 1's";
     write("levels/world1_level08.tmx", map("", ""));

@@ -186,9 +186,11 @@ TEST(TileLayerPainter, MissingTilesetLeavesItsCellsEmptyAndSaysSo) {
 // pixel shows as garbage).
 TEST(TileLayerPainter, PaintsWhatDrawingEveryTileInTurnGives) {
     constexpr int SIZE = 16, COLUMNS = 9, ROWS = 7, LAYERS = 4;
-    // Eight tiles: blank, opaque, half shown with blank rows, faint, an opaque frame, scattered pixels.
+    // Eight tiles: blank, opaque, half shown with blank rows whose blank pixels keep a colour, faint, an
+    // opaque frame, scattered pixels.
     BitmapData tiles(4 * SIZE, 2 * SIZE, true, 0);
     tiles.fillRect({SIZE, 0, SIZE, SIZE}, 0xFF3366CC);
+    tiles.fillRect({2 * SIZE, 0, SIZE, SIZE}, 0x0055AA11);
     tiles.fillRect({2 * SIZE + 3, 4, 7, 6}, 0xFFCC3333);
     tiles.fillRect({3 * SIZE, 0, SIZE, SIZE}, 0x80F0E010);
     tiles.fillRect({0, SIZE, SIZE, SIZE}, 0xFF10A020);
