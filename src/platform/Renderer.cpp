@@ -701,6 +701,7 @@ void Renderer::_sweep() {
                 double(entry.width) * entry.height >= MIN_SCALED_COPY) {
                 SDL_DestroyTexture(entry.texture);
                 entry.texture = nullptr;
+                ++_stats.texturesLetGo;
             }
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });

@@ -66,6 +66,7 @@ public:
         int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
         int turnedLayers = 0;     // big turned quads drawn upright, as far as they show (software)
         int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
+        int texturesLetGo = 0;    // big images' textures let go while the images stayed (software)
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }

@@ -498,9 +498,11 @@ TEST_F(SoftwareRendererTest, ABigImageShownThroughItsCopyLetsItsTextureGo) {
             frame();
             frame();
             const size_t held = renderer->textureBytes();
+            const int letGo = renderer->stats().texturesLetGo;
             for (uint64_t i = 0; i <= Renderer::IDLE_TEXTURE_FRAMES + 1; ++i)
                 frame();
             EXPECT_LE(renderer->textureBytes() + imageBytes, held) << name;
+            EXPECT_EQ(renderer->stats().texturesLetGo, letGo + 1) << name;
             change(*picture);
             for (int i = 0; i < 3; ++i)
                 expectNear(*frame(), *renderToBitmap(*root, SIDE, SIDE, 0xFF336699), 1, name);
