@@ -73,4 +73,53 @@ void BM_Render2000PlacedBitmaps(benchmark::State& state) {
 }
 BENCHMARK(BM_Render2000PlacedBitmaps)->Unit(benchmark::kMillisecond);
 
+// A world backdrop as the window shows it: a 1600 x 1600 picture without transparency, smoothly scaled
+// to cover a 1920 x 1080 window, fading in. The first frame of its fade uploads and scales a picture
+// never drawn before; the frames after it only fade what they kept.
+constexpr int WINDOW_WIDTH = 1920, WINDOW_HEIGHT = 1080, BACKDROP_SIDE = 1600;
+
+std::shared_ptr<BitmapData> backdropPicture(uint32_t seed) {
+    auto picture = BitmapData::unfilled(BACKDROP_SIDE, BACKDROP_SIDE, false);
+    uint32_t* p = picture->writablePixels();
+    for (size_t i = 0, n = size_t(BACKDROP_SIDE) * BACKDROP_SIDE; i < n; ++i)
+        p[i] = 0xFF000000u | uint32_t((i * 2654435761u) ^ seed) >> 8;
+    return picture;
+}
+
+std::shared_ptr<Bitmap> backdrop(const std::shared_ptr<BitmapData>& picture) {
+    auto bitmap = std::make_shared<Bitmap>(picture, true);
+    bitmap->scaleX = bitmap->scaleY = double(WINDOW_WIDTH) / BACKDROP_SIDE;
+    bitmap->y = (WINDOW_HEIGHT - WINDOW_WIDTH) / 2.0;
+    bitmap->alpha = 0.05;
+    return bitmap;
+}
+
+void BM_BackdropFadeFirstFrame(benchmark::State& state) {
+    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto root = std::make_shared<Sprite>();
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        root->removeChildren();
+        root->addChild(backdrop(backdropPicture(seed++)));
+        state.ResumeTiming();
+        renderer->render(*root, 0xFF000000);
+    }
+}
+BENCHMARK(BM_BackdropFadeFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BackdropFadeFrame(benchmark::State& state) {
+    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto root = std::make_shared<Sprite>();
+    auto bitmap = backdrop(backdropPicture(1));
+    root->addChild(bitmap);
+    renderer->render(*root, 0xFF000000);
+    int frame = 0;
+    for (auto _ : state) {
+        bitmap->alpha = 0.05 + 0.9 * (frame++ % 36) / 36.0;
+        renderer->render(*root, 0xFF000000);
+    }
+}
+BENCHMARK(BM_BackdropFadeFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace

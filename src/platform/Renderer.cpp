@@ -503,6 +503,18 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
     return &entry;
 }
 
+bool Renderer::_drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha) {
+    // SDL scales a big picture smoothly, or faded, on one core for tens of milliseconds: a picture
+    // without transparency so scaled is drawn upright by our own loop, on several cores. Its nearest
+    // pixels at full alpha SDL copies fast enough, unless a layer holds them already.
+    const auto image = quad.source.lock();
+    return (quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds)) && image && _opaque(image);
+}
+
+bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
+    return _textureEntry(image).opaque;
+}
+
 const std::shared_ptr<BitmapData>& Renderer::_baked(const std::shared_ptr<BitmapData>& image,
                                                     const ColorTransform& color) {
     auto [first, last] = _bakes.equal_range(image.get());
@@ -560,7 +572,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         const double shown = _visiblePixels(xs, ys);
         const bool fadesManyPixels =
             _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
-        if (_textureEntry(*drawn).opaque ? !_opaqueTarget : fadesManyPixels) {
+        if (_opaque(*drawn) ? !_opaqueTarget : fadesManyPixels) {
             ColorTransform fade;
             fade.alphaMultiplier = a / 255.0;
             drawn = &_baked(*drawn, fade);
@@ -574,7 +586,10 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         ys[0] = ys[1] = float(box.y0), ys[2] = ys[3] = float(box.y1);
     };
     const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
-    if (_snapsToPixels && (turned || mirrored) && source.width > 0 && source.height > 0) {
+    const bool scaled = !turned && !mirrored &&
+                        (std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
+                         std::fabs(double(ys[3] - ys[0]) - source.height) >= 0.5);
+    if (_snapsToPixels && (turned || mirrored || scaled) && source.width > 0 && source.height > 0) {
         const UprightQuad quad{
             *drawn,   (*drawn)->version(), source, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]},
             smoothing};
@@ -586,8 +601,8 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                 uprightAt(bounds);
                 drawnSource = upright->image->rect();
             }
-        } else if (!small) {
-            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds)) {
+        } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
+            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
                 _queuePieces(*layer, smoothing, r, g, b, a);
                 return;
             }

@@ -32,9 +32,11 @@ class DisplayObject;
 // Textures are made per BitmapData on first use, uploaded again only when its version() changes, and
 // released once the BitmapData is gone. An image without transparency gets a texture without alpha, which
 // SDL's software renderer copies and fades several times faster; a big scaled quad that stays in place is
-// scaled once and copied while it stays. With the software renderer a big image's texture is a second
-// copy of its pixels: once the image has gone undrawn for a while, or is drawn only through its scaled
-// copy or as a turned layer, the texture goes and is made again when it is next needed.
+// scaled once and copied while it stays. A big one without transparency, scaled smoothly or faded, is
+// drawn upright by our own loop on several cores instead, as big turned quads are. With the software
+// renderer a big image's texture is a second copy of its pixels: once the image has gone undrawn for a
+// while, or is drawn only through its scaled copy or as a layer, the texture goes and is made again when
+// it is next needed.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -175,13 +177,23 @@ private:
     Texture& _textureEntry(const std::shared_ptr<BitmapData>& image);
     // The entry with its texture made and holding the image's pixels; nullptr when SDL cannot make it.
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
+    // Whether every pixel of the image is opaque, looked at once per version.
+    bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
     // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`.
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
                              const Clip& box);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
-    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    // Whether a big upright quad that is scaled is drawn as a layer of its own.
+    bool _drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha);
+    // Where a big quad of these bounds shows, within the clip.
+    Clip _layerBox(const Clip& bounds) const;
+    // Whether a layer drawn in the frame before holds this quad as it shows now.
+    bool _keepsLayer(const UprightQuad& quad, const Clip& bounds) const;
+    // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
+    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
+                                    bool opaque);
     // Queues the parts of the layer that show anything, in the given vertex colour.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);

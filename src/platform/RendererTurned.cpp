@@ -1,6 +1,7 @@
 // Turned and mirrored quads of the software renderer, drawn upright by our own loop.
 
 #include "platform/AffineDraw.h"
+#include "platform/ParallelFor.h"
 #include "platform/Renderer.h"
 #include "platform/RendererParts.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 constexpr int LAYER_BAND = 16; // rows of a band of a big turned quad
 constexpr int LAYER_TILE = 64; // columns of a tile of a band
+// A quad of at least this many pixels is drawn upright on several threads, bands of rows each.
+constexpr double MIN_PARALLEL_UPRIGHT = 256.0 * 256.0;
+constexpr int UPRIGHT_BAND = 32;
+constexpr size_t MAX_UPRIGHT_THREADS = 8;
 
 // The texture coordinate of the edge before texel `x` of `size`. SDL's software renderer copies a quad
 // that is a rectangle as one, taking its texels back by truncation: a coordinate that falls short by a
@@ -104,8 +109,18 @@ void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, ui
     const Matrix toBox{(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
                        (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
                        double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
-    AffineDraw::draw({part->pixels(), part->width(), part->height()},
-                     {pixels, stride, 0, 0, boxWidth, boxHeight, 0}, toBox, nullptr, quad.smoothing);
+    // Rows are drawn each on its own, so bands of them go to several cores at once.
+    const int bands = (boxHeight + UPRIGHT_BAND - 1) / UPRIGHT_BAND;
+    const auto drawBand = [&](size_t band) {
+        const int top = int(band) * UPRIGHT_BAND, bottom = std::min(boxHeight, top + UPRIGHT_BAND);
+        AffineDraw::draw({part->pixels(), part->width(), part->height()},
+                         {pixels, stride, 0, top, boxWidth, bottom, 0}, toBox, nullptr, quad.smoothing);
+    };
+    if (double(boxWidth) * boxHeight >= MIN_PARALLEL_UPRIGHT)
+        parallelFor(size_t(bands), drawBand, MAX_UPRIGHT_THREADS);
+    else
+        for (int band = 0; band < bands; ++band)
+            drawBand(size_t(band));
 }
 
 const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapData& image,
@@ -124,11 +139,21 @@ const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapD
     return &inserted->second;
 }
 
-const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
-                                                    const Clip& bounds) {
+Renderer::Clip Renderer::_layerBox(const Clip& bounds) const {
     const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
-    const Clip box{std::max(area.x0, bounds.x0), std::max(area.y0, bounds.y0), std::min(area.x1, bounds.x1),
-                   std::min(area.y1, bounds.y1)};
+    return {std::max(area.x0, bounds.x0), std::max(area.y0, bounds.y0), std::min(area.x1, bounds.x1),
+            std::min(area.y1, bounds.y1)};
+}
+
+bool Renderer::_keepsLayer(const UprightQuad& quad, const Clip& bounds) const {
+    const Clip box = _layerBox(bounds);
+    return std::ranges::any_of(
+        _turnedLayers, [&](const TurnedLayer& layer) { return layer.box == box && layer.quad.shows(quad); });
+}
+
+const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
+                                                    const Clip& bounds, bool opaque) {
+    const Clip box = _layerBox(bounds);
     if (box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
     for (TurnedLayer& layer : _turnedLayers)
         if (layer.box == box && layer.quad.shows(quad)) {
@@ -140,15 +165,17 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
                              [this](const TurnedLayer& layer) { return layer.lastFrame != _frame; });
     if (free == _turnedLayers.end()) free = _turnedLayers.emplace(_turnedLayers.end());
     Texture& texture = free->texture;
-    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1)) {
+    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1 || texture.opaque != opaque)) {
         SDL_DestroyTexture(texture.texture);
         texture = Texture{};
     }
     if (!texture.texture) {
         texture.width = std::max(_targetWidth, box.x1);
         texture.height = std::max(_targetHeight, box.y1);
-        texture.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                            texture.width, texture.height);
+        texture.opaque = opaque;
+        texture.texture =
+            SDL_CreateTexture(_renderer, opaque ? OPAQUE_FORMAT : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                              SDL_TEXTUREACCESS_STREAMING, texture.width, texture.height);
         if (!texture.texture) {
             _turnedLayers.erase(free);
             return nullptr;
@@ -160,14 +187,22 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return nullptr;
-    quadBands(quad.xs, quad.ys, box, free->bands);
     uint32_t* rows = static_cast<uint32_t*>(pixels);
     const size_t stride = size_t(pitch / 4);
-    for (const Clip& band : free->bands)
-        for (int y = band.y0; y < band.y1; ++y)
-            std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0, 0u);
-    _drawUpright(quad, image, rows, int(stride), box);
-    shownPieces(rows, stride, box, free->bands, free->pieces);
+    if (opaque) {
+        // Every pixel of the box is drawn, and shows.
+        _drawUpright(quad, image, rows, int(stride), box);
+        free->bands.assign(1, box);
+        free->pieces.assign(1, box);
+    } else {
+        quadBands(quad.xs, quad.ys, box, free->bands);
+        for (const Clip& band : free->bands)
+            for (int y = band.y0; y < band.y1; ++y)
+                std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0,
+                            0u);
+        _drawUpright(quad, image, rows, int(stride), box);
+        shownPieces(rows, stride, box, free->bands, free->pieces);
+    }
     SDL_UnlockTexture(texture.texture);
     ++texture.version;
     ++_stats.turnedLayers;

@@ -445,6 +445,34 @@ TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
     EXPECT_NEAR(channel(drawn->getPixel32(220, 220), 8), std::lround(0xE0 * 0.502 + 0x66 * 0.498), 2);
 }
 
+// A big picture without transparency drawn scaled, smoothed or faded, is drawn upright by our own loop
+// once while it stays and faded from that drawing; it looks as SDL's own scaling of it does.
+TEST_F(SoftwareRendererTest, ABigScaledOpaquePictureIsDrawnOnceByOurOwnLoopAsSdlScalesIt) {
+    const auto opaque = patterned(200, 200, true);
+    // One pixel short of opaque, out of sight: SDL scales this one itself.
+    const auto reference = opaque->clone();
+    reference->setPixel32(199, 199, reference->getPixel32(199, 199) & 0xFEFFFFFF);
+    for (bool smoothing : {true, false}) {
+        root->removeChildren();
+        auto picture = std::make_shared<Bitmap>(opaque, smoothing);
+        picture->scaleX = picture->scaleY = 3;
+        picture->x = -100, picture->y = -150;
+        root->addChild(picture);
+        const std::string what = smoothing ? "smoothed" : "nearest";
+        const int before = renderer->stats().turnedLayers;
+        for (double alpha : {0.3, 0.6, 0.9}) {
+            picture->alpha = alpha;
+            const auto drawn = frame();
+            picture->bitmapData = reference;
+            // SDL fades its scaled copy by another route: roundings may differ by a few levels.
+            expectNear(*drawn, *renderToBitmap(*root, SIDE, SIDE, 0xFF336699), 3,
+                       what + " at alpha " + std::to_string(alpha));
+            picture->bitmapData = opaque;
+        }
+        EXPECT_EQ(renderer->stats().turnedLayers, before + 1) << what << ": drawn once, faded after";
+    }
+}
+
 // A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque
 // one from its first faded frame on, one with alpha once it stands at full alpha); the copies look as
 // SDL's own scaling does.
