@@ -494,9 +494,14 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
 bool Renderer::_drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha) {
     // SDL scales a big picture smoothly, or faded, on one core for tens of milliseconds: a picture
     // without transparency so scaled is drawn upright by our own loop, on several cores. Its nearest
-    // pixels at full alpha SDL copies fast enough, unless a layer holds them already.
+    // pixels at full alpha SDL copies fast enough, unless a layer holds them already. One with
+    // transparency SDL blends pixel by pixel as it scales, slower still: its nearest pixels go into a
+    // layer, which SDL then blends only where it shows. Smoothed, SDL mixes the colours of transparent
+    // pixels in, as our loop does not: those stay with SDL.
     const auto image = quad.source.lock();
-    return (quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds)) && image && _opaque(image);
+    if (!image) return false;
+    if (!_opaque(image)) return !quad.smoothing;
+    return quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds);
 }
 
 bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
@@ -597,7 +602,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                 drawnSource = upright->image->rect();
             }
         } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
-            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
+            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled && _opaque(*drawn))) {
                 _queuePieces(*layer, smoothing, r, g, b, a);
                 return;
             }

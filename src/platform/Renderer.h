@@ -167,9 +167,10 @@ private:
     bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
-    // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`.
+    // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`,
+    // clearing them first if asked.
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                             const Clip& box);
+                             const Clip& box, bool clearsFirst);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
     // Whether a big upright quad that is scaled is drawn as a layer of its own.
     bool _drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha);

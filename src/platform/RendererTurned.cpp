@@ -95,7 +95,7 @@ bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
 }
 
 void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                            const Clip& box) {
+                            const Clip& box, bool clearsFirst) {
     const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
     const BitmapData* part = &image;
     std::shared_ptr<BitmapData> copy;
@@ -113,6 +113,9 @@ void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, ui
     const int bands = (boxHeight + UPRIGHT_BAND - 1) / UPRIGHT_BAND;
     const auto drawBand = [&](size_t band) {
         const int top = int(band) * UPRIGHT_BAND, bottom = std::min(boxHeight, top + UPRIGHT_BAND);
+        if (clearsFirst)
+            for (int y = top; y < bottom; ++y)
+                std::fill_n(pixels + size_t(y) * size_t(stride), boxWidth, 0u);
         AffineDraw::draw({part->pixels(), part->width(), part->height()},
                          {pixels, stride, 0, top, boxWidth, bottom, 0}, toBox, nullptr, quad.smoothing);
     };
@@ -133,7 +136,7 @@ const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapD
         }
     ++_stats.turnedImages;
     auto upright = std::make_shared<BitmapData>(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, true, 0);
-    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds);
+    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds, false);
     auto inserted =
         _turnedQuads.emplace(&image, Turned{quad, std::move(upright), bounds.x0, bounds.y0, _frame});
     return &inserted->second;
@@ -191,16 +194,12 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
     const size_t stride = size_t(pitch / 4);
     if (opaque) {
         // Every pixel of the box is drawn, and shows.
-        _drawUpright(quad, image, rows, int(stride), box);
+        _drawUpright(quad, image, rows, int(stride), box, false);
         free->bands.assign(1, box);
         free->pieces.assign(1, box);
     } else {
         quadBands(quad.xs, quad.ys, box, free->bands);
-        for (const Clip& band : free->bands)
-            for (int y = band.y0; y < band.y1; ++y)
-                std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0,
-                            0u);
-        _drawUpright(quad, image, rows, int(stride), box);
+        _drawUpright(quad, image, rows, int(stride), box, true);
         shownPieces(rows, stride, box, free->bands, free->pieces);
     }
     SDL_UnlockTexture(texture.texture);
