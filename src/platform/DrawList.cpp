@@ -10,7 +10,8 @@ constexpr size_t QUAD_VERTICES = 6;
 
 bool sameSettings(const DrawList::Batch& a, const DrawList::Batch& b) {
     return a.texture == b.texture && a.textureSerial == b.textureSerial &&
-           a.textureVersion == b.textureVersion && a.smoothing == b.smoothing && a.clip == b.clip;
+           a.textureVersion == b.textureVersion && a.smoothing == b.smoothing &&
+           a.opaqueTexels == b.opaqueTexels && a.clip == b.clip;
 }
 
 } // namespace

@@ -279,11 +279,12 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
     SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    if (format != OPAQUE_FORMAT) {
+    const bool opaque = format == OPAQUE_FORMAT || (batch.opaqueTexels && texture == batch.texture);
+    if (!opaque) {
         _drawGeometry(texture, vertices, count);
         return;
     }
-    // An opaque image at full alpha needs no blending; faded, it blends by its quads' alpha.
+    // Opaque texels at full alpha need no blending; faded, they blend by their quads' alpha.
     for (size_t first = 0; first < count;) {
         const bool full = vertices[first].a == 255;
         size_t end = first + QUAD;
@@ -294,6 +295,7 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
         _drawGeometry(texture, vertices + first, end - first);
         first = end;
     }
+    if (format != OPAQUE_FORMAT) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
@@ -674,14 +676,17 @@ bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
 }
 
-void Renderer::_batch(const Texture* texture, bool smoothing) {
+void Renderer::_batch(const Texture* texture, bool smoothing, bool opaqueTexels) {
     SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
-    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture)) return;
+    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture) &&
+        opaqueTexels == _open->opaqueTexels)
+        return;
     _flush();
     DrawList::Batch batch;
     batch.texture = sdlTexture;
     if (texture) batch.textureSerial = texture->serial, batch.textureVersion = texture->version;
     batch.smoothing = smoothing;
+    batch.opaqueTexels = opaqueTexels;
     batch.clip = _clip;
     batch.first = _queued.vertices.size();
     _open = batch;

@@ -119,6 +119,7 @@ private:
         Clip box{0, 0, 0, 0};     // where it shows
         std::vector<Clip> bands;  // rows the quad crosses, as far as it reaches across them
         std::vector<Clip> pieces; // the parts of them that show anything
+        std::vector<Clip> opaquePieces; // those of them that show only opaque pixels
         Texture texture;
         uint64_t lastFrame = 0;
     };
@@ -181,7 +182,8 @@ private:
     // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
                                     bool opaque);
-    // Queues the parts of the layer that show anything, in the given vertex colour.
+    // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
+    // opaque pixels in a batch of their own.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
@@ -193,7 +195,7 @@ private:
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
     // How many target pixels the quad's bounds cover within the clip.
     double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
-    void _batch(const Texture* texture, bool smoothing);
+    void _batch(const Texture* texture, bool smoothing, bool opaqueTexels = false);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);
     TargetShape _targetShape(uint32_t background) const;

@@ -470,13 +470,14 @@ TEST_F(SoftwareRendererTest, ABigScaledOpaquePictureIsDrawnOnceByOurOwnLoopAsSdl
 }
 
 // A big picture with transparency drawn scaled to nearest pixels is drawn by our own loop once while it
-// stays, into a layer that SDL blends, faded or not, where it shows; it looks as SDL's own scaling of it
+// stays, into a layer that SDL blends, faded or not, where it shows (copies where it is opaque); it looks as SDL's own scaling of it
 // does (here of its four quarters, each small enough for SDL to scale).
 TEST_F(SoftwareRendererTest, ABigScaledPictureWithTransparencyIsDrawnByOurOwnLoopAsSdlScalesIt) {
     constexpr int SOURCE = 240, HALF = SOURCE / 2;
     constexpr double SCALE = 3;
     const auto picture = patterned(SOURCE, SOURCE, false);
-    picture->fillRect({0, 0, HALF, 60}, 0); // an empty corner the layer leaves out
+    picture->fillRect({0, 0, HALF, 60}, 0);              // an empty corner the layer leaves out
+    picture->fillRect({HALF, 40, 100, 100}, 0xFF2080C0); // an opaque one it copies unblended
     std::vector<std::shared_ptr<Bitmap>> quarters;
     for (int quarter = 0; quarter < 4; ++quarter) {
         const int left = quarter % 2 * HALF, top = quarter / 2 * HALF;
