@@ -105,7 +105,8 @@ TEST(BitmapData, BlendingShortcutRowsMatchTheGeneralBlend) {
     };
     const Case cases[] = {{"mixed over nothing", mixed, zero},  {"mixed over blank colour", mixed, blank},
                           {"opaque over mixed", opaque, mixed}, {"opaque over nothing", opaque, zero},
-                          {"mixed over mixed", mixed, mixed},   {"blank over mixed", blank, mixed}};
+                          {"mixed over mixed", mixed, mixed},   {"blank over mixed", blank, mixed},
+                          {"mixed over opaque", mixed, opaque}};
     for (const Case& c : cases) {
         const auto src = imageOf(WIDE, 1, c.src);
         const auto dst = imageOf(WIDE, 1, c.dst);
