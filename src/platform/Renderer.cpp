@@ -496,14 +496,9 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
 bool Renderer::_drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha) {
     // SDL scales a big picture smoothly, or faded, on one core for tens of milliseconds: a picture
     // without transparency so scaled is drawn upright by our own loop, on several cores. Its nearest
-    // pixels at full alpha SDL copies fast enough, unless a layer holds them already. One with
-    // transparency SDL blends pixel by pixel as it scales, slower still: its nearest pixels go into a
-    // layer, which SDL then blends only where it shows. Smoothed, SDL mixes the colours of transparent
-    // pixels in, as our loop does not: those stay with SDL.
+    // pixels at full alpha SDL copies fast enough, unless a layer holds them already.
     const auto image = quad.source.lock();
-    if (!image) return false;
-    if (!_opaque(image)) return !quad.smoothing;
-    return quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds);
+    return (quad.smoothing || alpha < 255 || _keepsLayer(quad, bounds)) && image && _opaque(image);
 }
 
 bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
@@ -604,7 +599,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                 drawnSource = upright->image->rect();
             }
         } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
-            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled && _opaque(*drawn))) {
+            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
                 _queuePieces(*layer, smoothing, r, g, b, a);
                 return;
             }

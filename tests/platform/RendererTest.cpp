@@ -469,48 +469,6 @@ TEST_F(SoftwareRendererTest, ABigScaledOpaquePictureIsDrawnOnceByOurOwnLoopAsSdl
     }
 }
 
-// A big picture with transparency drawn scaled to nearest pixels is drawn by our own loop once while it
-// stays, into a layer that SDL blends, faded or not, where it shows (copies where it is opaque); it looks as SDL's own scaling of it
-// does (here of its four quarters, each small enough for SDL to scale).
-TEST_F(SoftwareRendererTest, ABigScaledPictureWithTransparencyIsDrawnByOurOwnLoopAsSdlScalesIt) {
-    constexpr int SOURCE = 240, HALF = SOURCE / 2;
-    constexpr double SCALE = 3;
-    const auto picture = patterned(SOURCE, SOURCE, false);
-    picture->fillRect({0, 0, HALF, 60}, 0);              // an empty corner the layer leaves out
-    picture->fillRect({HALF, 40, 100, 100}, 0xFF2080C0); // an opaque one it copies unblended
-    std::vector<std::shared_ptr<Bitmap>> quarters;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const int left = quarter % 2 * HALF, top = quarter / 2 * HALF;
-        auto part = std::make_shared<BitmapData>(HALF, HALF, true, 0);
-        part->copyPixels(*picture, {double(left), double(top), HALF, HALF}, {0, 0});
-        quarters.push_back(std::make_shared<Bitmap>(part));
-        quarters.back()->x = left * SCALE, quarters.back()->y = top * SCALE;
-        quarters.back()->scaleX = quarters.back()->scaleY = SCALE;
-    }
-    const auto whole = std::make_shared<Bitmap>(picture);
-    whole->scaleX = whole->scaleY = SCALE;
-    auto container = std::make_shared<Sprite>();
-    root->addChild(container);
-    for (const auto& [x, y] : {std::pair{-100.0, -150.0}, {-400.0, -20.0}}) {
-        const std::string at = "at " + std::to_string(x) + "," + std::to_string(y);
-        container->x = x, container->y = y;
-        const int before = renderer->stats().turnedLayers;
-        for (double alpha : {1.0, 0.5}) {
-            container->alpha = alpha;
-            container->removeChildren();
-            container->addChild(whole);
-            const auto drawn = frame();
-            container->removeChildren();
-            for (const auto& part : quarters)
-                container->addChild(part);
-            // Faded, SDL blends the layer by another route than its scaled copy: a level apart at most.
-            expectNear(*drawn, *renderToBitmap(*root, SIDE, SIDE, 0xFF336699), alpha < 1 ? 2 : 1,
-                       at + ", alpha " + std::to_string(alpha));
-        }
-        EXPECT_EQ(renderer->stats().turnedLayers, before + 1) << at << ": drawn once, faded after";
-    }
-}
-
 // A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque
 // one from its first faded frame on, one with alpha once it stands at full alpha); the copies look as
 // SDL's own scaling does.
