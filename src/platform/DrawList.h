@@ -39,6 +39,10 @@ public:
         bool operator==(const Position&) const = default;
     };
 
+    static constexpr size_t QUAD = 6; // vertices: two triangles, corners 0 1 2 and 0 2 3
+    // Whether a quad's corners make a rectangle along the screen's axes, which SDL draws as one.
+    static bool isRectangle(const Vertex* quad);
+
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
 
@@ -52,6 +56,10 @@ public:
     Position commonStart(const DrawList& other) const;
     // Makes this a copy of `other` up to `position`.
     void assignStart(const DrawList& other, Position position);
+    // Where this list draws otherwise than `other`: rectangles of whole pixels (within the batches'
+    // clips, a pixel beyond the quads) that hold everything either list draws differently. nullopt when
+    // the lists are not laid out alike: as many vertices, each under the same clip, textured or not.
+    std::optional<std::vector<Clip>> changedAreas(const DrawList& other) const;
 };
 
 } // namespace platform

@@ -39,7 +39,8 @@ class DisplayObject;
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
 // target's size; later frames copy that picture and draw only what follows it. A change inside it
 // composes it again, up to the change; once more of the frame has stood still for a while, the
-// picture grows to take it in.
+// picture grows to take it in. A frame that goes on changing in a few small areas only (animation
+// frames, a counter) is composed whole, and later frames mend the picture in those areas and copy it.
 class Renderer {
 public:
     // Draws into a window's renderer, which the caller keeps and presents.
@@ -65,6 +66,7 @@ public:
         int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
         int turnedLayers = 0;     // big turned quads drawn upright, as far as they show (software)
         int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
+        int mendedFrames = 0;     // frames drawn by mending the composed picture only where they changed
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -123,7 +125,7 @@ private:
         Texture texture;
         uint64_t lastFrame = 0;
     };
-    static constexpr size_t QUAD = 6; // vertices
+    static constexpr size_t QUAD = DrawList::QUAD;
     // A big scaled quad of the software renderer that stays as it is (faded or not): scaled once, into a
     // texture of its visible part, and copied from then on.
     struct Scaled {
@@ -159,7 +161,8 @@ private:
         TargetShape shape;
         DrawList drawn; // the beginning of the frame it holds
         DrawList::Position growTo;
-        int steadyFrames = 0; // frames that kept more than `drawn` the same as the one before
+        int steadyFrames = 0;   // frames that kept more than `drawn` the same as the one before
+        int mendableFrames = 0; // frames in a row that changed only in a few small areas
     };
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
@@ -168,8 +171,9 @@ private:
     bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
-    // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`,
-    // clearing them first if asked.
+    // Draws the quad upright into rows `stride` pixels apart that hold the target's `box`, writing its
+    // pixels rather than blending them: the rows are transparent where it lands (cleared first if asked),
+    // or the image is opaque.
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
                              const Clip& box, bool clearsFirst);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
@@ -200,8 +204,20 @@ private:
     void _applyClip(const std::optional<Clip>& clip);
     TargetShape _targetShape(uint32_t background) const;
     void _present(const TargetShape& shape);
+    // Fills the whole target with the draw colour, clip or not.
+    void _clear();
     bool _compose(const TargetShape& shape, DrawList::Position upTo);
-    void _play(const DrawList& list, DrawList::Position from);
+    // Copies the composed picture, then draws the frame from `composed` on.
+    void _showComposite(const TargetShape& shape, DrawList::Position composed);
+    // The areas where the queued frame differs from `before`, to draw again in a picture of it; nullopt
+    // when that would not pay.
+    std::optional<std::vector<Clip>> _mendingAreas(const DrawList& before, const TargetShape& shape);
+    // Whether SDL draws the quad as a scaled or mirrored rectangle, whose pixels a clip changes.
+    bool _clipChangesPixels(const DrawList::Batch& batch, const DrawList::Vertex* quad);
+    // Draws the queued frame again over the composed picture, in the areas only.
+    void _mend(const std::vector<Clip>& areas);
+    // Draws the list from `from` on; within `area` only when one is given.
+    void _play(const DrawList& list, DrawList::Position from, const std::optional<Clip>& area = std::nullopt);
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     // The quad a batch draws as a key of _scaledQuads, if it is one to keep a scaled copy of.
     std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices) const;

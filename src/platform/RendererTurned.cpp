@@ -117,7 +117,7 @@ void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, ui
             for (int y = top; y < bottom; ++y)
                 std::fill_n(pixels + size_t(y) * size_t(stride), boxWidth, 0u);
         AffineDraw::draw({part->pixels(), part->width(), part->height()},
-                         {pixels, stride, 0, top, boxWidth, bottom, 0}, toBox, nullptr, quad.smoothing);
+                         {pixels, stride, 0, top, boxWidth, bottom, 0, true}, toBox, nullptr, quad.smoothing);
     };
     if (double(boxWidth) * boxHeight >= MIN_PARALLEL_UPRIGHT)
         parallelFor(size_t(bands), drawBand, MAX_UPRIGHT_THREADS);
