@@ -54,6 +54,7 @@ struct Game {
         state.counters["offscreen"] = perFrame(now.offscreenRenders, before.offscreenRenders);
         state.counters["composed"] = perFrame(now.compositions, before.compositions);
         state.counters["textureMiB"] = double(renderer->textureBytes()) / (1 << 20); // after the last frame
+        state.counters["mended"] = perFrame(now.mendedFrames, before.mendedFrames);
     }
     // The process's resident memory, MiB, as a counter (headless: no window surface, no X libraries).
     static void countResident(benchmark::State& state) {

@@ -207,12 +207,19 @@ bool AffineDraw::draw(const Source& s, const Target& t, const Matrix& matrix, co
         if (first >= last) continue;
         u += du * first, v += dv * first;
         uint32_t* out = t.pixels + size_t(y) * t.width;
-        for (int x = x0 + int(first); x < x0 + int(last); ++x, u += du, v += dv) {
-            const int64_t su = u >> FRACTION_BITS, sv = v >> FRACTION_BITS;
-            uint32_t p = smoothing ? bilinear(s, u, v) : s.pixels[size_t(sv) * s.width + size_t(su)];
-            if (colors) p = colors->apply(p);
-            out[x] = sourceOver(p, out[x]) | t.opaqueBits;
-        }
+        const auto walk = [&](auto&& put) {
+            for (int x = x0 + int(first); x < x0 + int(last); ++x, u += du, v += dv) {
+                const int64_t su = u >> FRACTION_BITS, sv = v >> FRACTION_BITS;
+                uint32_t p = smoothing ? bilinear(s, u, v) : s.pixels[size_t(sv) * s.width + size_t(su)];
+                if (colors) p = colors->apply(p);
+                put(out[x], p);
+            }
+        };
+        // Over nothing a shown pixel is itself and a blank one stays blank: no blending, no branches.
+        if (t.blank)
+            walk([&](uint32_t& d, uint32_t p) { d = (p >> 24 ? p : 0) | t.opaqueBits; });
+        else
+            walk([&](uint32_t& d, uint32_t p) { d = sourceOver(p, d) | t.opaqueBits; });
     }
     return true;
 }

@@ -20,6 +20,8 @@ public:
         int width;
         int x0, y0, x1, y1;  // the area that may change: [x0, x1) x [y0, y1)
         uint32_t opaqueBits; // ORed into every written pixel (0xFF000000 for opaque images)
+        bool blank =
+            false; // the area holds only transparent pixels: what lands there is written, not blended
     };
 
     // Source over destination for n pixels, each source pixel first changed by colors when given.

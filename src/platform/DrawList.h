@@ -29,6 +29,7 @@ public:
         uint64_t textureSerial = 0;     // which texture, never reused (addresses are)
         uint64_t textureVersion = 0;    // which pixels it held
         bool smoothing = false;
+        bool opaqueTexels = false; // its quads show opaque texels only: at full alpha nothing to blend
         std::optional<Clip> clip;
         size_t first = 0, count = 0; // vertices
     };
@@ -37,6 +38,10 @@ public:
         size_t batch = 0, vertex = 0;
         bool operator==(const Position&) const = default;
     };
+
+    static constexpr size_t QUAD = 6; // vertices: two triangles, corners 0 1 2 and 0 2 3
+    // Whether a quad's corners make a rectangle along the screen's axes, which SDL draws as one.
+    static bool isRectangle(const Vertex* quad);
 
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
@@ -51,6 +56,10 @@ public:
     Position commonStart(const DrawList& other) const;
     // Makes this a copy of `other` up to `position`.
     void assignStart(const DrawList& other, Position position);
+    // Where this list draws otherwise than `other`: rectangles of whole pixels (within the batches'
+    // clips, a pixel beyond the quads) that hold everything either list draws differently. nullopt when
+    // the lists are not laid out alike: as many vertices, each under the same clip, textured or not.
+    std::optional<std::vector<Clip>> changedAreas(const DrawList& other) const;
 };
 
 } // namespace platform

@@ -29,26 +29,34 @@ inline void overNothingRow(const uint32_t* src, uint32_t* dst, size_t n) {
 }
 
 // sourceOverOpaque along a row. SSE2 has no 32-bit multiply, so there four pixels go at a time as
-// sixteen 16-bit lanes (every step of the sum fits 16 bits); elsewhere the compiler vectorises the plain
-// loop.
+// sixteen 16-bit lanes (every step of the sum fits 16 bits, and the division by 255 is a multiply by
+// 0x8081 and a shift, exact for every such sum); four blank pixels leave the opaque ones under them as
+// they are and four opaque ones are copied, so neither is worked out. Elsewhere the compiler vectorises
+// the plain loop.
 inline void sourceOverOpaqueRow(const uint32_t* src, uint32_t* dst, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(127);
-    const __m128i one = _mm_set1_epi16(1), alpha = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i by255 = _mm_set1_epi16(short(0x8081)), alpha = _mm_set1_epi32(int(0xFF000000u));
     const auto blend = [&](__m128i s, __m128i d) { // two pixels, one channel a lane
         const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
         const __m128i t = _mm_add_epi16(
             _mm_add_epi16(_mm_mullo_epi16(s, sa), _mm_mullo_epi16(d, _mm_sub_epi16(full, sa))), half);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+        return _mm_srli_epi16(_mm_mulhi_epu16(t, by255), 7);
     };
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i shown = _mm_and_si128(s, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(shown, zero)) == 0xFFFF) continue;
+        __m128i* to = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(shown, alpha)) == 0xFFFF) {
+            _mm_storeu_si128(to, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(to);
         const __m128i low = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         const __m128i high = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_or_si128(_mm_packus_epi16(low, high), alpha));
+        _mm_storeu_si128(to, _mm_or_si128(_mm_packus_epi16(low, high), alpha));
     }
 #endif
     for (; i < n; ++i)

@@ -190,16 +190,23 @@ void Renderer::_present(const TargetShape& shape) {
     _applyClip(std::nullopt);
     SDL_SetRenderDrawColor(_renderer, (shape.background >> 16) & 0xFF, (shape.background >> 8) & 0xFF,
                            shape.background & 0xFF, shape.background >> 24);
-    const auto clear = [this] {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderClear(_renderer);
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    };
+    const bool kept = _composite.texture && _composite.shape == shape && !_composite.drawn.empty();
+    if (kept)
+        if (const std::optional<std::vector<Clip>> areas = _mendingAreas(_composite.drawn, shape)) {
+            _mend(*areas);
+            _showComposite(shape, _queued.end());
+            return;
+        }
+    // A frame that changes in small areas only, for a while, is composed whole and mended from then on.
+    _composite.mendableFrames = _mendingAreas(_previous, shape) ? _composite.mendableFrames + 1 : 0;
+    if (_composite.mendableFrames >= GROW_FRAMES && _compose(shape, _queued.end())) {
+        _showComposite(shape, _queued.end());
+        return;
+    }
 
     const DrawList::Position steady = _queued.commonStart(_previous);
     DrawList::Position composed = _queued.commonStart(_composite.drawn);
-    const bool holds = _composite.texture && _composite.shape == shape && !_composite.drawn.empty() &&
-                       _queued.verticesBefore(composed) == _composite.drawn.vertices.size();
+    const bool holds = kept && _queued.verticesBefore(composed) == _composite.drawn.vertices.size();
     if (holds && _queued.verticesBefore(steady) > _queued.verticesBefore(composed)) {
         if (_composite.steadyFrames == 0 ||
             _queued.verticesBefore(steady) < _queued.verticesBefore(_composite.growTo))
@@ -210,20 +217,30 @@ void Renderer::_present(const TargetShape& shape) {
         _composite.steadyFrames = 0;
     } else if (_queued.verticesBefore(steady) == 0 || !_compose(shape, steady)) {
         _composite.drawn.clear();
-        clear();
+        _clear();
         _play(_queued, {});
         return;
     } else {
         composed = steady;
     }
+    _showComposite(shape, composed);
+}
+
+void Renderer::_showComposite(const TargetShape& shape, DrawList::Position composed) {
     ++_stats.compositeFrames;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
-    if (shape.width != outputWidth || shape.height != outputHeight) clear(); // bars beside the picture
+    if (shape.width != outputWidth || shape.height != outputHeight) _clear(); // bars beside the picture
     _applyClip(std::nullopt);
     const SDL_FRect whole{0, 0, float(shape.viewWidth), float(shape.viewHeight)};
     SDL_RenderCopyF(_renderer, _composite.texture, nullptr, &whole);
     _play(_queued, composed);
+}
+
+void Renderer::_clear() {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
@@ -241,24 +258,31 @@ bool Renderer::_compose(const TargetShape& shape, DrawList::Position upTo) {
     }
     ++_stats.compositions;
     _composite.shape = shape;
-    _composite.steadyFrames = 0;
+    _composite.steadyFrames = _composite.mendableFrames = 0;
     _composite.drawn.assignStart(_queued, upTo);
     SDL_SetRenderTarget(_renderer, _composite.texture);
     SDL_RenderSetScale(_renderer, shape.scaleX, shape.scaleY);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderClear(_renderer); // the draw colour is still the background's
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _clear(); // the draw colour is still the background's
     _play(_composite.drawn, {});
     SDL_SetRenderTarget(_renderer, nullptr); // back to the target's own viewport, scale and clip
     return true;
 }
 
-void Renderer::_play(const DrawList& list, DrawList::Position from) {
+void Renderer::_play(const DrawList& list, DrawList::Position from, const std::optional<Clip>& area) {
     std::optional<Clip> applied = _clip;
     for (size_t i = from.batch; i < list.batches.size(); ++i) {
         const DrawList::Batch& batch = list.batches[i];
         const size_t skipped = i == from.batch ? from.vertex : 0;
-        if (batch.clip != applied) _applyClip(applied = batch.clip);
+        std::optional<Clip> clip = batch.clip;
+        if (area) {
+            if (clip)
+                clip = Clip{std::max(clip->x0, area->x0), std::max(clip->y0, area->y0),
+                            std::min(clip->x1, area->x1), std::min(clip->y1, area->y1)};
+            else
+                clip = area;
+            if (clip->x1 <= clip->x0 || clip->y1 <= clip->y0) continue;
+        }
+        if (clip != applied) _applyClip(applied = clip);
         _drawBatch(batch, &list.vertices[batch.first + skipped], batch.count - skipped);
     }
     if (applied != _clip) _applyClip(_clip);
@@ -279,11 +303,12 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
     SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    if (format != OPAQUE_FORMAT) {
+    const bool opaque = format == OPAQUE_FORMAT || (batch.opaqueTexels && texture == batch.texture);
+    if (!opaque) {
         _drawGeometry(texture, vertices, count);
         return;
     }
-    // An opaque image at full alpha needs no blending; faded, it blends by its quads' alpha.
+    // Opaque texels at full alpha need no blending; faded, they blend by their quads' alpha.
     for (size_t first = 0; first < count;) {
         const bool full = vertices[first].a == 255;
         size_t end = first + QUAD;
@@ -294,6 +319,7 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
         _drawGeometry(texture, vertices + first, end - first);
         first = end;
     }
+    if (format != OPAQUE_FORMAT) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
@@ -675,14 +701,17 @@ bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
 }
 
-void Renderer::_batch(const Texture* texture, bool smoothing) {
+void Renderer::_batch(const Texture* texture, bool smoothing, bool opaqueTexels) {
     SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
-    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture)) return;
+    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture) &&
+        opaqueTexels == _open->opaqueTexels)
+        return;
     _flush();
     DrawList::Batch batch;
     batch.texture = sdlTexture;
     if (texture) batch.textureSerial = texture->serial, batch.textureVersion = texture->version;
     batch.smoothing = smoothing;
+    batch.opaqueTexels = opaqueTexels;
     batch.clip = _clip;
     batch.first = _queued.vertices.size();
     _open = batch;

@@ -42,7 +42,8 @@ class DisplayObject;
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
 // target's size; later frames copy that picture and draw only what follows it. A change inside it
 // composes it again, up to the change; once more of the frame has stood still for a while, the
-// picture grows to take it in.
+// picture grows to take it in. A frame that goes on changing in a few small areas only (animation
+// frames, a counter) is composed whole, and later frames mend the picture in those areas and copy it.
 class Renderer {
 public:
     // Draws into a window's renderer, which the caller keeps and presents.
@@ -69,6 +70,7 @@ public:
         int turnedLayers = 0;     // big turned quads drawn upright, as far as they show (software)
         int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
         int texturesLetGo = 0;    // big images' textures let go while the images stayed (software)
+        int mendedFrames = 0;     // frames drawn by mending the composed picture only where they changed
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -129,10 +131,11 @@ private:
         Clip box{0, 0, 0, 0};     // where it shows
         std::vector<Clip> bands;  // rows the quad crosses, as far as it reaches across them
         std::vector<Clip> pieces; // the parts of them that show anything
+        std::vector<Clip> opaquePieces; // those of them that show only opaque pixels
         Texture texture;
         uint64_t lastFrame = 0;
     };
-    static constexpr size_t QUAD = 6; // vertices
+    static constexpr size_t QUAD = DrawList::QUAD;
     // A big scaled quad of the software renderer that stays as it is (faded or not): scaled once, into a
     // texture of its visible part, and copied from then on.
     struct Scaled {
@@ -169,7 +172,8 @@ private:
         TargetShape shape;
         DrawList drawn; // the beginning of the frame it holds
         DrawList::Position growTo;
-        int steadyFrames = 0; // frames that kept more than `drawn` the same as the one before
+        int steadyFrames = 0;   // frames that kept more than `drawn` the same as the one before
+        int mendableFrames = 0; // frames in a row that changed only in a few small areas
     };
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
@@ -181,9 +185,11 @@ private:
     bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
-    // Draws the quad upright over transparent rows `stride` pixels apart that hold the target's `box`.
+    // Draws the quad upright into rows `stride` pixels apart that hold the target's `box`, writing its
+    // pixels rather than blending them: the rows are transparent where it lands (cleared first if asked),
+    // or the image is opaque.
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                             const Clip& box);
+                             const Clip& box, bool clearsFirst);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
     // Whether a big upright quad that is scaled is drawn as a layer of its own.
     bool _drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha);
@@ -194,7 +200,8 @@ private:
     // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
                                     bool opaque);
-    // Queues the parts of the layer that show anything, in the given vertex colour.
+    // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
+    // opaque pixels in a batch of their own.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
@@ -206,13 +213,25 @@ private:
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
     // How many target pixels the quad's bounds cover within the clip.
     double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
-    void _batch(const Texture* texture, bool smoothing);
+    void _batch(const Texture* texture, bool smoothing, bool opaqueTexels = false);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);
     TargetShape _targetShape(uint32_t background) const;
     void _present(const TargetShape& shape);
+    // Fills the whole target with the draw colour, clip or not.
+    void _clear();
     bool _compose(const TargetShape& shape, DrawList::Position upTo);
-    void _play(const DrawList& list, DrawList::Position from);
+    // Copies the composed picture, then draws the frame from `composed` on.
+    void _showComposite(const TargetShape& shape, DrawList::Position composed);
+    // The areas where the queued frame differs from `before`, to draw again in a picture of it; nullopt
+    // when that would not pay.
+    std::optional<std::vector<Clip>> _mendingAreas(const DrawList& before, const TargetShape& shape);
+    // Whether SDL draws the quad as a scaled or mirrored rectangle, whose pixels a clip changes.
+    bool _clipChangesPixels(const DrawList::Batch& batch, const DrawList::Vertex* quad);
+    // Draws the queued frame again over the composed picture, in the areas only.
+    void _mend(const std::vector<Clip>& areas);
+    // Draws the list from `from` on; within `area` only when one is given.
+    void _play(const DrawList& list, DrawList::Position from, const std::optional<Clip>& area = std::nullopt);
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     // The quad a batch draws as a key of _scaledQuads, if it is one to keep a scaled copy of.
     std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices) const;

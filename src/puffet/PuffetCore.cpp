@@ -655,22 +655,17 @@ void PuffetCore::addFade(const std::string& previousLevel) {
     auto map = pack->document(previousLevel + "_tmx");
     if (!map) map = pack->document(previousLevel);
     if (!map) return;
+    // It is only ever shown small and blurred: at a fraction of its pixels the blur costs that much less
+    // and the picture looks the same.
+    static_assert(FADE_REDUCTION == 2, "the map is drawn at half size");
     std::shared_ptr<platform::Bitmap> picture;
     try {
-        picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*map), _tilesets.lookup(*pack),
+        picture = zarn::rendering::Render::halfTmxBmp(zarn::TmxProfile::parse(*map), _tilesets.lookup(*pack),
                                                       Assets::bgFade);
     } catch (const zarn::LevelDataError&) {
         return; // a level that could not be built leaves no picture to fade from
     }
     if (!picture || !picture->bitmapData) return;
-    // It is only ever shown small and blurred: at a fraction of its pixels the blur costs that much less
-    // and the picture looks the same.
-    const platform::BitmapData& full = *picture->bitmapData;
-    auto reduced = std::make_shared<platform::BitmapData>(std::max(1, full.width() / FADE_REDUCTION),
-                                                          std::max(1, full.height() / FADE_REDUCTION), true, 0);
-    reduced->draw(full, platform::Matrix().scale(1.0 / FADE_REDUCTION, 1.0 / FADE_REDUCTION), nullptr, true);
-    picture->bitmapData->dispose();
-    picture->bitmapData = std::move(reduced);
     Assets::bgFade = picture;
     picture->scaleX = picture->scaleY = FADE_SCALE * FADE_REDUCTION;
     picture->x = -std::trunc(picture->width() / 2);

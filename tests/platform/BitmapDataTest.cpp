@@ -1,5 +1,6 @@
 #include "platform/BitmapData.h"
 
+#include "platform/AffineDraw.h"
 #include "platform/BitmapTestImages.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,8 @@ TEST(BitmapData, BlendingShortcutRowsMatchTheGeneralBlend) {
     };
     const Case cases[] = {{"mixed over nothing", mixed, zero},  {"mixed over blank colour", mixed, blank},
                           {"opaque over mixed", opaque, mixed}, {"opaque over nothing", opaque, zero},
-                          {"mixed over mixed", mixed, mixed},   {"blank over mixed", blank, mixed}};
+                          {"mixed over mixed", mixed, mixed},   {"blank over mixed", blank, mixed},
+                          {"mixed over opaque", mixed, opaque}};
     for (const Case& c : cases) {
         const auto src = imageOf(WIDE, 1, c.src);
         const auto dst = imageOf(WIDE, 1, c.dst);
@@ -285,6 +287,27 @@ TEST(BitmapData, SmoothedHalvingMatchesTheGeneralSampler) {
             sampled.draw(*source, Matrix{0.5, 1e-12, 0, 0.5, 2, 1}, colors, true);
             EXPECT_EQ(pixelsOf(halved), pixelsOf(sampled)) << std::hex << below;
             EXPECT_NE(pixelsOf(halved), pixelsOf(BitmapData(14, 9, true, below)));
+        }
+}
+
+// Drawing into an area known to be blank writes pixels without blending; it must give what blending
+// over transparent pixels gives, for turned, mirrored and scaled draws, sampled either way.
+TEST(BitmapData, DrawingOverNothingMatchesBlendingOverNothing) {
+    constexpr int WIDE = 19, HIGH = 13, SIDE = 40;
+    const std::vector<uint32_t> pixels = mixedPixels(WIDE * HIGH, 5);
+    const Matrix turned = Matrix().rotate(0.6).translate(20, 2);
+    const Matrix mirrored{-1.5, 0, 0, 2, 35, 3};
+    const Matrix slanted{1.2, 0.7, -0.4, 1.6, 12, -3};
+    for (const Matrix& matrix : {turned, mirrored, slanted})
+        for (const bool smoothing : {false, true}) {
+            std::vector<uint32_t> written(SIDE * SIDE, 0), blended(SIDE * SIDE, 0);
+            const AffineDraw::Source source{pixels.data(), WIDE, HIGH};
+            AffineDraw::draw(source, {written.data(), SIDE, 0, 0, SIDE, SIDE, 0, true}, matrix, nullptr,
+                             smoothing);
+            AffineDraw::draw(source, {blended.data(), SIDE, 0, 0, SIDE, SIDE, 0, false}, matrix, nullptr,
+                             smoothing);
+            EXPECT_EQ(written, blended) << matrix.a << "," << matrix.b << " smoothing " << smoothing;
+            EXPECT_NE(written, std::vector<uint32_t>(SIDE * SIDE, 0));
         }
 }
 

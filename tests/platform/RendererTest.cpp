@@ -536,3 +536,69 @@ TEST_F(SoftwareRendererTest, ABigImageShownThroughItsCopyLetsItsTextureGo) {
                 expectNear(*frame(), *renderToBitmap(*root, SIDE, SIDE, 0xFF336699), 1, name);
         }
 }
+
+// A frame that changes in a few small places only is drawn by mending the composed picture there:
+// creatures' animation frames under the art, a mover crossing scaled, mirrored and turned images, a
+// shape changing colour, a scrolled window's content, many stars twinkling at once. Every frame is the
+// one a fresh renderer draws.
+TEST_F(SoftwareRendererTest, AFrameMendedWhereItChangedIsTheFreshFrame) {
+    const auto image = [](std::shared_ptr<BitmapData> pixels, double x, double y, bool smoothing = false) {
+        auto bitmap = std::make_shared<Bitmap>(std::move(pixels), smoothing);
+        bitmap->x = x, bitmap->y = y;
+        return bitmap;
+    };
+    root->addChild(image(patterned(SIDE, SIDE, true), 0, 0));
+    std::vector<std::shared_ptr<BitmapData>> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(patterned(24, 24, false));
+        frames.back()->fillRect({double(i * 6), 4, 8, 8}, 0xFFFFFF00u);
+    }
+    auto animated = image(frames[0], 100, 100);
+    auto scaled = image(patterned(20, 20, false), 90, 90);
+    scaled->scaleX = scaled->scaleY = 1.7;
+    auto smoothed = image(patterned(20, 20, false), 180, 96, true);
+    smoothed->scaleX = 1.45;
+    auto mirrored = image(patterned(16, 16, false), 150, 100);
+    mirrored->scaleX = -1;
+    auto turned = image(patterned(16, 16, false), 230, 90);
+    turned->rotation = 25;
+    auto art = image(patterned(200, 200, false), 60, 60);
+    art->alpha = 0.8;
+    auto mover = image(std::make_shared<BitmapData>(6, 6, true, 0xFFFF00FF), 0, 105);
+    auto shape = std::make_shared<Shape>();
+    shape->x = shape->y = 250;
+    auto window = std::make_shared<Sprite>();
+    window->x = 20, window->y = 240;
+    window->scrollRect = Rectangle{0, 0, 40, 30};
+    auto inside = image(patterned(12, 12, false), 0, 10);
+    window->addChild(inside);
+    for (const auto& child : std::vector<std::shared_ptr<DisplayObject>>{animated, scaled, smoothed, mirrored,
+                                                                         turned, art, mover, shape, window})
+        root->addChild(child);
+    // Stars that twinkle for a while, more of them than are worth mending one by one.
+    const auto dim = std::make_shared<BitmapData>(4, 4, true, 0xFF806020);
+    const auto bright = std::make_shared<BitmapData>(4, 4, true, 0xFFFFE080);
+    std::vector<std::shared_ptr<Bitmap>> stars;
+    for (int i = 0; i < 40; ++i)
+        root->addChild(stars.emplace_back(image(dim, 5 + 7 * i, 300)));
+
+    const int mendedBefore = renderer->stats().mendedFrames;
+    for (int step = 0; step < 90; ++step) {
+        animated->bitmapData = frames[size_t(step / 2 % 3)];
+        mover->x = 70 + step * 2;
+        inside->x = step % 40;
+        shape->graphics.clear();
+        shape->graphics.beginFill(step < 50 ? 0x30C060 : 0xC03060, 0.7);
+        shape->graphics.drawCircle(20, 20, 15);
+        for (size_t i = 0; i < stars.size(); ++i)
+            if (step >= 60 && step < 80 && i < (step < 70 ? 20u : 40u))
+                stars[i]->bitmapData = (step + int(i)) % 2 ? bright : dim;
+        const auto kept = frame();
+        const auto fresh = renderToBitmap(*root, SIDE, SIDE, 0xFF336699);
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                ASSERT_EQ(kept->getPixel32(x, y), fresh->getPixel32(x, y))
+                    << "frame " << step << " at " << x << "," << y;
+    }
+    EXPECT_GT(renderer->stats().mendedFrames - mendedBefore, 60);
+}

@@ -58,6 +58,14 @@ int tilePixels() {
     return std::max(1, int(Render::defaultTileSize));
 }
 
+// The tileset images a map names, held only while the map is drawn.
+std::vector<TileLayerPainter::Sheet> sheetsOf(const TmxProfile& map, const Render::TilesetImages& tilesets) {
+    std::vector<TileLayerPainter::Sheet> sheets;
+    for (const TmxProfile::Tileset& tileset : map.tilesets)
+        sheets.push_back({&tileset, tilesets ? tilesets(Render::tilesetAssetName(tileset.name)) : nullptr});
+    return sheets;
+}
+
 // The target gets the new pixels in place of its old ones, or a new image is made for them.
 std::shared_ptr<Bitmap> deliver(std::shared_ptr<BitmapData> pixels, std::shared_ptr<Bitmap> target) {
     if (!pixels) return nullptr;
@@ -237,12 +245,23 @@ std::shared_ptr<Bitmap> Render::fullTmxBmp(const TmxProfile& map, const TilesetI
                                            std::shared_ptr<Bitmap> target,
                                            std::vector<std::string>* problems) {
     if (map.layers.empty()) return nullptr;
-    // The tileset images are held only while the map is drawn.
-    std::vector<TileLayerPainter::Sheet> sheets;
-    for (const TmxProfile::Tileset& tileset : map.tilesets) {
-        sheets.push_back({&tileset, tilesets ? tilesets(tilesetAssetName(tileset.name)) : nullptr});
-    }
-    return deliver(TileLayerPainter::paintTilesets(map, sheets, tilePixels(), problems), std::move(target));
+    return deliver(TileLayerPainter::paintTilesets(map, sheetsOf(map, tilesets), tilePixels(), problems),
+                   std::move(target));
+}
+
+std::shared_ptr<Bitmap> Render::halfTmxBmp(const TmxProfile& map, const TilesetImages& tilesets,
+                                           std::shared_ptr<Bitmap> target,
+                                           std::vector<std::string>* problems) {
+    if (map.layers.empty()) return nullptr;
+    const int tile = tilePixels();
+    const int width = std::clamp(map.layers.front().width * tile, 0, BitmapData::MAX_SIDE);
+    const int height = std::clamp(map.layers.front().height * tile, 0, BitmapData::MAX_SIDE);
+    auto half = std::make_shared<BitmapData>(std::max(1, width / 2), std::max(1, height / 2), true, 0);
+    TileLayerPainter::paintTilesetsInBands(
+        map, sheetsOf(map, tilesets), tile, problems, [&](const BitmapData& band, int top) {
+            half->draw(band, platform::Matrix().scale(0.5, 0.5).translate(0, top / 2), nullptr, true);
+        });
+    return deliver(std::move(half), std::move(target));
 }
 
 std::shared_ptr<Bitmap> Render::tmxBmp(const TmxProfile& map, const BitmapData* sheet,

@@ -97,6 +97,11 @@ public:
     static std::shared_ptr<Bitmap> fullTmxBmp(const TmxProfile& map, const TilesetImages& tilesets,
                                               std::shared_ptr<Bitmap> target = nullptr,
                                               std::vector<std::string>* problems = nullptr);
+    // The same picture at half its width and height, each pixel the average of the four it stands for
+    // (as BitmapData::draw gives at half scale with smoothing); the whole-size picture is never made.
+    static std::shared_ptr<Bitmap> halfTmxBmp(const TmxProfile& map, const TilesetImages& tilesets,
+                                              std::shared_ptr<Bitmap> target = nullptr,
+                                              std::vector<std::string>* problems = nullptr);
     // The same with one tile sheet holding ids from 1: every layer drawn, no flips. nullptr, and the
     // target left as it is, without a sheet or without a tile layer.
     static std::shared_ptr<Bitmap> tmxBmp(const TmxProfile& map, const BitmapData* sheet,

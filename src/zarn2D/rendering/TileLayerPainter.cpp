@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -109,30 +110,9 @@ public:
         return label + " has no tile " + std::to_string(tile);
     }
 
-    Cover cover(uint32_t tile) const { return look(tile).cover; }
-
     const Look& look(uint32_t tile) const {
-        Look& known = _shapes->looks[tile];
-        if (known.cover != Cover::Unknown) return known;
-        bool anyShown = false, allOpaque = true, blanksAreZero = true;
-        for (int y = 0; y < _size; ++y) {
-            const uint32_t* row = _origin(tile) + size_t(y) * size_t(_sheet.image->width());
-            RowRun& run = _shapes->runs[size_t(tile) * size_t(_size) + size_t(y)];
-            run = {uint16_t(_size), 0, true};
-            for (int x = 0; x < _size; ++x) {
-                const uint32_t alpha = row[x] >> 24;
-                allOpaque &= alpha == 0xFF;
-                blanksAreZero &= alpha != 0 || row[x] == 0;
-                if (alpha == 0) continue;
-                anyShown = true;
-                run.begin = std::min(run.begin, uint16_t(x));
-                run.end = uint16_t(x + 1);
-            }
-            for (int x = run.begin; x < run.end; ++x)
-                run.opaque &= (row[x] >> 24) == 0xFF;
-        }
-        known = {allOpaque ? Cover::Whole : anyShown ? Cover::Part : Cover::None, blanksAreZero};
-        return known;
+        const Look& known = _shapes->looks[tile];
+        return known.cover != Cover::Unknown ? known : _learn(tile);
     }
 
     // What drawing `tile` with the map's flip bits needs at every row, looked up once.
@@ -187,10 +167,38 @@ private:
         } else if (run.begin < run.end && run.opaque) {
             std::memcpy(to + run.begin, from + run.begin, size_t(run.end - run.begin) * 4);
         } else if (run.begin < run.end && under == Under::Opaque) {
-            platform::sourceOverOpaqueRow(from + run.begin, to + run.begin, size_t(run.end - run.begin));
+            // A blank pixel over an opaque one leaves it as it is, so the run may widen to whole groups
+            // of four, which the blend takes at a time.
+            const size_t begin = run.begin & ~size_t(3),
+                         end = std::min(n, (size_t(run.end) + 3) & ~size_t(3));
+            platform::sourceOverOpaqueRow(from + begin, to + begin, end - begin);
         } else if (run.begin < run.end) {
             platform::AffineDraw::blendRow(from + run.begin, to + run.begin, run.end - run.begin, nullptr, 0);
         }
+    }
+
+    // Looks at a tile's pixels once: how it covers, and each row's run.
+    const Look& _learn(uint32_t tile) const {
+        Look& known = _shapes->looks[tile];
+        bool anyShown = false, allOpaque = true, blanksAreZero = true;
+        for (int y = 0; y < _size; ++y) {
+            const uint32_t* row = _origin(tile) + size_t(y) * size_t(_sheet.image->width());
+            RowRun& run = _shapes->runs[size_t(tile) * size_t(_size) + size_t(y)];
+            run = {uint16_t(_size), 0, true};
+            for (int x = 0; x < _size; ++x) {
+                const uint32_t alpha = row[x] >> 24;
+                allOpaque &= alpha == 0xFF;
+                blanksAreZero &= alpha != 0 || row[x] == 0;
+                if (alpha == 0) continue;
+                anyShown = true;
+                run.begin = std::min(run.begin, uint16_t(x));
+                run.end = uint16_t(x + 1);
+            }
+            for (int x = run.begin; x < run.end; ++x)
+                run.opaque &= (row[x] >> 24) == 0xFF;
+        }
+        known = {allOpaque ? Cover::Whole : anyShown ? Cover::Part : Cover::None, blanksAreZero};
+        return known;
     }
 
     // The game's tiles are 32 pixels wide: a copy of that known length needs no call.
@@ -227,122 +235,169 @@ private:
     mutable std::vector<uint32_t> _row;
 };
 
+// A map's tiles arranged cell by cell, each cell's from its top opaque one up, ready to be painted a
+// row of cells at a time.
+class CellPainter {
+public:
+    CellPainter(const TmxProfile& map, const std::vector<TileLayerPainter::Sheet>& sheets, int tileSize,
+                std::vector<std::string>* problems)
+        : _columns(map.layers.front().width), _rows(map.layers.front().height), _size(size_t(tileSize)) {
+        _sources.reserve(sheets.size());
+        for (const TileLayerPainter::Sheet& sheet : sheets)
+            _sources.emplace_back(sheet, tileSize);
+        // The sheet owning an id is the one with the greatest first id not above it.
+        std::vector<const TileSource*> byFirstId;
+        for (const TileSource& source : _sources)
+            byFirstId.push_back(&source);
+        std::stable_sort(byFirstId.begin(), byFirstId.end(), [](const TileSource* a, const TileSource* b) {
+            return a->firstgid() < b->firstgid();
+        });
+        // Of tilesets sharing a first id, the first listed owns its tiles.
+        byFirstId.erase(std::unique(byFirstId.begin(), byFirstId.end(),
+                                    [](const TileSource* a, const TileSource* b) {
+                                        return a->firstgid() == b->firstgid();
+                                    }),
+                        byFirstId.end());
+
+        // First every cell's tiles, so that what an opaque tile covers is never drawn; blank tiles are
+        // left out.
+        struct Placed {
+            TileSource::Stamp stamp;
+            uint32_t layer, cell;
+        };
+        std::vector<Placed> placed;
+        SkippedCells skipped;
+        const size_t cells = size_t(_columns) * size_t(_rows);
+        std::vector<uint32_t> coveredBelow(cells, 0); // layers under the cell's top opaque tile
+        uint32_t shownLayer = 0;
+        for (const TmxProfile::Layer& layer : map.layers) {
+            if (!layer.visible) continue;
+            const std::size_t entries = std::min(std::size_t(layer.width) * size_t(_rows), layer.gids.size());
+            for (std::size_t k = 0; k < entries; ++k) {
+                const uint32_t flagged = layer.gids[k];
+                const uint32_t id = flagged & ~FLAG_BITS;
+                if (id == 0) continue;
+                const auto after =
+                    std::upper_bound(byFirstId.begin(), byFirstId.end(), id,
+                                     [](uint32_t v, const TileSource* s) { return v < s->firstgid(); });
+                if (after == byFirstId.begin()) {
+                    skipped.add("tile id " + std::to_string(id) + " belongs to no tileset");
+                    continue;
+                }
+                const TileSource& owner = **std::prev(after);
+                const uint32_t tile = id - owner.firstgid();
+                if (std::optional<std::string> fault = owner.fault(tile)) {
+                    skipped.add(*fault);
+                    continue;
+                }
+                const int column = int(k % std::size_t(layer.width)), row = int(k / std::size_t(layer.width));
+                if (column >= _columns) continue; // beyond the image, as a wider layer's rows may reach
+                const uint32_t cell = uint32_t(row) * uint32_t(_columns) + uint32_t(column);
+                const TileSource::Stamp stamp = owner.stamp(tile, flagged & FLAG_BITS);
+                if (stamp.cover == Cover::None) continue;
+                if (stamp.cover == Cover::Whole) coveredBelow[cell] = shownLayer;
+                placed.push_back({stamp, shownLayer, cell});
+            }
+            ++shownLayer;
+        }
+        skipped.report(problems);
+
+        // Each cell's tiles from its top opaque one up, in layer order, cell after cell: counted per
+        // cell, then set in place.
+        const auto drawn = [&](const Placed& tile) { return tile.layer >= coveredBelow[tile.cell]; };
+        _firstOfCell.assign(cells + 1, 0);
+        for (const Placed& tile : placed)
+            if (drawn(tile)) ++_firstOfCell[tile.cell + 1];
+        for (size_t cell = 0; cell < cells; ++cell)
+            _firstOfCell[cell + 1] += _firstOfCell[cell];
+        _stamps.resize(_firstOfCell.back());
+        std::vector<uint32_t> nextOfCell(_firstOfCell.begin(), _firstOfCell.end() - 1);
+        for (const Placed& tile : placed)
+            if (drawn(tile)) _stamps[nextOfCell[tile.cell]++] = tile.stamp;
+    }
+    CellPainter(const CellPainter&) = delete; // the stamps point into the sources
+    CellPainter& operator=(const CellPainter&) = delete;
+
+    int columns() const { return _columns; }
+    int rows() const { return _rows; }
+    // The rows of cells that fit whole in a picture cut down to the largest side.
+    int shownRows() const { return int(std::min<int64_t>(_rows, BitmapData::MAX_SIDE / int64_t(_size))); }
+
+    // Row `row` of cells into `band`, rows of `width` pixels: cell after cell, each cell's tiles whole
+    // from the bottom one up, so the way each tile is drawn is chosen once and the cell's pixels stay at
+    // hand in the cache while its tiles land on them; a run of empty cells is made blank, and so is what
+    // lies right of the last cell that fits whole. Every pixel of the band is written.
+    void paintRow(size_t row, uint32_t* band, size_t width) const {
+        const size_t shownColumns = std::min(size_t(_columns), width / _size);
+        const uint32_t* first = &_firstOfCell[row * size_t(_columns)];
+        const auto blank = [&](size_t fromPixel, size_t toPixel) {
+            if (fromPixel == toPixel) return;
+            for (size_t y = 0; y < _size; ++y)
+                std::fill(band + y * width + fromPixel, band + y * width + toPixel, 0u);
+        };
+        size_t blankFrom = 0;
+        for (size_t column = 0; column < shownColumns; ++column) {
+            const uint32_t begin = first[column], end = first[column + 1];
+            if (begin == end) continue;
+            blank(blankFrom * _size, column * _size);
+            blankFrom = column + 1;
+            // Over an opaque tile every pixel stays opaque.
+            const auto under =
+                _stamps[begin].cover == Cover::Whole ? TileSource::Under::Opaque : TileSource::Under::Drawn;
+            for (uint32_t k = begin; k < end; ++k)
+                _stamps[k].source->drawTile(_stamps[k], band + column * _size, width,
+                                            k == begin ? TileSource::Under::Nothing : under);
+        }
+        blank(blankFrom * _size, width);
+    }
+
+private:
+    int _columns, _rows;
+    size_t _size;
+    std::vector<TileSource> _sources;
+    std::vector<uint32_t> _firstOfCell;
+    std::vector<TileSource::Stamp> _stamps;
+};
+
 } // namespace
 
 std::shared_ptr<BitmapData> TileLayerPainter::paintTilesets(const TmxProfile& map,
                                                             const std::vector<Sheet>& sheets, int tileSize,
                                                             std::vector<std::string>* problems) {
     if (map.layers.empty()) return nullptr;
-    const int height = map.layers.front().height;
-    auto target = unfilledLevelImage(map.layers.front().width, height, tileSize);
-    const int columns = map.layers.front().width;
-    SkippedCells skipped;
-    std::vector<TileSource> sources;
-    sources.reserve(sheets.size());
-    for (const Sheet& sheet : sheets)
-        sources.emplace_back(sheet, tileSize);
-    // The sheet owning an id is the one with the greatest first id not above it.
-    std::vector<const TileSource*> byFirstId;
-    for (const TileSource& source : sources)
-        byFirstId.push_back(&source);
-    std::stable_sort(byFirstId.begin(), byFirstId.end(),
-                     [](const TileSource* a, const TileSource* b) { return a->firstgid() < b->firstgid(); });
-    // Of tilesets sharing a first id, the first listed owns its tiles.
-    byFirstId.erase(
-        std::unique(byFirstId.begin(), byFirstId.end(),
-                    [](const TileSource* a, const TileSource* b) { return a->firstgid() == b->firstgid(); }),
-        byFirstId.end());
-
-    // First every cell's tiles, so that what an opaque tile covers is never drawn.
-    struct Placed {
-        const TileSource* source;
-        uint32_t tile, flags;
-        size_t cell;
-    };
-    std::vector<std::vector<Placed>> layers;
-    std::vector<size_t> coveredBelow(size_t(columns) * size_t(height), 0); // layers under the top opaque tile
-    for (const TmxProfile::Layer& layer : map.layers) {
-        if (!layer.visible) continue;
-        std::vector<Placed>& placed = layers.emplace_back();
-        const std::size_t cells = std::size_t(layer.width) * height;
-        for (std::size_t k = 0; k < cells && k < layer.gids.size(); ++k) {
-            const uint32_t flagged = layer.gids[k];
-            const uint32_t id = flagged & ~FLAG_BITS;
-            if (id == 0) continue;
-            const auto after =
-                std::upper_bound(byFirstId.begin(), byFirstId.end(), id,
-                                 [](uint32_t v, const TileSource* s) { return v < s->firstgid(); });
-            if (after == byFirstId.begin()) {
-                skipped.add("tile id " + std::to_string(id) + " belongs to no tileset");
-                continue;
-            }
-            const TileSource& owner = **std::prev(after);
-            const uint32_t tile = id - owner.firstgid();
-            if (std::optional<std::string> fault = owner.fault(tile)) {
-                skipped.add(*fault);
-                continue;
-            }
-            const int column = int(k % std::size_t(layer.width)), row = int(k / std::size_t(layer.width));
-            if (column >= columns) continue; // beyond the image, as a wider layer's rows may reach
-            const size_t cell = size_t(row) * size_t(columns) + size_t(column);
-            placed.push_back({&owner, tile, flagged & FLAG_BITS, cell});
-            if (owner.cover(tile) == Cover::Whole) coveredBelow[cell] = layers.size() - 1;
-        }
-    }
-
-    // Each cell's tiles from its top opaque one up, blank ones left out, cell after cell.
-    std::vector<Placed> shown;
-    for (size_t l = 0; l < layers.size(); ++l)
-        for (const Placed& tile : layers[l])
-            if (l >= coveredBelow[tile.cell] && tile.source->cover(tile.tile) != Cover::None)
-                shown.push_back(tile);
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const Placed& a, const Placed& b) { return a.cell < b.cell; });
-    std::vector<uint32_t> firstOfCell(coveredBelow.size() + 1, 0);
-    std::vector<TileSource::Stamp> stamps;
-    stamps.reserve(shown.size());
-    for (const Placed& tile : shown) {
-        ++firstOfCell[tile.cell + 1];
-        stamps.push_back(tile.source->stamp(tile.tile, tile.flags));
-    }
-    for (size_t cell = 0; cell < coveredBelow.size(); ++cell)
-        firstOfCell[cell + 1] += firstOfCell[cell];
-
-    // Cell after cell along each row of cells, each cell's tiles whole from the bottom one up, so the
-    // way each tile is drawn is chosen once and the cell's pixels stay at hand in the cache while its
-    // tiles land on them; a run of empty cells is made blank. Every pixel is written. An image cut down to
-    // the largest side holds only the cells that fit it whole; the rest of it is blank.
+    const CellPainter cells(map, sheets, tileSize, problems);
+    auto target = unfilledLevelImage(cells.columns(), cells.rows(), tileSize);
+    // An image cut down to the largest side holds only the cells that fit it whole; the rest is blank.
     uint32_t* pixels = target->writablePixels();
-    const size_t size = size_t(tileSize), width = size_t(target->width());
-    const size_t shownColumns = std::min(size_t(columns), width / size);
-    const size_t shownRows = std::min(size_t(height), size_t(target->height()) / size);
-    if (shownColumns * size != width || shownRows * size != size_t(target->height()))
-        std::fill_n(pixels, width * size_t(target->height()), 0u);
-    for (size_t row = 0; row < shownRows; ++row) {
-        const uint32_t* first = &firstOfCell[row * size_t(columns)];
-        uint32_t* band = pixels + row * size * width;
-        const auto blank = [&](size_t fromColumn, size_t toColumn) {
-            if (fromColumn == toColumn) return;
-            for (size_t y = 0; y < size; ++y)
-                std::fill(band + y * width + fromColumn * size, band + y * width + toColumn * size, 0u);
-        };
-        size_t blankFrom = 0;
-        for (size_t column = 0; column < shownColumns; ++column) {
-            const uint32_t begin = first[column], end = first[column + 1];
-            if (begin == end) continue;
-            blank(blankFrom, column);
-            blankFrom = column + 1;
-            // Over an opaque tile every pixel stays opaque.
-            const auto under =
-                stamps[begin].cover == Cover::Whole ? TileSource::Under::Opaque : TileSource::Under::Drawn;
-            for (uint32_t k = begin; k < end; ++k)
-                stamps[k].source->drawTile(stamps[k], band + column * size, width,
-                                           k == begin ? TileSource::Under::Nothing : under);
-        }
-        blank(blankFrom, shownColumns);
-    }
-    skipped.report(problems);
+    const size_t width = size_t(target->width()), bandPixels = width * size_t(tileSize);
+    const size_t shownRows = size_t(cells.shownRows());
+    for (size_t row = 0; row < shownRows; ++row)
+        cells.paintRow(row, pixels + row * bandPixels, width);
+    std::fill(pixels + shownRows * bandPixels, pixels + width * size_t(target->height()), 0u);
     return target;
+}
+
+bool TileLayerPainter::paintTilesetsInBands(const TmxProfile& map, const std::vector<Sheet>& sheets,
+                                            int tileSize, std::vector<std::string>* problems,
+                                            const std::function<void(const BitmapData&, int)>& onBand) {
+    if (map.layers.empty()) return false;
+    const CellPainter cells(map, sheets, tileSize, problems);
+    const int rowsPerBand = tileSize % 2 ? 2 : 1;
+    const auto band = BitmapData::unfilled(cells.columns() * tileSize, rowsPerBand * tileSize);
+    const size_t width = size_t(band->width()), rowPixels = width * size_t(tileSize);
+    const int shownRows = cells.shownRows();
+    for (int row = 0; row < shownRows; row += rowsPerBand) {
+        uint32_t* pixels = band->writablePixels();
+        for (int k = 0; k < rowsPerBand; ++k) {
+            uint32_t* strip = pixels + size_t(k) * rowPixels;
+            if (row + k < shownRows)
+                cells.paintRow(size_t(row + k), strip, width);
+            else
+                std::fill_n(strip, rowPixels, 0u);
+        }
+        onBand(*band, row * tileSize);
+    }
+    return true;
 }
 
 std::shared_ptr<BitmapData> TileLayerPainter::paintSingleSheet(const TmxProfile& map, const BitmapData& sheet,

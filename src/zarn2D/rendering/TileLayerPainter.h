@@ -3,6 +3,7 @@
 #include "platform/BitmapData.h"
 #include "zarn2D/TmxProfile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ public:
     static std::shared_ptr<platform::BitmapData> paintTilesets(const TmxProfile& map,
                                                                const std::vector<Sheet>& sheets, int tileSize,
                                                                std::vector<std::string>* problems);
+
+    // The same picture handed to `onBand` a band at a time, in order from the top, never kept whole:
+    // each band is a strip of the picture's width as high as one row of cells (two when the tile size
+    // is odd, so that every band starts on an even row), with the row of the picture it starts at; rows
+    // of a band below the picture's last whole row of cells are blank. The band's pixels are rewritten
+    // for the next. False, and no band, when the map has no layer.
+    static bool
+    paintTilesetsInBands(const TmxProfile& map, const std::vector<Sheet>& sheets, int tileSize,
+                         std::vector<std::string>* problems,
+                         const std::function<void(const platform::BitmapData& band, int top)>& onBand);
 
     // One sheet holding tile ids from 1, rows of the map's width, every layer drawn, no flips (a flagged
     // id names no tile). nullptr when the map has no layer.

@@ -263,3 +263,44 @@ TEST(TileLayerPainter, AMapBeyondTheLargestImageKeepsTheCellsThatFit) {
     EXPECT_EQ(image->getPixel32(204 * 40, 0), 0u);
     EXPECT_EQ(image->getPixel32(BitmapData::MAX_SIDE - 1, 39), 0u);
 }
+
+// Bands stacked are the whole picture, and halving them one by one gives the whole picture halved, at
+// an even tile size and at an odd one (two rows of cells a band, the last of them half blank).
+TEST(TileLayerPainter, BandsMakeUpTheWholePictureAndItsHalf) {
+    const TmxProfile map = TmxProfile::parse(readFixtureFile("maps/tilesets.tmx"));
+    const Render::TilesetImages fromFixtures = [](const std::string& name) { // any tile size: the 32s
+        return fixtureImage("tiles/" + name.substr(0, name.rfind('_')) + "_32.png");
+    };
+    const double usualTileSize = Render::defaultTileSize;
+    for (const int size : {32, 15}) {
+        SCOPED_TRACE(size);
+        const auto whole = TileLayerPainter::paintTilesets(map, fixtureSheets(map), size, nullptr);
+        ASSERT_TRUE(whole);
+        BitmapData stacked(whole->width(), whole->height(), true, 0x7F0BAD00u);
+        int nextTop = 0;
+        EXPECT_TRUE(TileLayerPainter::paintTilesetsInBands(
+            map, fixtureSheets(map), size, nullptr, [&](const BitmapData& band, int top) {
+                EXPECT_EQ(top, nextTop);
+                EXPECT_EQ(top % 2, 0);
+                nextTop = top + band.height();
+                stacked.copyPixels(band, band.rect(), {0, double(top)});
+            }));
+        EXPECT_GE(nextTop, whole->height());
+        for (int y = 0; y < whole->height(); ++y)
+            for (int x = 0; x < whole->width(); ++x)
+                ASSERT_EQ(stacked.getPixel32(x, y), whole->getPixel32(x, y)) << x << "," << y;
+
+        Render::defaultTileSize = size;
+        const auto half = Render::halfTmxBmp(map, fromFixtures);
+        const auto full = Render::fullTmxBmp(map, fromFixtures);
+        Render::defaultTileSize = usualTileSize;
+        ASSERT_TRUE(half && full);
+        BitmapData halved(full->bitmapData->width() / 2, full->bitmapData->height() / 2, true, 0);
+        halved.draw(*full->bitmapData, platform::Matrix().scale(0.5, 0.5), nullptr, true);
+        ASSERT_EQ(half->bitmapData->width(), halved.width());
+        ASSERT_EQ(half->bitmapData->height(), halved.height());
+        for (int y = 0; y < halved.height(); ++y)
+            for (int x = 0; x < halved.width(); ++x)
+                ASSERT_EQ(half->bitmapData->getPixel32(x, y), halved.getPixel32(x, y)) << x << "," << y;
+    }
+}
