@@ -44,7 +44,7 @@ struct Game {
         runtime.step();
         renderer->render(*runtime.stage, 0xFF000000 | runtime.backgroundColor);
     }
-    // What the renderer did per frame since `before`, as counters.
+    // What the renderer did per frame since `before`, and what its textures hold, as counters.
     void count(benchmark::State& state, const platform::Renderer::Stats& before) const {
         const platform::Renderer::Stats& now = renderer->stats();
         const auto perFrame = [&](int later, int earlier) {
@@ -53,6 +53,7 @@ struct Game {
         state.counters["uploads"] = perFrame(now.textureUploads, before.textureUploads);
         state.counters["offscreen"] = perFrame(now.offscreenRenders, before.offscreenRenders);
         state.counters["composed"] = perFrame(now.compositions, before.compositions);
+        state.counters["textureMiB"] = double(renderer->textureBytes()) / (1 << 20); // after the last frame
         state.counters["mended"] = perFrame(now.mendedFrames, before.mendedFrames);
     }
     // The process's resident memory, MiB, as a counter (headless: no window surface, no X libraries).

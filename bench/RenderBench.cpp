@@ -122,4 +122,45 @@ void BM_BackdropFadeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BackdropFadeFrame)->Unit(benchmark::kMillisecond);
 
+// A level zooming in over its world's backdrop, as it starts in the window: the level's art (a 640 x 640
+// picture, its cells opaque, half see-through or empty) in a container that shrinks from nearly three
+// times its size to one and a half while it fades in, every frame at a new scale.
+constexpr int LEVEL_ART_SIDE = 640, ZOOM_FRAMES = 18;
+
+std::shared_ptr<BitmapData> levelArt() {
+    auto art = std::make_shared<BitmapData>(LEVEL_ART_SIDE, LEVEL_ART_SIDE, true, 0);
+    constexpr int CELL = 32;
+    for (int y = 0; y < LEVEL_ART_SIDE; y += CELL)
+        for (int x = 0; x < LEVEL_ART_SIDE; x += CELL) {
+            const uint32_t kind = uint32_t(x * 7 + y * 13) / CELL % 5;
+            if (kind == 0) continue;
+            const uint32_t alpha = kind == 1 ? 0x80u : 0xFFu;
+            art->fillRect({double(x), double(y), CELL, CELL}, alpha << 24 | uint32_t(x * 3 + y) * 0x10203u >> 8);
+        }
+    return art;
+}
+
+void BM_LevelZoomInFrame(benchmark::State& state) {
+    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto root = std::make_shared<Sprite>();
+    auto world = std::make_shared<Bitmap>(backdropPicture(1));
+    world->scaleX = world->scaleY = 1.5;
+    world->x = -240, world->y = -660;
+    root->addChild(world);
+    auto container = std::make_shared<Sprite>();
+    container->x = WINDOW_WIDTH / 2.0, container->y = WINDOW_HEIGHT / 2.0;
+    auto art = std::make_shared<Bitmap>(levelArt());
+    art->x = art->y = -LEVEL_ART_SIDE / 2.0;
+    container->addChild(art);
+    root->addChild(container);
+    int frame = 0;
+    for (auto _ : state) {
+        const double progress = double(frame++ % ZOOM_FRAMES) / (ZOOM_FRAMES - 1);
+        container->scaleX = container->scaleY = 2.84 - 1.34 * progress;
+        container->alpha = 0.05 + 0.95 * progress;
+        renderer->render(*root, 0xFF000000);
+    }
+}
+BENCHMARK(BM_LevelZoomInFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -29,6 +29,7 @@ public:
         uint64_t textureSerial = 0;     // which texture, never reused (addresses are)
         uint64_t textureVersion = 0;    // which pixels it held
         bool smoothing = false;
+        bool opaqueTexels = false; // its quads show opaque texels only: at full alpha nothing to blend
         std::optional<Clip> clip;
         size_t first = 0, count = 0; // vertices
     };

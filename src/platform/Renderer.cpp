@@ -126,7 +126,7 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 
 Renderer::~Renderer() {
     for (auto& [key, entry] : _textures)
-        SDL_DestroyTexture(entry.texture);
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (SDL_Texture* texture : _retired)
         SDL_DestroyTexture(texture);
     for (const TurnedLayer& layer : _turnedLayers)
@@ -303,11 +303,12 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
     SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    if (format != OPAQUE_FORMAT) {
+    const bool opaque = format == OPAQUE_FORMAT || (batch.opaqueTexels && texture == batch.texture);
+    if (!opaque) {
         _drawGeometry(texture, vertices, count);
         return;
     }
-    // An opaque image at full alpha needs no blending; faded, it blends by its quads' alpha.
+    // Opaque texels at full alpha need no blending; faded, they blend by their quads' alpha.
     for (size_t first = 0; first < count;) {
         const bool full = vertices[first].a == 255;
         size_t end = first + QUAD;
@@ -318,6 +319,7 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
         _drawGeometry(texture, vertices + first, end - first);
         first = end;
     }
+    if (format != OPAQUE_FORMAT) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
@@ -480,31 +482,43 @@ std::shared_ptr<BitmapData> Renderer::_renderOffscreen(int width, int height, co
     return image;
 }
 
-Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
+Renderer::Texture& Renderer::_textureEntry(const std::shared_ptr<BitmapData>& image) {
     Texture& entry = _textures[image.get()];
-    const bool newPixels = !entry.texture || entry.version != image->version();
-    const bool opaque = newPixels ? everyPixelOpaque(*image) : entry.opaque;
+    const bool known = entry.serial != 0;
+    const bool opaque =
+        known && entry.opaqueVersion == image->version() ? entry.opaque : everyPixelOpaque(*image);
     // The address may belong to a new image once the old one is gone.
-    if (entry.texture && (entry.image.lock() != image || entry.width != image->width() ||
-                          entry.height != image->height() || entry.opaque != opaque)) {
-        _retired.push_back(entry.texture); // queued batches may still name it
+    if (known && (entry.image.lock() != image || entry.width != image->width() ||
+                  entry.height != image->height() || entry.opaque != opaque)) {
+        if (entry.texture) _retired.push_back(entry.texture); // queued batches may still name it
         entry = Texture{};
     }
+    if (!entry.serial) {
+        entry.image = image;
+        entry.serial = _nextSerial++;
+        entry.width = image->width();
+        entry.height = image->height();
+        entry.version = image->version() + 1; // nothing uploaded yet
+    }
+    entry.opaque = opaque;
+    entry.opaqueVersion = image->version();
+    return entry;
+}
+
+Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
+    Texture& entry = _textureEntry(image);
+    entry.lastUsed = _frame;
     if (!entry.texture) {
+        // Made again after it went, it keeps its serial: copies scaled from it still show its pixels.
         entry.texture =
-            SDL_CreateTexture(_renderer, opaque ? OPAQUE_FORMAT : Uint32(SDL_PIXELFORMAT_ARGB8888),
+            SDL_CreateTexture(_renderer, entry.opaque ? OPAQUE_FORMAT : Uint32(SDL_PIXELFORMAT_ARGB8888),
                               SDL_TEXTUREACCESS_STATIC, image->width(), image->height());
         if (!entry.texture) {
             _textures.erase(image.get());
             return nullptr;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        entry.image = image;
-        entry.serial = _nextSerial++;
-        entry.width = image->width();
-        entry.height = image->height();
-        entry.opaque = opaque;
-        entry.version = image->version() + 1; // forces the first upload
+        entry.version = image->version() + 1; // forces the upload
     }
     if (entry.version != image->version()) {
         if (_open && entry.texture == _open->texture) _flush();
@@ -524,14 +538,7 @@ bool Renderer::_drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, ui
 }
 
 bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
-    if (auto it = _textures.find(image.get()); it != _textures.end() && it->second.texture &&
-                                               it->second.version == image->version() &&
-                                               it->second.image.lock() == image)
-        return it->second.opaque;
-    Opacity& known = _opacities[image.get()];
-    if (known.image.lock() != image || known.version != image->version())
-        known = {image, image->version(), everyPixelOpaque(*image)};
-    return known.opaque;
+    return _textureEntry(image).opaque;
 }
 
 const std::shared_ptr<BitmapData>& Renderer::_baked(const std::shared_ptr<BitmapData>& image,
@@ -627,16 +634,17 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             }
         }
     }
-    const Texture* texture = _texture(*drawn);
-    if (!texture) return;
-    _batch(texture, smoothing);
-    const float w = float(texture->width), h = float(texture->height);
+    const float w = float((*drawn)->width()), h = float((*drawn)->height());
     const float u0 = float(drawnSource.x) / w, u1 = float(drawnSource.right()) / w;
     const float v0 = float(drawnSource.y) / h, v1 = float(drawnSource.bottom()) / h;
     const DrawList::Vertex corners[4] = {{xs[0], ys[0], r, g, b, a, u0, v0},
                                          {xs[1], ys[1], r, g, b, a, u1, v0},
                                          {xs[2], ys[2], r, g, b, a, u1, v1},
                                          {xs[3], ys[3], r, g, b, a, u0, v1}};
+    if (_queueScaledCopy(_textureEntry(*drawn), (*drawn)->version(), smoothing, corners)) return;
+    const Texture* texture = _texture(*drawn);
+    if (!texture) return;
+    _batch(texture, smoothing);
     const bool axisAligned = ys[0] == ys[1] && xs[0] == xs[3];
     const double area =
         std::fabs(double(xs[1] - xs[0]) * (ys[3] - ys[0]) - double(ys[1] - ys[0]) * (xs[3] - xs[0]));
@@ -693,14 +701,17 @@ bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
 }
 
-void Renderer::_batch(const Texture* texture, bool smoothing) {
+void Renderer::_batch(const Texture* texture, bool smoothing, bool opaqueTexels) {
     SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
-    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture)) return;
+    if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture) &&
+        opaqueTexels == _open->opaqueTexels)
+        return;
     _flush();
     DrawList::Batch batch;
     batch.texture = sdlTexture;
     if (texture) batch.textureSerial = texture->serial, batch.textureVersion = texture->version;
     batch.smoothing = smoothing;
+    batch.opaqueTexels = opaqueTexels;
     batch.clip = _clip;
     batch.first = _queued.vertices.size();
     _open = batch;
@@ -724,10 +735,18 @@ void Renderer::_flush() {
 void Renderer::_sweep() {
     std::erase_if(_textures, [](auto& item) {
         if (!item.second.image.expired()) return false;
-        SDL_DestroyTexture(item.second.texture);
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
-    std::erase_if(_opacities, [](const auto& item) { return item.second.image.expired(); });
+    // With the software renderer a texture doubles its image's pixels; a big one unused for a while goes.
+    if (_snapsToPixels)
+        for (auto& [image, entry] : _textures)
+            if (entry.texture && entry.lastUsed + IDLE_TEXTURE_FRAMES < _frame &&
+                double(entry.width) * entry.height >= MIN_SCALED_COPY) {
+                SDL_DestroyTexture(entry.texture);
+                entry.texture = nullptr;
+                ++_stats.texturesLetGo;
+            }
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedLayers, [this](const TurnedLayer& layer) {
@@ -748,6 +767,24 @@ void Renderer::_sweep() {
     std::erase_if(_cached, [this](const auto& item) {
         return item.second.lastFrame + CACHE_FRAMES < _frame || item.second.node.expired();
     });
+}
+
+size_t Renderer::textureBytes() const {
+    const auto bytes = [](SDL_Texture* texture) -> size_t {
+        int width = 0, height = 0;
+        if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return 0;
+        return size_t(width) * size_t(height) * 4;
+    };
+    size_t total = bytes(_composite.texture);
+    for (const auto& [image, entry] : _textures)
+        total += bytes(entry.texture);
+    for (const Scaled& scaled : _scaledQuads)
+        total += bytes(scaled.texture);
+    for (const TurnedLayer& layer : _turnedLayers)
+        total += bytes(layer.texture.texture);
+    for (const auto& [colour, tile] : _solidTiles)
+        total += bytes(tile.texture);
+    return total;
 }
 
 std::shared_ptr<BitmapData> renderToBitmap(const DisplayObject& root, int width, int height,

@@ -33,7 +33,10 @@ class DisplayObject;
 // released once the BitmapData is gone. An image without transparency gets a texture without alpha, which
 // SDL's software renderer copies and fades several times faster; a big scaled quad that stays in place is
 // scaled once and copied while it stays. A big one without transparency, scaled smoothly or faded, is
-// drawn upright by our own loop on several cores instead, as big turned quads are.
+// drawn upright by our own loop on several cores instead, as big turned quads are. With the software
+// renderer a big image's texture is a second copy of its pixels: once the image has gone undrawn for a
+// while, or is drawn only through its scaled copy or as a layer, the texture goes and is made again when
+// it is next needed.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -66,10 +69,15 @@ public:
         int turnedImages = 0;     // turned quads drawn upright into images of their own (software)
         int turnedLayers = 0;     // big turned quads drawn upright, as far as they show (software)
         int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
+        int texturesLetGo = 0;    // big images' textures let go while the images stayed (software)
         int mendedFrames = 0;     // frames drawn by mending the composed picture only where they changed
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
+    // The pixel bytes all textures hold: images', copies, layers and the composed picture.
+    size_t textureBytes() const;
+    // Frames a big image's texture stays unused before it goes (software renderer).
+    static constexpr uint64_t IDLE_TEXTURE_FRAMES = 30;
 
     // For display objects drawing their content (see DisplayObject::_drawContent).
     void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
@@ -88,6 +96,8 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         bool opaque = false; // every pixel opaque: a texture without alpha
+        uint64_t opaqueVersion = 0; // the image's version `opaque` was found for
+        uint64_t lastUsed = 0;      // the frame that last drew from it
     };
     struct Bake {
         std::weak_ptr<BitmapData> source;
@@ -121,6 +131,7 @@ private:
         Clip box{0, 0, 0, 0};     // where it shows
         std::vector<Clip> bands;  // rows the quad crosses, as far as it reaches across them
         std::vector<Clip> pieces; // the parts of them that show anything
+        std::vector<Clip> opaquePieces; // those of them that show only opaque pixels
         Texture texture;
         uint64_t lastFrame = 0;
     };
@@ -133,6 +144,7 @@ private:
         DrawList::Vertex corners[3]; // the first triangle's; their colour does not count
         DrawList::Clip visible;
         SDL_Texture* texture = nullptr; // made when it is drawn faded, or again as it was
+        uint64_t copySerial = 0;        // of `texture`, as batches name it
         uint64_t lastPlayed = 0;
     };
     // An opaque square of one colour that faded rectangles of it are copied from.
@@ -165,15 +177,19 @@ private:
     };
 
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
+    // The image's entry, what its texture is to be, with or without the texture itself.
+    Texture& _textureEntry(const std::shared_ptr<BitmapData>& image);
+    // The entry with its texture made and holding the image's pixels; nullptr when SDL cannot make it.
     Texture* _texture(const std::shared_ptr<BitmapData>& image);
-    // Whether every pixel of the image is opaque, known from its texture or looked at once per version.
+    // Whether every pixel of the image is opaque, looked at once per version.
     bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
     // Draws the quad upright into rows `stride` pixels apart that hold the target's `box`, writing its
-    // pixels rather than blending them: the rows are transparent where it lands, or the image is opaque.
+    // pixels rather than blending them: the rows are transparent where it lands (cleared first if asked),
+    // or the image is opaque.
     static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                             const Clip& box);
+                             const Clip& box, bool clearsFirst);
     const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
     // Whether a big upright quad that is scaled is drawn as a layer of its own.
     bool _drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha);
@@ -184,7 +200,8 @@ private:
     // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
                                     bool opaque);
-    // Queues the parts of the layer that show anything, in the given vertex colour.
+    // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
+    // opaque pixels in a batch of their own.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void _drawCached(const DisplayObject& node, const Matrix& parentToTarget, const ColorTransform& color);
     std::shared_ptr<BitmapData> _renderOffscreen(int width, int height, const DisplayObject& node,
@@ -196,7 +213,7 @@ private:
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
     // How many target pixels the quad's bounds cover within the clip.
     double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
-    void _batch(const Texture* texture, bool smoothing);
+    void _batch(const Texture* texture, bool smoothing, bool opaqueTexels = false);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);
     TargetShape _targetShape(uint32_t background) const;
@@ -218,6 +235,15 @@ private:
     void _drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* vertices, size_t count);
     // The quad a batch draws as a key of _scaledQuads, if it is one to keep a scaled copy of.
     std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices) const;
+    std::optional<Scaled> _scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* vertices,
+                                      int textureWidth, int textureHeight) const;
+    // Queues the kept copy of a big scaled quad in its place, if there is one: the image's own texture
+    // is then not needed. False when there is none.
+    bool _queueScaledCopy(const Texture& source, uint64_t version, bool smoothing,
+                          const DrawList::Vertex (&corners)[4]);
+    // The copy's quad, its own size, in the quad's colour.
+    static void _uprightCopyQuad(const Scaled& copy, const DrawList::Vertex& colour,
+                                 DrawList::Vertex (&upright)[QUAD]);
     std::vector<Scaled>::iterator _findScaled(const Scaled& quad);
     void _keepScaledCopies();
     // The copy to draw instead of a big scaled quad (as `upright`, a quad of its size), or nullptr.
@@ -239,12 +265,6 @@ private:
     Stats _stats;
 
     std::unordered_map<const BitmapData*, Texture> _textures;
-    struct Opacity {
-        std::weak_ptr<BitmapData> image;
-        uint64_t version = 0;
-        bool opaque = false;
-    };
-    std::unordered_map<const BitmapData*, Opacity> _opacities; // of images drawn without a texture
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
     std::vector<TurnedLayer> _turnedLayers;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform {
 
@@ -13,8 +14,16 @@ using namespace renderer;
 
 std::optional<Renderer::Scaled> Renderer::_scaledQuad(const DrawList::Batch& batch,
                                                       const DrawList::Vertex* v) const {
-    // Only an upright, unmirrored quad on whole pixels, drawn while a frame is shown at SDL's own scale.
-    if (!_presenting || !_snapsToPixels || !batch.texture || batch.count != QUAD) return std::nullopt;
+    if (!_presenting || !batch.texture) return std::nullopt;
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(batch.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    return _scaledQuad(batch, v, textureWidth, textureHeight);
+}
+
+std::optional<Renderer::Scaled> Renderer::_scaledQuad(const DrawList::Batch& batch, const DrawList::Vertex* v,
+                                                      int textureWidth, int textureHeight) const {
+    // Only an upright, unmirrored quad on whole pixels, drawn at SDL's own scale.
+    if (!_snapsToPixels || batch.count != QUAD) return std::nullopt;
     const bool upright = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[5].y && v[5].x == v[0].x &&
                          v[3] == v[0] && v[4] == v[2] && v[0].x < v[1].x && v[0].y < v[2].y &&
                          v[0].u < v[2].u && v[0].v < v[2].v;
@@ -25,8 +34,6 @@ std::optional<Renderer::Scaled> Renderer::_scaledQuad(const DrawList::Batch& bat
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
     if (scaleX != 1 || scaleY != 1) return std::nullopt;
-    int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(batch.texture, nullptr, nullptr, &textureWidth, &textureHeight);
     const double sourceWidth = double(v[2].u - v[0].u) * textureWidth;
     const double sourceHeight = double(v[2].v - v[0].v) * textureHeight;
     if (std::fabs(sourceWidth - (x1 - x0)) < 0.5 && std::fabs(sourceHeight - (y1 - y0)) < 0.5)
@@ -82,6 +89,7 @@ SDL_Texture* Renderer::_scaledCopy(const DrawList::Batch& batch, const DrawList:
                                         visible.y1 - visible.y0);
         if (!it->texture) return nullptr;
         SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
+        it->copySerial = _nextSerial++;
         ++_stats.scaledCopies;
         SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
         SDL_Rect clip{};
@@ -102,15 +110,47 @@ SDL_Texture* Renderer::_scaledCopy(const DrawList::Batch& batch, const DrawList:
         SDL_SetRenderTarget(_renderer, previous);
         SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
     }
-    const float left = float(visible.x0), top = float(visible.y0);
-    const float right = float(visible.x1), bottom = float(visible.y1);
-    const DrawList::Vertex corners[4] = {{left, top, v[0].r, v[0].g, v[0].b, v[0].a, 0, 0},
-                                         {right, top, v[0].r, v[0].g, v[0].b, v[0].a, 1, 0},
-                                         {right, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 1, 1},
-                                         {left, bottom, v[0].r, v[0].g, v[0].b, v[0].a, 0, 1}};
+    _uprightCopyQuad(*it, v[0], upright);
+    return it->texture;
+}
+
+void Renderer::_uprightCopyQuad(const Scaled& copy, const DrawList::Vertex& c,
+                                DrawList::Vertex (&upright)[QUAD]) {
+    const float left = float(copy.visible.x0), top = float(copy.visible.y0);
+    const float right = float(copy.visible.x1), bottom = float(copy.visible.y1);
+    const DrawList::Vertex corners[4] = {{left, top, c.r, c.g, c.b, c.a, 0, 0},
+                                         {right, top, c.r, c.g, c.b, c.a, 1, 0},
+                                         {right, bottom, c.r, c.g, c.b, c.a, 1, 1},
+                                         {left, bottom, c.r, c.g, c.b, c.a, 0, 1}};
     for (size_t i = 0; i < QUAD; ++i)
         upright[i] = corners[QUAD_TRIANGLES[i]];
-    return it->texture;
+}
+
+bool Renderer::_queueScaledCopy(const Texture& source, uint64_t version, bool smoothing,
+                                const DrawList::Vertex (&corners)[4]) {
+    if (!_queueing || _scaledQuads.empty()) return false;
+    DrawList::Batch batch;
+    batch.textureSerial = source.serial;
+    batch.textureVersion = version;
+    batch.smoothing = smoothing;
+    batch.clip = _clip;
+    batch.count = QUAD;
+    DrawList::Vertex v[QUAD];
+    for (size_t i = 0; i < QUAD; ++i)
+        v[i] = corners[QUAD_TRIANGLES[i]];
+    const std::optional<Scaled> quad = _scaledQuad(batch, v, source.width, source.height);
+    if (!quad) return false;
+    const auto it = _findScaled(*quad);
+    if (it == _scaledQuads.end() || !it->texture) return false;
+    it->lastPlayed = _frame;
+    Texture copy;
+    copy.texture = it->texture;
+    copy.serial = it->copySerial;
+    _batch(&copy, false);
+    DrawList::Vertex upright[QUAD];
+    _uprightCopyQuad(*it, v[0], upright);
+    _queued.vertices.insert(_queued.vertices.end(), std::begin(upright), std::end(upright));
+    return true;
 }
 
 } // namespace platform

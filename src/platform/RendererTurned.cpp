@@ -56,34 +56,34 @@ void quadBands(const float (&xs)[4], const float (&ys)[4], const DrawList::Clip&
 }
 
 // The parts of the bands that show anything, in whole tiles of LAYER_TILE columns: a copy blends every
-// pixel it covers, transparent or not. `rows` hold `box`, `stride` pixels apart.
+// pixel it covers, transparent or not. Those that show only opaque pixels go apart, copied unblended.
+// `rows` hold `box`, `stride` pixels apart.
 void shownPieces(const uint32_t* rows, size_t stride, const DrawList::Clip& box,
-                 const std::vector<DrawList::Clip>& bands, std::vector<DrawList::Clip>& pieces) {
+                 const std::vector<DrawList::Clip>& bands, std::vector<DrawList::Clip>& pieces,
+                 std::vector<DrawList::Clip>& opaquePieces) {
     pieces.clear();
-    for (const DrawList::Clip& band : bands) {
-        const auto shows = [&](int x0, int x1) {
-            for (int y = band.y0; y < band.y1; ++y) {
-                const uint32_t* row = rows + size_t(y - box.y0) * stride + size_t(x0 - box.x0);
-                uint32_t alpha = 0;
-                for (int i = 0; i < x1 - x0; ++i)
-                    alpha |= row[i];
-                if (alpha >> 24) return true;
-            }
-            return false;
-        };
+    opaquePieces.clear();
+    const auto add = [](std::vector<DrawList::Clip>& to, const DrawList::Clip& tile) {
+        if (!to.empty() && to.back().y0 == tile.y0 && to.back().x1 == tile.x0)
+            to.back().x1 = tile.x1;
+        else
+            to.push_back(tile);
+    };
+    for (const DrawList::Clip& band : bands)
         for (int x = band.x0; x < band.x1;) {
             const int tileEnd = std::min(band.x1, x + LAYER_TILE);
-            if (!shows(x, tileEnd)) {
-                x = tileEnd;
-                continue;
+            uint32_t any = 0, all = ~0u;
+            for (int y = band.y0; y < band.y1; ++y) {
+                const uint32_t* row = rows + size_t(y - box.y0) * stride + size_t(x - box.x0);
+                for (int i = 0; i < tileEnd - x; ++i)
+                    any |= row[i], all &= row[i];
             }
-            if (!pieces.empty() && pieces.back().y0 == band.y0 && pieces.back().x1 == x)
-                pieces.back().x1 = tileEnd;
-            else
-                pieces.push_back({x, band.y0, tileEnd, band.y1});
+            if (all >> 24 == 0xFF)
+                add(opaquePieces, {x, band.y0, tileEnd, band.y1});
+            else if (any >> 24)
+                add(pieces, {x, band.y0, tileEnd, band.y1});
             x = tileEnd;
         }
-    }
 }
 
 } // namespace
@@ -95,7 +95,7 @@ bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
 }
 
 void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                            const Clip& box) {
+                            const Clip& box, bool clearsFirst) {
     const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
     const BitmapData* part = &image;
     std::shared_ptr<BitmapData> copy;
@@ -113,6 +113,9 @@ void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, ui
     const int bands = (boxHeight + UPRIGHT_BAND - 1) / UPRIGHT_BAND;
     const auto drawBand = [&](size_t band) {
         const int top = int(band) * UPRIGHT_BAND, bottom = std::min(boxHeight, top + UPRIGHT_BAND);
+        if (clearsFirst)
+            for (int y = top; y < bottom; ++y)
+                std::fill_n(pixels + size_t(y) * size_t(stride), boxWidth, 0u);
         AffineDraw::draw({part->pixels(), part->width(), part->height()},
                          {pixels, stride, 0, top, boxWidth, bottom, 0, true}, toBox, nullptr, quad.smoothing);
     };
@@ -133,7 +136,7 @@ const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapD
         }
     ++_stats.turnedImages;
     auto upright = std::make_shared<BitmapData>(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, true, 0);
-    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds);
+    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds, false);
     auto inserted =
         _turnedQuads.emplace(&image, Turned{quad, std::move(upright), bounds.x0, bounds.y0, _frame});
     return &inserted->second;
@@ -191,17 +194,14 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
     const size_t stride = size_t(pitch / 4);
     if (opaque) {
         // Every pixel of the box is drawn, and shows.
-        _drawUpright(quad, image, rows, int(stride), box);
+        _drawUpright(quad, image, rows, int(stride), box, false);
         free->bands.assign(1, box);
         free->pieces.assign(1, box);
+        free->opaquePieces.clear();
     } else {
         quadBands(quad.xs, quad.ys, box, free->bands);
-        for (const Clip& band : free->bands)
-            for (int y = band.y0; y < band.y1; ++y)
-                std::fill_n(rows + size_t(y - box.y0) * stride + size_t(band.x0 - box.x0), band.x1 - band.x0,
-                            0u);
-        _drawUpright(quad, image, rows, int(stride), box);
-        shownPieces(rows, stride, box, free->bands, free->pieces);
+        _drawUpright(quad, image, rows, int(stride), box, true);
+        shownPieces(rows, stride, box, free->bands, free->pieces, free->opaquePieces);
     }
     SDL_UnlockTexture(texture.texture);
     ++texture.version;
@@ -214,18 +214,22 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
 
 void Renderer::_queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b,
                             uint8_t a) {
-    _batch(&layer.texture, smoothing);
     const int w = layer.texture.width, h = layer.texture.height;
-    for (const Clip& band : layer.pieces) {
-        const float left = float(band.x0), top = float(band.y0);
-        const float right = float(band.x1), bottom = float(band.y1);
-        const float u0 = texelEdge(band.x0, w), u1 = texelEdge(band.x1, w);
-        const float v0 = texelEdge(band.y0, h), v1 = texelEdge(band.y1, h);
-        const DrawList::Vertex corners[4] = {{left, top, r, g, b, a, u0, v0},
-                                             {right, top, r, g, b, a, u1, v0},
-                                             {right, bottom, r, g, b, a, u1, v1},
-                                             {left, bottom, r, g, b, a, u0, v1}};
-        appendQuad(_queued.vertices, corners);
+    for (const bool opaque : {true, false}) {
+        const std::vector<Clip>& pieces = opaque ? layer.opaquePieces : layer.pieces;
+        if (pieces.empty()) continue;
+        _batch(&layer.texture, smoothing, opaque);
+        for (const Clip& piece : pieces) {
+            const float left = float(piece.x0), top = float(piece.y0);
+            const float right = float(piece.x1), bottom = float(piece.y1);
+            const float u0 = texelEdge(piece.x0, w), u1 = texelEdge(piece.x1, w);
+            const float v0 = texelEdge(piece.y0, h), v1 = texelEdge(piece.y1, h);
+            const DrawList::Vertex corners[4] = {{left, top, r, g, b, a, u0, v0},
+                                                 {right, top, r, g, b, a, u1, v0},
+                                                 {right, bottom, r, g, b, a, u1, v1},
+                                                 {left, bottom, r, g, b, a, u0, v1}};
+            appendQuad(_queued.vertices, corners);
+        }
     }
 }
 

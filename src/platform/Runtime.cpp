@@ -328,7 +328,10 @@ void Runtime::_draw() {
                             int(std::lround(scaling.stageHeight * scaling.scale))};
     SDL_RenderSetViewport(renderer, &viewport);
     if (_frameTimes) _frameTimes->beginDraw();
+    const int texturesLetGo = _renderer->stats().texturesLetGo;
     _renderer->render(*stage, 0xFF000000 | backgroundColor, Matrix().scale(scaling.scale, scaling.scale));
+    // Textures smaller than the heap's large blocks leave holes in it when they go.
+    if (_renderer->stats().texturesLetGo != texturesLetGo) _freedMemoryToReturn = true;
     if (_frameTimes) {
         // SDL draws what is queued only when asked: the drawing's time is its own, not the showing's.
         SDL_RenderFlush(renderer);

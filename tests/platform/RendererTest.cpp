@@ -5,9 +5,13 @@
 #include "platform/Sprite.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -495,6 +499,41 @@ TEST_F(SoftwareRendererTest, ABigScaledImageIsScaledOnceWhileItStaysInPlace) {
             frame();
             frame();
             EXPECT_EQ(renderer->stats().scaledCopies, before + 2) << what;
+        }
+}
+
+// A big image shown only through its scaled copy lets its own texture go; whatever it does next (stays,
+// fades, moves, scales, changes its pixels, turns) it still looks as SDL draws it directly.
+TEST_F(SoftwareRendererTest, ABigImageShownThroughItsCopyLetsItsTextureGo) {
+    const int side = 256;
+    const size_t imageBytes = size_t(side) * side * 4;
+    const std::vector<std::pair<std::string, std::function<void(Bitmap&)>>> changes{
+        {"stays", [](Bitmap&) {}},
+        {"fades", [](Bitmap& picture) { picture.alpha = 0.5; }},
+        {"moves", [](Bitmap& picture) { picture.x = 0; }},
+        {"scales", [](Bitmap& picture) { picture.scaleX = picture.scaleY = 1.25; }},
+        {"new pixels", [](Bitmap& picture) { picture.bitmapData->fillRect({10, 10, 30, 30}, 0xFF20E0A0); }},
+        {"turns", [](Bitmap& picture) { picture.rotation = 90, picture.x = 320; }},
+    };
+    for (const auto& [what, change] : changes)
+        for (bool opaque : {true, false}) {
+            root->removeChildren();
+            auto picture = std::make_shared<Bitmap>(patterned(side, side, opaque), true);
+            picture->scaleX = picture->scaleY = 1.5;
+            picture->x = -10, picture->y = 5;
+            root->addChild(picture);
+            const std::string name = what + (opaque ? ", opaque" : ", transparent");
+            frame();
+            frame();
+            const size_t held = renderer->textureBytes();
+            const int letGo = renderer->stats().texturesLetGo;
+            for (uint64_t i = 0; i <= Renderer::IDLE_TEXTURE_FRAMES + 1; ++i)
+                frame();
+            EXPECT_LE(renderer->textureBytes() + imageBytes, held) << name;
+            EXPECT_EQ(renderer->stats().texturesLetGo, letGo + 1) << name;
+            change(*picture);
+            for (int i = 0; i < 3; ++i)
+                expectNear(*frame(), *renderToBitmap(*root, SIDE, SIDE, 0xFF336699), 1, name);
         }
 }
 
