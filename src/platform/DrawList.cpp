@@ -22,10 +22,8 @@ std::optional<DrawList::Clip> reach(const DrawList::Vertex* v, size_t count,
         y1 = std::max(y1, v[i].y);
     DrawList::Clip area{int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
                         int(std::ceil(y1)) + 1};
-    if (clip)
-        area = {std::max(area.x0, clip->x0), std::max(area.y0, clip->y0), std::min(area.x1, clip->x1),
-                std::min(area.y1, clip->y1)};
-    if (area.x1 <= area.x0 || area.y1 <= area.y0) return std::nullopt;
+    if (clip) area = area.intersection(*clip);
+    if (area.empty()) return std::nullopt;
     return area;
 }
 

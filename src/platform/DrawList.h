@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,11 @@ public:
     struct Clip {
         int x0, y0, x1, y1;
         bool operator==(const Clip&) const = default;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        // The part both cover; empty() when they do not meet.
+        Clip intersection(const Clip& o) const {
+            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        }
     };
     struct Batch {
         SDL_Texture* texture = nullptr; // nullptr: coloured triangles

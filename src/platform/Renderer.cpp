@@ -275,12 +275,8 @@ void Renderer::_play(const DrawList& list, DrawList::Position from, const std::o
         const size_t skipped = i == from.batch ? from.vertex : 0;
         std::optional<Clip> clip = batch.clip;
         if (area) {
-            if (clip)
-                clip = Clip{std::max(clip->x0, area->x0), std::max(clip->y0, area->y0),
-                            std::min(clip->x1, area->x1), std::min(clip->y1, area->y1)};
-            else
-                clip = area;
-            if (clip->x1 <= clip->x0 || clip->y1 <= clip->y0) continue;
+            clip = clip ? clip->intersection(*area) : *area;
+            if (clip->empty()) continue;
         }
         if (clip != applied) _applyClip(applied = clip);
         _drawBatch(batch, &list.vertices[batch.first + skipped], batch.count - skipped);
@@ -371,13 +367,8 @@ void Renderer::_drawClipped(const DisplayObject& node, const Matrix& frameToTarg
         transformRect(frameToTarget, {0, 0, node.scrollRect->width, node.scrollRect->height});
     Clip clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.right())),
               int(std::lround(area.bottom()))};
-    if (_clip) {
-        clip.x0 = std::max(clip.x0, _clip->x0);
-        clip.y0 = std::max(clip.y0, _clip->y0);
-        clip.x1 = std::min(clip.x1, _clip->x1);
-        clip.y1 = std::min(clip.y1, _clip->y1);
-    }
-    if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
+    if (_clip) clip = clip.intersection(*_clip);
+    if (clip.empty()) return;
     const std::optional<Clip> outer = _clip;
     _setClip(clip);
     node._drawContent(*this, contentToTarget, color);
@@ -606,11 +597,6 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         }
     }
     Rectangle drawnSource = source;
-    const auto uprightAt = [&](const Clip& box) {
-        drawnSource = {double(box.x0), double(box.y0), double(box.x1 - box.x0), double(box.y1 - box.y0)};
-        xs[0] = xs[3] = float(box.x0), xs[1] = xs[2] = float(box.x1);
-        ys[0] = ys[1] = float(box.y0), ys[2] = ys[3] = float(box.y1);
-    };
     const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
     const bool scaled = !turned && !mirrored &&
                         (std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
@@ -624,8 +610,9 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         if (small && turned) {
             if (const Turned* upright = _turned(quad, **drawn, bounds)) {
                 drawn = &upright->image;
-                uprightAt(bounds);
                 drawnSource = upright->image->rect();
+                xs[0] = xs[3] = float(bounds.x0), xs[1] = xs[2] = float(bounds.x1);
+                ys[0] = ys[1] = float(bounds.y0), ys[2] = ys[3] = float(bounds.y1);
             }
         } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
             if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
@@ -688,7 +675,7 @@ void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, con
 double Renderer::_visiblePixels(const float (&xs)[4], const float (&ys)[4]) const {
     const float left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
     const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
-    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    const Clip area = _drawArea(_clip);
     const double width = std::min(right, float(area.x1)) - std::max(left, float(area.x0));
     const double height = std::min(bottom, float(area.y1)) - std::max(top, float(area.y0));
     return width > 0 && height > 0 ? width * height : 0;
@@ -697,7 +684,7 @@ double Renderer::_visiblePixels(const float (&xs)[4], const float (&ys)[4]) cons
 bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     const float left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
     const float top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
-    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
+    const Clip area = _drawArea(_clip);
     return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
 }
 

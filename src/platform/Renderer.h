@@ -95,7 +95,7 @@ private:
         uint64_t serial = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
-        bool opaque = false; // every pixel opaque: a texture without alpha
+        bool opaque = false;        // every pixel opaque: a texture without alpha
         uint64_t opaqueVersion = 0; // the image's version `opaque` was found for
         uint64_t lastUsed = 0;      // the frame that last drew from it
     };
@@ -128,9 +128,9 @@ private:
     // place it takes on the target, and copied band by band, each band no wider than the quad across it.
     struct TurnedLayer {
         UprightQuad quad;
-        Clip box{0, 0, 0, 0};     // where it shows
-        std::vector<Clip> bands;  // rows the quad crosses, as far as it reaches across them
-        std::vector<Clip> pieces; // the parts of them that show anything
+        Clip box{0, 0, 0, 0};           // where it shows
+        std::vector<Clip> bands;        // rows the quad crosses, as far as it reaches across them
+        std::vector<Clip> pieces;       // the parts of them that show anything
         std::vector<Clip> opaquePieces; // those of them that show only opaque pixels
         Texture texture;
         uint64_t lastFrame = 0;
@@ -210,6 +210,10 @@ private:
     void _drawClipped(const DisplayObject& node, const Matrix& frameToTarget, const Matrix& contentToTarget,
                       const ColorTransform& color);
     void _setClip(const std::optional<Clip>& clip);
+    // Where drawing under `clip` can land: the clip, or without one the whole target.
+    Clip _drawArea(const std::optional<Clip>& clip) const {
+        return clip ? *clip : Clip{0, 0, _targetWidth, _targetHeight};
+    }
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
     // How many target pixels the quad's bounds cover within the clip.
     double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;

@@ -26,8 +26,8 @@ Clip unite(const Clip& a, const Clip& b) {
 }
 
 std::optional<Clip> intersect(const Clip& a, const Clip& b) {
-    const Clip c{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    if (c.x1 <= c.x0 || c.y1 <= c.y0) return std::nullopt;
+    const Clip c = a.intersection(b);
+    if (c.empty()) return std::nullopt;
     return c;
 }
 

@@ -38,10 +38,7 @@ std::optional<Renderer::Scaled> Renderer::_scaledQuad(const DrawList::Batch& bat
     const double sourceHeight = double(v[2].v - v[0].v) * textureHeight;
     if (std::fabs(sourceWidth - (x1 - x0)) < 0.5 && std::fabs(sourceHeight - (y1 - y0)) < 0.5)
         return std::nullopt;
-    Clip visible{int(x0), int(y0), int(x1), int(y1)};
-    const Clip area = batch.clip ? *batch.clip : Clip{0, 0, _targetWidth, _targetHeight};
-    visible.x0 = std::max(visible.x0, area.x0), visible.y0 = std::max(visible.y0, area.y0);
-    visible.x1 = std::min(visible.x1, area.x1), visible.y1 = std::min(visible.y1, area.y1);
+    const Clip visible = Clip{int(x0), int(y0), int(x1), int(y1)}.intersection(_drawArea(batch.clip));
     const int width = visible.x1 - visible.x0, height = visible.y1 - visible.y0;
     if (width <= 0 || height <= 0 || double(width) * height < MIN_SCALED_COPY) return std::nullopt;
     return Scaled{batch.textureSerial, batch.textureVersion, batch.smoothing, {v[0], v[1], v[2]}, visible};

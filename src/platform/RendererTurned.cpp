@@ -143,9 +143,7 @@ const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapD
 }
 
 Renderer::Clip Renderer::_layerBox(const Clip& bounds) const {
-    const Clip area = _clip ? *_clip : Clip{0, 0, _targetWidth, _targetHeight};
-    return {std::max(area.x0, bounds.x0), std::max(area.y0, bounds.y0), std::min(area.x1, bounds.x1),
-            std::min(area.y1, bounds.y1)};
+    return _drawArea(_clip).intersection(bounds);
 }
 
 bool Renderer::_keepsLayer(const UprightQuad& quad, const Clip& bounds) const {
@@ -157,7 +155,7 @@ bool Renderer::_keepsLayer(const UprightQuad& quad, const Clip& bounds) const {
 const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
                                                     const Clip& bounds, bool opaque) {
     const Clip box = _layerBox(bounds);
-    if (box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
+    if (box.empty()) return nullptr;
     for (TurnedLayer& layer : _turnedLayers)
         if (layer.box == box && layer.quad.shows(quad)) {
             layer.lastFrame = _frame;
