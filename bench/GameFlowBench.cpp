@@ -1,19 +1,23 @@
 // The whole game headless: a cold start to the title screen (content read, controller built, logos
-// played to the title), a screen change, one frame on the title, building the largest built-in level,
-// and one frame in it while it is still and while it turns. A frame is a step and its drawing, into
-// one software renderer kept for the whole run as the game's window keeps its own.
+// played to the title), a screen change, one frame on the title, the step from the intro into level 1,
+// building the largest built-in level, and one frame in it while it is still and while it turns. A
+// frame is a step and its drawing, into one software renderer kept for the whole run as the game's
+// window keeps its own.
 #include "../tests/platform/TempFolder.h"
 #include "platform/Renderer.h"
 #include "platform/Runtime.h"
 #include "platform/StorageFolder.h"
+#include "puffet/Assets.h"
 #include "puffet/Config.h"
 #include "puffet/Main.h"
 #include "puffet/base/PuffetStage.h"
+#include "puffet/cutscenes/Cutscene.h"
 #include "puffet/menus/Start.h"
 #include "zarn2D/TmxProfile.h"
 #include "zarn2D/events/EventManager.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -105,6 +109,31 @@ void BM_TitleFrame(benchmark::State& state) {
     Game::countResident(state);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+// The step that leaves the intro for level 1 as a new player meets it: a fresh game, its intro drawn
+// through every "next" to the last, then the one step that frees the intro and builds the level.
+void BM_IntroToFirstLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game;
+        game.toTitle();
+        game.game->showMenu("intro");
+        auto* intro = dynamic_cast<puffet::cutscenes::Cutscene*>(game.game->menu.get());
+        game.frames(2000);
+        for (int next = 0; next < 5; ++next) {
+            intro->showFrame(intro->currentIntroFrame);
+            game.frames(600);
+        }
+        intro->showFrame(intro->currentIntroFrame); // the last: level 1 follows on the next step
+        const auto start = std::chrono::steady_clock::now();
+        while (!game.game->level)
+            game.runtime.step();
+        const std::chrono::duration<double> built = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(built.count());
+        game.frame();
+        puffet::Assets::background = nullptr; // as a new process has it: the next game decides it again
+    }
+}
+BENCHMARK(BM_IntroToFirstLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The level of world 1 with the most tiles among those the data folder holds.
 int largestLevel(const zarn::LevelPack& pack) {

@@ -165,8 +165,9 @@ PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
         auto built = make ? make() : std::make_shared<PuffetStage>(Assets::levelObjects);
         level = built;
         if (art) {
-            if (auto picture = zarn::rendering::Render::fullTmxBmp(zarn::TmxProfile::parse(*art),
-                                                                   _tilesets.lookup(*pack))) {
+            const zarn::TmxProfile map = zarn::TmxProfile::parse(*art);
+            _tilesets.prepare(*pack, map); // the sets the shelf lacks, side by side
+            if (auto picture = zarn::rendering::Render::fullTmxBmp(map, _tilesets.lookup(*pack))) {
                 built->bg = picture;
                 built->display->addChildAt(picture, 0);
             }
@@ -174,7 +175,9 @@ PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
         } else if (name.find("z2d") != std::string::npos) {
             built->loadZ2D(zarn::Z2dDocument::parse(*objects));
         } else {
-            built->loadTMX(zarn::TmxProfile::parse(*objects));
+            const zarn::TmxProfile map = zarn::TmxProfile::parse(*objects);
+            _tilesets.prepare(*pack, map);
+            built->loadTMX(map);
         }
     } catch (const std::exception& error) {
         std::cerr << "Level " << name << " cannot be built: " << error.what() << "\n";
@@ -183,6 +186,21 @@ PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
     }
     if (stats) addChild(stats);
     return Build::Built;
+}
+
+void PuffetCore::prepareLevel(const zarn::LevelPack* pack, int world, int levelIndex) {
+    if (!pack || world < 0 || size_t(world) >= pack->worlds().size()) return;
+    const auto& levels = pack->worlds()[size_t(world)].levels;
+    if (levelIndex < 0 || size_t(levelIndex) >= levels.size()) return;
+    const std::string& name = levels[size_t(levelIndex)];
+    auto map = pack->document(name + "_tmx");
+    if (!map && name.find("z2d") == std::string::npos) map = pack->document(name);
+    if (!map) return;
+    try {
+        _tilesets.prepare(*pack, zarn::TmxProfile::parse(*map));
+    } catch (const zarn::LevelDataError&) {
+        // The build says what is wrong with the map when it comes to it.
+    }
 }
 
 void PuffetCore::_showLevelFailure() {

@@ -117,6 +117,8 @@ public:
     std::string currentLevelName() const override { return ZarnGame::currentLevelName(); }
     // Out-of-range positions fall back to the logos instead of opening nothing.
     void loadLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
+    // Starts decoding the tileset images of the level's art on workers.
+    void prepareLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
 
     // ---- What the screens ask ----
     int musicNum() const override { return _musicNum; }

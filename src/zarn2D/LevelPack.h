@@ -27,6 +27,7 @@ public:
     virtual std::optional<std::string> document(std::string_view memberName) const = 0;
     // An image member (tileset image or background); nullptr when there is none. Decoded afresh, or
     // shared where the pack says so: nobody changes its pixels, and disposing it is the last use.
+    // Tileset images may be asked for from several worker threads at once.
     virtual std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const = 0;
     // The sound file of a music member.
     virtual std::optional<std::string> musicFile(std::string_view memberName) const = 0;

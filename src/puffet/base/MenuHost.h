@@ -31,6 +31,9 @@ public:
     virtual void setCurrentWorld(int world) = 0;
     virtual void setCurrentLevel(int level) = 0;
     virtual void loadLevel(const zarn::LevelPack* pack, int world, int level) = 0;
+    // Readies off the frame what building that level will take, for a screen that knows which level
+    // it leads to while it still has seconds to show.
+    virtual void prepareLevel(const zarn::LevelPack* pack, int world, int level) = 0;
     virtual void log_beginGame() = 0;
     // The end of a demo run: whether every level was done, why, the game clock's text, the counts.
     virtual void log_endGame(bool completed, const std::string& text, const std::string& clockText, int moves,

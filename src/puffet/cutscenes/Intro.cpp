@@ -8,7 +8,8 @@ namespace puffet::cutscenes {
 
 namespace {
 
-constexpr int LAST_STEP = 7;
+// The first "next": the level is still seconds away, and its art can be readied meanwhile.
+constexpr int FIRST_NEXT_STEP = 2, LAST_STEP = 7;
 constexpr double BUTTON_FADE_SECONDS = 0.2;
 // The level starts well before the last fades end: under a millisecond, so on the next step.
 constexpr int64_t LEVEL_AFTER_MS = 1;
@@ -17,6 +18,10 @@ const char* controlsPicture(const std::string& inputMode) {
     if (inputMode == "touch") return "touchscreen";
     if (inputMode == "controller") return "gamepad";
     return "keyboard";
+}
+
+const zarn::LevelPack* firstPack() {
+    return Config::games.empty() ? nullptr : Config::games.front();
 }
 
 } // namespace
@@ -49,9 +54,10 @@ std::vector<Cutscene::Fade> Intro::_fades(int step) const {
 }
 
 void Intro::_afterwards(int step) {
+    if (step == FIRST_NEXT_STEP && core) core->prepareLevel(firstPack(), 0, 0);
     if (step != LAST_STEP) return;
     _fadeTo(btnNext, 0, 0, BUTTON_FADE_SECONDS);
-    const zarn::LevelPack* pack = Config::games.empty() ? nullptr : Config::games.front();
+    const zarn::LevelPack* pack = firstPack();
     if (core) core->setCurrentGame(pack);
     _later(LEVEL_AFTER_MS, [pack](MenuHost& host) { host.loadLevel(pack, 0, 0); });
 }

@@ -31,6 +31,9 @@ public:
     void loadLevel(const zarn::LevelPack*, int w, int l) override {
         calls.push_back("loadLevel " + std::to_string(w) + " " + std::to_string(l));
     }
+    void prepareLevel(const zarn::LevelPack*, int w, int l) override {
+        calls.push_back("prepareLevel " + std::to_string(w) + " " + std::to_string(l));
+    }
     void log_beginGame() override { calls.push_back("log_beginGame"); }
     void doRandomPlayback() override { calls.push_back("doRandomPlayback"); }
     void log_endGame(bool completed, const std::string& text, const std::string& clockText, int moves,

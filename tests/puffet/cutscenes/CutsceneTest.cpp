@@ -111,7 +111,7 @@ TEST_F(CutsceneTest, IntroStepsThroughItsPicturesOnNext) {
         });
     // A hidden child keeps its place in its animation; none of them is ever shown again.
     EXPECT_FALSE(screen->scene->child("intro_1")->visible);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(host.calls, std::vector<std::string>{"prepareLevel 0 0"}) << "nothing opened yet";
 }
 
 TEST_F(CutsceneTest, IntroStepTwoBringsItsPicturesInOneAfterAnother) {
@@ -158,14 +158,18 @@ TEST_F(CutsceneTest, IntroLastStepStartsTheFirstLevelBeforeItsFadesEnd) {
     host.game = nullptr;
     auto screen = std::make_shared<Intro>();
     show(screen);
-    for (int step = 2; step <= 6; ++step)
+    EXPECT_TRUE(host.calls.empty());
+    next(*screen);
+    const std::vector<std::string> readied = {"prepareLevel 0 0"};
+    EXPECT_EQ(host.calls, readied) << "the first level is readied from the first next on";
+    for (int step = 3; step <= 6; ++step)
         next(*screen);
     runtime.advance(SETTLED_MS);
     next(*screen);
     EXPECT_EQ(host.game, Config::games.front());
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(host.calls, readied);
     runtime.step();
-    EXPECT_EQ(host.calls, std::vector<std::string>{"loadLevel 0 0"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"prepareLevel 0 0", "loadLevel 0 0"}));
     EXPECT_TRUE(screen->scene->child("keyboard")->visible); // still fading out
     EXPECT_GT(screen->btnNext->alpha, 0);
     runtime.advance(SETTLED_MS);
@@ -173,7 +177,7 @@ TEST_F(CutsceneTest, IntroLastStepStartsTheFirstLevelBeforeItsFadesEnd) {
     next(*screen); // beyond the last step: nothing
     next(*screen);
     runtime.advance(SETTLED_MS);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"loadLevel 0 0"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"prepareLevel 0 0", "loadLevel 0 0"}));
     EXPECT_TRUE(allHidden(*screen));
 }
 
