@@ -8,6 +8,13 @@ namespace {
 
 constexpr const char* EXISTS_KEY = "exists";
 
+// The open store, or nullptr (logged) for a write that comes before it is opened.
+platform::KeyValueStore* storeFor(const std::string& key) {
+    if (!SaveFile::so)
+        std::cerr << "SaveFile: \"" << key << "\" written before the store was opened; not saved\n";
+    return SaveFile::so.get();
+}
+
 } // namespace
 
 std::unique_ptr<platform::KeyValueStore> SaveFile::so;
@@ -22,13 +29,16 @@ bool SaveFile::init(const std::string& name) {
 }
 
 bool SaveFile::write(const std::string& key, Value value) {
-    if (!so) {
-        std::cerr << "SaveFile: \"" << key << "\" written before the store was opened; not saved\n";
-        return false;
-    }
-    if (so->set(lowerCased(key), std::move(value))) return true;
+    platform::KeyValueStore* store = storeFor(key);
+    if (!store) return false;
+    if (store->set(lowerCased(key), std::move(value))) return true;
     std::cerr << "SaveFile: \"" << key << "\" did not reach the disk\n";
     return false;
+}
+
+bool SaveFile::writeSoon(const std::string& key, Value value) {
+    platform::KeyValueStore* store = storeFor(key);
+    return store && store->setSoon(lowerCased(key), std::move(value));
 }
 
 std::optional<SaveFile::Value> SaveFile::read(const std::string& key) {

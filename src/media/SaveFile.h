@@ -12,7 +12,7 @@
 namespace zarn::media {
 
 // The game's one save store: progress, settings and achievements by key. Keys are case-insensitive
-// (stored lower-cased) and every write is on disk before it returns.
+// (stored lower-cased) and every write is on disk before it returns, but for writeSoon().
 class SaveFile {
 public:
     using Value = platform::KeyValueStore::Value;
@@ -25,6 +25,9 @@ public:
     static bool init(const std::string& name);
     // False (and logged) when the value did not reach the disk, or no store is open.
     static bool write(const std::string& key, Value value);
+    // write() for a frame with no time to wait for the disk: a worker puts it there
+    // (KeyValueStore::setSoon). False when the value is refused or no store is open.
+    static bool writeSoon(const std::string& key, Value value);
     // Absent when the key was never written or no store is open.
     static std::optional<Value> read(const std::string& key);
     // Erases every entry, "exists" included; the store stays open. False when that did not reach the disk.

@@ -121,6 +121,7 @@ KeyValueStore::KeyValueStore(const std::string& name, const std::filesystem::pat
 }
 
 KeyValueStore::~KeyValueStore() {
+    _finishWriting();
     if (_lockFd >= 0) close(_lockFd); // lets go of the lock
 }
 
@@ -222,26 +223,53 @@ std::optional<KeyValueStore::Value> KeyValueStore::get(const std::string& key) c
     return found->second;
 }
 
-bool KeyValueStore::set(const std::string& key, Value value) {
+bool KeyValueStore::_takeIn(const std::string& key, Value value, bool& changed) {
     if (const char* reason = unstorableReason(key, value)) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Store refused a value: %s", reason);
         return false;
     }
+    _finishWriting();
     // A level started again writes what the file holds already.
-    if (const auto found = _entries.find(key); _onDisk && found != _entries.end() && found->second == value)
-        return true;
-    _entries.insert_or_assign(key, std::move(value));
-    return _save();
+    const auto found = _entries.find(key);
+    changed = !_onDisk || found == _entries.end() || found->second != value;
+    if (changed) _entries.insert_or_assign(key, std::move(value));
+    return true;
+}
+
+bool KeyValueStore::set(const std::string& key, Value value) {
+    bool changed = false;
+    if (!_takeIn(key, std::move(value), changed)) return false;
+    return !changed || _save();
+}
+
+bool KeyValueStore::setSoon(const std::string& key, Value value) {
+    bool changed = false;
+    if (!_takeIn(key, std::move(value), changed)) return false;
+    if (!changed) return true;
+    _onDisk = false; // until the worker has written it
+    std::optional<std::string> text = _fileText();
+    if (!text) return false;
+    // The worker has its own copies of the path and the text, and nothing else.
+    _writing = std::async(std::launch::async, [path = filePath, text = std::move(*text)] {
+        return DurableFile::write(path, text);
+    });
+    return true;
 }
 
 bool KeyValueStore::remove(const std::string& key) {
+    _finishWriting();
     _entries.erase(key);
     return _save();
 }
 
 bool KeyValueStore::clear() {
+    _finishWriting();
     _entries.clear();
     return _save();
+}
+
+void KeyValueStore::_finishWriting() {
+    if (_writing.valid()) _onDisk = _writing.get();
 }
 
 std::vector<std::string> KeyValueStore::keys() const {
@@ -252,21 +280,26 @@ std::vector<std::string> KeyValueStore::keys() const {
     return result;
 }
 
-bool KeyValueStore::_save() {
+std::optional<std::string> KeyValueStore::_fileText() const {
     if (filePath.empty()) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Store not saved: there is no storage folder");
-        return false;
+        return std::nullopt;
     }
     if (_readOnly) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Store %s not saved: another copy of the game writes it",
                     filePath.c_str());
-        return false;
+        return std::nullopt;
     }
     json document = json::object();
     for (const auto& entry : _entries)
         std::visit([&document, &entry](const auto& held) { document[entry.first] = held; }, entry.second);
     const std::string body = document.dump();
-    _onDisk = DurableFile::write(filePath, header(body) + body);
+    return header(body) + body;
+}
+
+bool KeyValueStore::_save() {
+    const std::optional<std::string> text = _fileText();
+    _onDisk = text && DurableFile::write(filePath, *text);
     return _onDisk;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ public:
     // cannot be stored (a number that is not finite, a key or text that is not UTF-8) is refused; a change
     // that could not be saved still holds for this run and is saved by the next change that succeeds.
     bool set(const std::string& key, Value value);
+    // set() for a frame with no time to wait for the disk: the value holds at once and a worker thread
+    // writes the file; every later change, and the store's end, first waits for that write. A write that
+    // fails is logged, and the next change that succeeds saves it. False only for a value refused or a
+    // store that saves nothing (no storage folder, or another copy of the game writes it).
+    bool setSoon(const std::string& key, Value value);
     bool remove(const std::string& key);
     bool clear();
     // Every key, in byte order.
@@ -55,12 +61,20 @@ private:
     void _lock();
     void _load();
     void _keepAside(const char* reason, const char* suffix = ".damaged-");
+    // Takes `value` in; false when it is refused. `changed` tells whether the file lacks it.
+    bool _takeIn(const std::string& key, Value value, bool& changed);
+    // The file's whole text for the entries, or nothing (logged) when this store saves nothing.
+    std::optional<std::string> _fileText() const;
     bool _save();
+    // Waits for the worker's write, when one is under way, and notes how it went.
+    void _finishWriting();
 
     std::map<std::string, Value> _entries;
     int _lockFd = -1;
     bool _readOnly = false;
     bool _onDisk = false; // the file holds the entries as they are, written by this store
+    // setSoon()'s write, its worker's own until finished.
+    std::future<bool> _writing;
 };
 
 } // namespace platform

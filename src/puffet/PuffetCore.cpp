@@ -241,8 +241,7 @@ void PuffetCore::initLevel(const std::string& name) {
     const zarn::LevelPack* pack = currentGame();
     const std::string key = pack ? packKey(*pack) : std::string();
     // An attract show is nobody's start of the level.
-    if (pack && !Config::isPlayback)
-        SaveKeyScheme::markLevel(key, currentWorld(), currentLevel(), SaveKeyScheme::STARTED);
+    if (pack && !Config::isPlayback) SaveKeyScheme::markLevelStarted(key, currentWorld(), currentLevel());
     Tracking::display(key + "." + std::to_string(currentWorld()) + "." + std::to_string(currentLevel()) +
                       " - " + name);
     if (currentLevel() > 0)

@@ -32,6 +32,10 @@ bool SaveKeyScheme::markLevel(const std::string& packKey, int world, int level, 
     return SaveFile::write(levelProgressKey(packKey, world, level, state), true);
 }
 
+bool SaveKeyScheme::markLevelStarted(const std::string& packKey, int world, int level) {
+    return SaveFile::writeSoon(levelProgressKey(packKey, world, level, STARTED), true);
+}
+
 bool SaveKeyScheme::clearSave() {
     return SaveFile::clear();
 }

@@ -169,6 +169,32 @@ TEST_F(KeyValueStoreTest, SettingTheHeldValueAgainWritesOnlyWhatTheFileLacks) {
     EXPECT_NE(std::filesystem::last_write_time(store.filePath), long_ago);
 }
 
+// A change written soon is read at once; the next change, or the store's end, finds it on disk.
+TEST_F(KeyValueStoreTest, AChangeWrittenSoonHoldsAtOnceAndIsOnDiskBeforeTheNextChange) {
+    {
+        KeyValueStore store = open();
+        ASSERT_TRUE(store.setSoon("level", 1.0));
+        EXPECT_EQ(store.get("level"), Value(1.0));
+        ASSERT_TRUE(store.set("world", 2.0));
+        const KeyValueStore reader = open();
+        EXPECT_EQ(reader.get("level"), Value(1.0));
+        EXPECT_EQ(reader.get("world"), Value(2.0));
+        EXPECT_TRUE(store.setSoon("world", 3.0));
+        EXPECT_FALSE(store.setSoon("bad", std::nan(""))) << "refused as set() refuses it";
+    }
+    EXPECT_EQ(open().get("world"), Value(3.0)) << "the store's end waits for the write";
+
+    KeyValueStore store = open();
+    {
+        const FileSizeLimit tight(8);
+        EXPECT_TRUE(store.setSoon("level", 2.0)); // its worker's write fails
+        EXPECT_FALSE(store.remove("none")) << "waits for that write, and fails as it did";
+    }
+    EXPECT_EQ(open().get("level"), Value(1.0)) << "the old file stays";
+    EXPECT_TRUE(store.set("level", 2.0)) << "not on disk, so written again";
+    EXPECT_EQ(open().get("level"), Value(2.0));
+}
+
 TEST_F(KeyValueStoreTest, AWriteIntoAVanishedFolderIsReported) {
     KeyValueStore store = open();
     std::filesystem::remove_all(temp.path);
