@@ -314,7 +314,12 @@ void Runtime::_deliverText(const std::string& text) {
 
 void Runtime::_render() {
     if (_window) _draw();
-    if (std::exchange(_freedMemoryToReturn, false)) returnFreedMemory();
+    if (std::exchange(_freedMemoryToReturn, false)) _returnFreedMemory();
+}
+
+void Runtime::_returnFreedMemory() {
+    if (_returningMemory.valid()) _returningMemory.wait();
+    _returningMemory = std::async(std::launch::async, returnFreedMemory);
 }
 
 void Runtime::_draw() {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,7 +105,8 @@ public:
 
     void quit() { _quitting = true; }
     // After the next drawn frame, once the renderer has let go of the textures of images gone since,
-    // hands the heap's free pages back to the system (see returnFreedMemory): for after a big build.
+    // hands the heap's free pages back to the system (see returnFreedMemory) from a worker thread: for
+    // after a big build.
     void returnFreedMemorySoon() { _freedMemoryToReturn = true; }
     bool isQuitting() const { return _quitting; }
 
@@ -169,6 +171,9 @@ private:
     void _deliverFinger(const FingerInput& finger);
     void _render();
     void _draw();
+    // returnFreedMemory() on a worker: the walk through the heap takes its milliseconds while this
+    // thread waits for the next step, not in the frame. One walk at a time.
+    void _returnFreedMemory();
     // The one transform of the picture and the pointer: stage to drawn pixels.
     StageScaling _scaling() const;
     std::pair<int, int> _fullScreenSize() const;
@@ -181,6 +186,7 @@ private:
     std::unique_ptr<FrameTimeLog> _frameTimes;
     bool _quitting = false;
     bool _freedMemoryToReturn = false;
+    std::future<void> _returningMemory; // waited for when the runtime goes
     bool _fullScreen = false;
     int _headlessWidth = 0, _headlessHeight = 0;
     std::pair<int, int> _steppedStageSize;
