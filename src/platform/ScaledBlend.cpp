@@ -1,0 +1,136 @@
+#include "platform/ScaledBlend.h"
+
+#include "platform/ParallelFor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform::scaledblend {
+
+namespace {
+
+constexpr int BAND = 16;                       // rows drawn by one task
+constexpr double MIN_PARALLEL = 256.0 * 256.0; // pixels shown from which the bands go to several cores
+constexpr size_t MAX_THREADS = 8;
+
+// SDL's intersection: an empty rectangle on either side leaves an empty one.
+Rect intersect(const Rect& a, const Rect& b) {
+    if (a.empty() || b.empty()) return {};
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The source pixel each of `count` destination pixels takes, from the `skip`th on, of `to` pixels stepped
+// over `from` source pixels starting at `first`: a 16.16 step, begun half a step in.
+std::vector<int> steps(int first, int from, int to, int skip, int count) {
+    const uint64_t step = (uint64_t(from) << 16) / uint64_t(to);
+    uint64_t at = step / 2 + uint64_t(skip) * step;
+    std::vector<int> taken(static_cast<size_t>(count));
+    for (int& t : taken) {
+        t = first + int(at >> 16);
+        at += step;
+    }
+    return taken;
+}
+
+uint32_t faded(uint32_t pixel, const uint8_t* alpha) {
+    return uint32_t(alpha[pixel >> 24]) << 24 | (pixel & 0x00FFFFFFu);
+}
+
+// SDL's blend of a scaled blit: the source's colours first weighted by its alpha, divisions by 255
+// rounding down. A target without alpha gets its top byte cleared.
+template <bool TargetAlpha> uint32_t scaledOver(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24, keep = 255 - sa;
+    uint32_t sr = s >> 16 & 0xFF, sg = s >> 8 & 0xFF, sb = s & 0xFF;
+    if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+    uint32_t out = (sr + keep * (d >> 16 & 0xFF) / 255) << 16 | (sg + keep * (d >> 8 & 0xFF) / 255) << 8 |
+                   (sb + keep * (d & 0xFF) / 255);
+    if constexpr (TargetAlpha) out |= (sa + keep * (d >> 24) / 255) << 24;
+    return out;
+}
+
+// SDL's blend of a one-to-one blit with per-pixel alpha: each product shifted down by 8 on its own, the
+// alpha byte weighted by 255; blank pixels leave the target, opaque ones are copied whole.
+uint32_t copiedOver(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24;
+    if (sa == 0) return d;
+    if (sa == 255) return s;
+    const uint32_t keep = 255 - sa;
+    const auto lane = [&](int shift, uint32_t weight) {
+        return ((s >> shift & 0xFF) * weight >> 8) + ((d >> shift & 0xFF) * keep >> 8);
+    };
+    return lane(24, 255) << 24 | lane(16, sa) << 16 | lane(8, sa) << 8 | lane(0, sa);
+}
+
+template <typename Blend>
+void blendRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha,
+              Blend blend) {
+    for (int i = 0; i < count; ++i)
+        to[i] = blend(faded(from[columns[i]], alpha), to[i]);
+}
+
+} // namespace
+
+Plan plan(const Rect& source, const Rect& dest, int imageWidth, int imageHeight, const Target& target) {
+    Plan p;
+    p.throughCopy =
+        dest.x < 0 || dest.y < 0 || dest.x + dest.w > target.width || dest.y + dest.h > target.height;
+    if (p.throughCopy) {
+        p.source = source, p.dest = dest;
+        p.shown = intersect(dest, target.clip);
+        return p;
+    }
+    // Both rectangles are cut to the clip in floating point, then rounded, so the steps change with it.
+    const double scaleX = double(dest.w) / source.w, scaleY = double(dest.h) / source.h;
+    double sx0 = source.x, sy0 = source.y, sx1 = sx0 + source.w, sy1 = sy0 + source.h;
+    double dx0 = dest.x, dy0 = dest.y, dx1 = dx0 + dest.w, dy1 = dy0 + dest.h;
+    if (sx0 < 0) dx0 -= sx0 * scaleX, sx0 = 0;
+    if (sx1 > imageWidth) dx1 -= (sx1 - imageWidth) * scaleX, sx1 = imageWidth;
+    if (sy0 < 0) dy0 -= sy0 * scaleY, sy0 = 0;
+    if (sy1 > imageHeight) dy1 -= (sy1 - imageHeight) * scaleY, sy1 = imageHeight;
+    const Rect& clip = target.clip;
+    dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+    if (dx0 < 0) sx0 -= dx0 / scaleX, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scaleX, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / scaleY, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleY, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    const auto whole = [](double v) { return int(std::round(v)); };
+    p.source = intersect({0, 0, imageWidth, imageHeight},
+                         {whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)});
+    p.dest = intersect(clip, {whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)});
+    p.shown = p.dest;
+    return p;
+}
+
+void draw(const Plan& plan, const Source& source, const Target& target) {
+    const Rect& shown = plan.shown;
+    if (shown.empty() || plan.source.empty() || plan.dest.empty()) return;
+    const std::vector<int> columns =
+        steps(plan.source.x, plan.source.w, plan.dest.w, shown.x - plan.dest.x, shown.w);
+    const std::vector<int> rows =
+        steps(plan.source.y, plan.source.h, plan.dest.h, shown.y - plan.dest.y, shown.h);
+    const int bands = (shown.h + BAND - 1) / BAND;
+    const auto drawBand = [&](size_t band) {
+        const int top = int(band) * BAND, bottom = std::min(shown.h, top + BAND);
+        for (int j = top; j < bottom; ++j) {
+            const uint32_t* from = source.pixels + size_t(rows[size_t(j)]) * size_t(source.stride);
+            uint32_t* to = target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x);
+            if (plan.throughCopy)
+                blendRow(from, columns.data(), to, shown.w, source.alpha, copiedOver);
+            else if (target.hasAlpha)
+                blendRow(from, columns.data(), to, shown.w, source.alpha, scaledOver<true>);
+            else
+                blendRow(from, columns.data(), to, shown.w, source.alpha, scaledOver<false>);
+        }
+    };
+    if (double(shown.w) * shown.h >= MIN_PARALLEL)
+        parallelFor(size_t(bands), drawBand, MAX_THREADS);
+    else
+        for (int band = 0; band < bands; ++band)
+            drawBand(size_t(band));
+}
+
+} // namespace platform::scaledblend
