@@ -299,10 +299,12 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
     SDL_Texture* texture = batch.texture;
     bool smoothing = batch.smoothing;
     DrawList::Vertex upright[QUAD];
-    if (count == QUAD)
-        if (SDL_Texture* copy = _scaledCopy(batch, vertices, upright)) {
+    if (count == QUAD) {
+        if (SDL_Texture* copy = _scaledCopy(batch, vertices, upright))
             texture = copy, vertices = upright, smoothing = false;
-        }
+        else if (_blendsUnfaded(batch, vertices))
+            return;
+    }
     SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);

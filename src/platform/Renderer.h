@@ -36,9 +36,9 @@ class DisplayObject;
 // drawn upright by our own loop on several cores instead, as big turned quads are. With the software
 // renderer a big image's texture is a second copy of its pixels: once the image has gone undrawn for a
 // while, or is drawn only through its scaled copy or as a layer, the texture goes and is made again when
-// it is next needed. A big image with transparency scaled to nearest pixels and faded (a level zooming
-// in) is blended straight into the target by our own loop on several cores, with SDL's own arithmetic,
-// so its fade needs no copy of the image.
+// it is next needed. A big image with transparency scaled to nearest pixels (a level zooming in) is
+// blended straight into the target by our own loop on several cores, with SDL's own arithmetic, while it
+// fades (so its fade needs no copy of the image) and at full alpha until a scaled copy is kept.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -263,6 +263,9 @@ private:
     // Draws the quad of a batch that fades its texels: into the target by our own loop where it can,
     // elsewhere by SDL through a copy of the image with the fade baked in.
     void _drawFadedTexels(const DrawList::Batch& batch, const DrawList::Vertex* quad);
+    // Draws a big scaled quad of an image with transparency at full alpha, one SDL would scale itself,
+    // by our own loop where it can.
+    bool _blendsUnfaded(const DrawList::Batch& batch, const DrawList::Vertex* quad);
     bool _blendIntoTarget(const BitmapData& image, const DrawList::Vertex* quad);
     // The software renderer's target surface when it draws into it rather than into a texture.
     SDL_Surface* _targetSurface() const;

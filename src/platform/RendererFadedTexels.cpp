@@ -1,5 +1,5 @@
-// Big faded quads of images with transparency, scaled to nearest pixels (a level zooming in): blended
-// straight into the software renderer's target by our own loop, the fade folded into the texels.
+// Big quads of images with transparency, scaled to nearest pixels (a level zooming in): blended straight
+// into the software renderer's target by our own loop, a fade folded into the texels.
 
 #include "platform/ColorTables.h"
 #include "platform/Renderer.h"
@@ -67,6 +67,17 @@ void Renderer::_drawFadedTexels(const DrawList::Batch& batch, const DrawList::Ve
     _drawBatch(baked, opaque, QUAD);
 }
 
+bool Renderer::_blendsUnfaded(const DrawList::Batch& batch, const DrawList::Vertex* quad) {
+    if (!_blendsLikeSdl || batch.smoothing || batch.opaqueTexels || quad[0].a != 255 ||
+        !_scaledQuad(batch, quad))
+        return false;
+    Uint32 format = 0;
+    SDL_QueryTexture(batch.texture, &format, nullptr, nullptr, nullptr);
+    if (format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const std::shared_ptr<BitmapData> image = _imageOf(batch);
+    return image && image->version() == batch.textureVersion && _blendIntoTarget(*image, quad);
+}
+
 SDL_Surface* Renderer::_targetSurface() const {
     if (!_snapsToPixels || SDL_GetRenderTarget(_renderer)) return nullptr;
     if (_surface) return _surface;
@@ -81,7 +92,8 @@ SDL_Surface* Renderer::_targetSurface() const {
 bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex* v) {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    if (!image.pixels() || scaleX != 1 || scaleY != 1) return false;
+    if (!image.pixels() || scaleX != 1 || scaleY != 1 || v[0].r != 255 || v[0].g != 255 || v[0].b != 255)
+        return false;
     SDL_RenderFlush(_renderer); // what was drawn before lands first
     SDL_Surface* surface = _targetSurface();
     if (!surface) return false;

@@ -1,5 +1,5 @@
-// A big picture with transparency scaled to nearest pixels and faded, as a level zooming in: our own loop
-// must leave every pixel as SDL's software renderer draws it from a copy with the fade baked in.
+// A big picture with transparency scaled to nearest pixels, faded or not, as a level zooming in: our own
+// loop must leave every pixel as SDL's software renderer draws it, from a copy with the fade baked in.
 
 #include "platform/Bitmap.h"
 #include "platform/Renderer.h"
@@ -49,6 +49,8 @@ const Case CASES[] = {
     {"OverTopLeft", {-91, -57, 611, 433}, 0.05, std::nullopt},
     {"OverBottomRight", {300, 150, 517, 389}, 0.99, std::nullopt},
     {"OverEverySide", {-200, -150, 1040, 700}, 0.4, std::nullopt},
+    {"UnfadedInside", {150, 40, 420, 330}, 1, std::nullopt},
+    {"UnfadedOver", {-120, -80, 900, 620}, 1, std::nullopt},
     {"CutByClip", {20, 10, 400, 300}, 0.3, SDL_Rect{50, 40, 301, 251}},
     {"OverAndClipped", {-33, 70, 500, 380}, 0.6, SDL_Rect{10, 90, 413, 280}},
     {"CutByViewport", {-25, -19, 450, 330}, 0.2, std::nullopt, {40, 30, 520, 340}},
@@ -182,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Zooms, FadedTexelsInWindowTest, ::testing::ValuesIn(CAS
 TEST(FadedTexelsOffscreenTest, DrawsEveryPixelAsTheBakedCopyDoes) {
     const auto backdrop = noise(WIDTH, HEIGHT, 3), art = noise(ART_WIDTH, ART_HEIGHT, 4);
     for (const Case& c : CASES) {
-        if (c.viewport.x != 0 || c.viewport.y != 0)
-            continue; // offscreen targets have no viewport of their own
+        // Offscreen targets have no viewport of their own; at full alpha the frame after is a scaled copy.
+        if (c.viewport.x != 0 || c.viewport.y != 0 || c.alpha == 1) continue;
         SCOPED_TRACE(c.name);
         const auto root = scene(c, backdrop, art);
         for (const uint32_t background : {BACKGROUND, 0x80102030u}) {
