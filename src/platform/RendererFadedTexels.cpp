@@ -110,7 +110,10 @@ bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex*
     SDL_RenderGetViewport(_renderer, &viewport);
     const scaledblend::Rect dest{int(float(viewport.x) + v[0].x), int(float(viewport.y) + v[0].y),
                                  int(v[2].x - v[0].x), int(v[2].y - v[0].y)};
-    if (source.empty() || dest.empty() || (source.w == dest.w && source.h == dest.h)) return false;
+    // SDL scales nothing beyond 16-bit sizes, and copies unscaled rectangles its own way.
+    if (source.empty() || dest.empty() || dest.w > 0xFFFF || dest.h > 0xFFFF ||
+        (source.w == dest.w && source.h == dest.h))
+        return false;
     scaledblend::Rect clip{viewport.x, viewport.y, viewport.w, viewport.h};
     if (SDL_RenderIsClipEnabled(_renderer)) {
         SDL_Rect c{};
