@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::scaledblend {
 
@@ -64,11 +67,44 @@ uint32_t copiedOver(uint32_t s, uint32_t d) {
     return lane(24, 255) << 24 | lane(16, sa) << 16 | lane(8, sa) << 8 | lane(0, sa);
 }
 
-template <typename Blend>
-void blendRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha,
-              Blend blend) {
+#if defined(__SSE2__)
+// copiedOver for four pixels at once, in 16-bit lanes as SDL's own MMX code works it out.
+__m128i copiedOver4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0), full = _mm_set1_epi16(0xFF);
+    const auto two = [&](__m128i from, __m128i to) { // two pixels, a channel a lane
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(from, 0xFF), 0xFF);
+        const __m128i kept = _mm_mullo_epi16(to, _mm_xor_si128(a, full));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(from, _mm_or_si128(a, alphaLanes)), 8),
+                             _mm_srli_epi16(kept, 8));
+    };
+    const __m128i blended = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                             two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i sa = _mm_srli_epi32(s, 24);
+    const __m128i blank = _mm_cmpeq_epi32(sa, zero), opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(0xFF));
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(blank, d), _mm_and_si128(opaque, s)),
+                        _mm_andnot_si128(_mm_or_si128(blank, opaque), blended));
+}
+#endif
+
+void copiedRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const auto take = [&](int at) { return int(faded(from[columns[at]], alpha)); };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(to + i);
+        const __m128i s = _mm_set_epi32(take(i + 3), take(i + 2), take(i + 1), take(i));
+        _mm_storeu_si128(at, copiedOver4(s, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = copiedOver(faded(from[columns[i]], alpha), to[i]);
+}
+
+template <bool TargetAlpha>
+void scaledRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha) {
     for (int i = 0; i < count; ++i)
-        to[i] = blend(faded(from[columns[i]], alpha), to[i]);
+        to[i] = scaledOver<TargetAlpha>(faded(from[columns[i]], alpha), to[i]);
 }
 
 } // namespace
@@ -119,11 +155,11 @@ void draw(const Plan& plan, const Source& source, const Target& target) {
             const uint32_t* from = source.pixels + size_t(rows[size_t(j)]) * size_t(source.stride);
             uint32_t* to = target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x);
             if (plan.throughCopy)
-                blendRow(from, columns.data(), to, shown.w, source.alpha, copiedOver);
+                copiedRow(from, columns.data(), to, shown.w, source.alpha);
             else if (target.hasAlpha)
-                blendRow(from, columns.data(), to, shown.w, source.alpha, scaledOver<true>);
+                scaledRow<true>(from, columns.data(), to, shown.w, source.alpha);
             else
-                blendRow(from, columns.data(), to, shown.w, source.alpha, scaledOver<false>);
+                scaledRow<false>(from, columns.data(), to, shown.w, source.alpha);
         }
     };
     if (double(shown.w) * shown.h >= MIN_PARALLEL)
