@@ -7,7 +7,6 @@
 #include "platform/ScaledBlend.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -15,12 +14,6 @@ namespace platform {
 using namespace renderer;
 
 namespace {
-
-scaledblend::Rect intersect(const scaledblend::Rect& a, const scaledblend::Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
 
 // The fade's alpha for each alpha, as a copy of the image with the fade baked in would hold it.
 std::array<uint8_t, 256> fadedAlpha(uint8_t alpha) {
@@ -105,7 +98,7 @@ bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex*
     scaledblend::Rect source{int(v[0].u * w), int(v[0].v * h), 0, 0};
     source.w = int(v[2].u * w - float(source.x));
     source.h = int(v[2].v * h - float(source.y));
-    source = intersect(source, {0, 0, width, height});
+    source = source.intersection({0, 0, width, height});
     SDL_Rect viewport{};
     SDL_RenderGetViewport(_renderer, &viewport);
     const scaledblend::Rect dest{int(float(viewport.x) + v[0].x), int(float(viewport.y) + v[0].y),
@@ -118,7 +111,7 @@ bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex*
     if (SDL_RenderIsClipEnabled(_renderer)) {
         SDL_Rect c{};
         SDL_RenderGetClipRect(_renderer, &c);
-        clip = intersect(clip, {viewport.x + c.x, viewport.y + c.y, c.w, c.h});
+        clip = clip.intersection({viewport.x + c.x, viewport.y + c.y, c.w, c.h});
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const scaledblend::Target target{static_cast<uint32_t*>(surface->pixels),
@@ -126,7 +119,7 @@ bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex*
                                      surface->w,
                                      surface->h,
                                      format == SDL_PIXELFORMAT_ARGB8888,
-                                     intersect(clip, {0, 0, surface->w, surface->h})};
+                                     clip.intersection({0, 0, surface->w, surface->h})};
     const std::array<uint8_t, 256> alpha = fadedAlpha(v[0].a);
     scaledblend::draw(scaledblend::plan(source, dest, width, height, target),
                       {image.pixels(), width, width, height, alpha.data()}, target);

@@ -17,14 +17,6 @@ constexpr int BAND = 16;                       // rows drawn by one task
 constexpr double MIN_PARALLEL = 256.0 * 256.0; // pixels shown from which the bands go to several cores
 constexpr size_t MAX_THREADS = 8;
 
-// SDL's intersection: an empty rectangle on either side leaves an empty one.
-Rect intersect(const Rect& a, const Rect& b) {
-    if (a.empty() || b.empty()) return {};
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // The source pixel each of `count` destination pixels takes, from the `skip`th on, of `to` pixels stepped
 // over `from` source pixels starting at `first`: a 16.16 step, begun half a step in.
 std::vector<int> steps(int first, int from, int to, int skip, int count) {
@@ -115,7 +107,7 @@ Plan plan(const Rect& source, const Rect& dest, int imageWidth, int imageHeight,
         dest.x < 0 || dest.y < 0 || dest.x + dest.w > target.width || dest.y + dest.h > target.height;
     if (p.throughCopy) {
         p.source = source, p.dest = dest;
-        p.shown = intersect(dest, target.clip);
+        p.shown = dest.intersection(target.clip);
         return p;
     }
     // Both rectangles are cut to the clip in floating point, then rounded, so the steps change with it.
@@ -134,9 +126,9 @@ Plan plan(const Rect& source, const Rect& dest, int imageWidth, int imageHeight,
     if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleY, dy1 = clip.h;
     dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
     const auto whole = [](double v) { return int(std::round(v)); };
-    p.source = intersect({0, 0, imageWidth, imageHeight},
-                         {whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)});
-    p.dest = intersect(clip, {whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)});
+    p.source = Rect{0, 0, imageWidth, imageHeight}.intersection(
+        {whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)});
+    p.dest = clip.intersection({whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)});
     p.shown = p.dest;
     return p;
 }

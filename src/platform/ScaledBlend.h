@@ -3,6 +3,7 @@
 // A scaled copy of an image with transparency blended onto a 32-bit target, pixel for pixel as SDL 2.26's
 // software renderer draws a textured rectangle to nearest pixels, but on several cores.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform::scaledblend {
@@ -12,6 +13,12 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
     bool operator==(const Rect&) const = default;
+    // The part both cover; empty() when they do not meet.
+    Rect intersection(const Rect& o) const {
+        const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
 };
 
 // What an image's pixel (0xAARRGGBB, straight alpha) becomes before it is drawn: alpha through the table.
