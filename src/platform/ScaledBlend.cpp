@@ -77,26 +77,45 @@ __m128i copiedOver4(__m128i s, __m128i d) {
     return _mm_or_si128(_mm_or_si128(_mm_and_si128(blank, d), _mm_and_si128(opaque, s)),
                         _mm_andnot_si128(_mm_or_si128(blank, opaque), blended));
 }
+
+// scaledOver for four pixels at once in 16-bit lanes: every product fits 16 bits, and a multiply by 0x8081
+// and a shift by 23 divide it by 255 rounding down, exactly for every such product. Weighting the
+// colours by an opaque pixel's alpha keeps them, so that step needs no test.
+template <bool TargetAlpha> __m128i scaledOver4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0), full = _mm_set1_epi16(0xFF);
+    const __m128i by255 = _mm_set1_epi16(short(0x8081));
+    const auto divided = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7); };
+    const auto two = [&](__m128i from, __m128i to) { // two pixels, a channel a lane
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(from, 0xFF), 0xFF);
+        return _mm_add_epi16(divided(_mm_mullo_epi16(from, _mm_or_si128(a, alphaLanes))),
+                             divided(_mm_mullo_epi16(to, _mm_xor_si128(a, full))));
+    };
+    const __m128i blended = _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                             two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    if constexpr (TargetAlpha) return blended;
+    return _mm_and_si128(blended, _mm_set1_epi32(0x00FFFFFF));
+}
 #endif
 
-void copiedRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha) {
+// SDL's scaled blit along a row of the target, or its one-to-one copy of the scaled image.
+template <bool Copied, bool TargetAlpha>
+void blendRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha) {
+    const auto blend = [](uint32_t s, uint32_t d) {
+        return Copied ? copiedOver(s, d) : scaledOver<TargetAlpha>(s, d);
+    };
     int i = 0;
 #if defined(__SSE2__)
     const auto take = [&](int at) { return int(faded(from[columns[at]], alpha)); };
     for (; i + 4 <= count; i += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(to + i);
         const __m128i s = _mm_set_epi32(take(i + 3), take(i + 2), take(i + 1), take(i));
-        _mm_storeu_si128(at, copiedOver4(s, _mm_loadu_si128(at)));
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, Copied ? copiedOver4(s, d) : scaledOver4<TargetAlpha>(s, d));
     }
 #endif
     for (; i < count; ++i)
-        to[i] = copiedOver(faded(from[columns[i]], alpha), to[i]);
-}
-
-template <bool TargetAlpha>
-void scaledRow(const uint32_t* from, const int* columns, uint32_t* to, int count, const uint8_t* alpha) {
-    for (int i = 0; i < count; ++i)
-        to[i] = scaledOver<TargetAlpha>(faded(from[columns[i]], alpha), to[i]);
+        to[i] = blend(faded(from[columns[i]], alpha), to[i]);
 }
 
 } // namespace
@@ -147,11 +166,11 @@ void draw(const Plan& plan, const Source& source, const Target& target) {
             const uint32_t* from = source.pixels + size_t(rows[size_t(j)]) * size_t(source.stride);
             uint32_t* to = target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x);
             if (plan.throughCopy)
-                copiedRow(from, columns.data(), to, shown.w, source.alpha);
+                blendRow<true, false>(from, columns.data(), to, shown.w, source.alpha);
             else if (target.hasAlpha)
-                scaledRow<true>(from, columns.data(), to, shown.w, source.alpha);
+                blendRow<false, true>(from, columns.data(), to, shown.w, source.alpha);
             else
-                scaledRow<false>(from, columns.data(), to, shown.w, source.alpha);
+                blendRow<false, false>(from, columns.data(), to, shown.w, source.alpha);
         }
     };
     if (double(shown.w) * shown.h >= MIN_PARALLEL)
