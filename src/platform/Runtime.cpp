@@ -318,6 +318,9 @@ void Runtime::_render() {
 }
 
 void Runtime::_returnFreedMemory() {
+    // Headless, nobody waits for the frame: the walk stays in place, and no thread outlives the step
+    // (a test may fork the process).
+    if (!_window) return returnFreedMemory();
     if (_returningMemory.valid()) _returningMemory.wait();
     _returningMemory = std::async(std::launch::async, returnFreedMemory);
 }

@@ -105,8 +105,8 @@ public:
 
     void quit() { _quitting = true; }
     // After the next drawn frame, once the renderer has let go of the textures of images gone since,
-    // hands the heap's free pages back to the system (see returnFreedMemory) from a worker thread: for
-    // after a big build.
+    // hands the heap's free pages back to the system (see returnFreedMemory), in a window from a worker
+    // thread: for after a big build.
     void returnFreedMemorySoon() { _freedMemoryToReturn = true; }
     bool isQuitting() const { return _quitting; }
 
@@ -171,8 +171,8 @@ private:
     void _deliverFinger(const FingerInput& finger);
     void _render();
     void _draw();
-    // returnFreedMemory() on a worker: the walk through the heap takes its milliseconds while this
-    // thread waits for the next step, not in the frame. One walk at a time.
+    // returnFreedMemory(), in a window on a worker: the walk through the heap takes its milliseconds
+    // while this thread waits for the next step, not in the frame. One walk at a time.
     void _returnFreedMemory();
     // The one transform of the picture and the pointer: stage to drawn pixels.
     StageScaling _scaling() const;
