@@ -428,6 +428,12 @@ TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
                 EXPECT_NEAR(channel(got, shift), channel(expected, shift), 2)
                     << "alpha " << alpha << " at " << x << "," << y;
         }
+        // A faded fill is copied in pieces: none is missing, none blends twice.
+        int uneven = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                uneven += (x < 100 || y < 100) && drawn->getPixel32(x, y) != drawn->getPixel32(10, 10);
+        EXPECT_EQ(uneven, 0) << "alpha " << alpha;
     }
     // Over a transparent background the faded drawing keeps its alpha.
     rectangle->alpha = opaque->alpha = 0.5;
