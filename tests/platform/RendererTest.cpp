@@ -451,6 +451,22 @@ TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
     EXPECT_NEAR(channel(drawn->getPixel32(220, 220), 8), std::lround(0xE0 * 0.502 + 0x66 * 0.498), 2);
 }
 
+// A big image is looked at for transparency in parts: one clear pixel anywhere in it keeps it blending.
+TEST_F(SoftwareRendererTest, ABigImageWithOneClearPixelAnywhereStillBlends) {
+    constexpr int SIZE = 1024;
+    for (auto [x, y] : {std::pair{0, 0}, {517, 700}, {SIZE - 1, SIZE - 1}}) {
+        auto pixels = std::make_shared<BitmapData>(SIZE, SIZE, true, 0xFF204060);
+        pixels->setPixel32(x, y, 0x00FFFFFF);
+        auto picture = std::make_shared<Bitmap>(pixels);
+        picture->x = 10 - x, picture->y = 10 - y; // the clear pixel at (10, 10)
+        root->removeChildren();
+        root->addChild(picture);
+        const auto drawn = frame();
+        EXPECT_EQ(drawn->getPixel32(10, 10), 0xFF336699u) << x << "," << y;
+        EXPECT_EQ(drawn->getPixel32(x + 1 < SIZE ? 11 : 9, 10), 0xFF204060u) << x << "," << y;
+    }
+}
+
 // A big picture without transparency drawn scaled, smoothed or faded, is drawn upright by our own loop
 // once while it stays and faded from that drawing; it looks as SDL's own scaling of it does.
 TEST_F(SoftwareRendererTest, ABigScaledOpaquePictureIsDrawnOnceByOurOwnLoopAsSdlScalesIt) {
