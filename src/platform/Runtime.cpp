@@ -42,7 +42,6 @@ Runtime::Runtime(RuntimeOptions runtimeOptions)
     : options(std::move(runtimeOptions)), _fullScreen(options.fullScreen), _headlessWidth(options.width),
       _headlessHeight(options.height) {
     returnLargeBlocksOnFree();
-    putLargeSdlBlocksOnHugePages();
     if (options.frameTimeLog)
         _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)
