@@ -1,11 +1,13 @@
 #include "platform/Renderer.h"
 
 #include "platform/DisplayObject.h"
+#include "platform/ParallelFor.h"
 #include "platform/RendererParts.h"
 #include "platform/Sprite.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
@@ -27,6 +29,8 @@ constexpr int MAX_OFFSCREEN_SIDE = 4096;
 constexpr double MAX_TURNED_IMAGE = 512.0 * 512.0;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
+// Images of at least this many pixels are looked at for transparency on several threads, in parts.
+constexpr size_t MIN_PARALLEL_SCAN = 1024 * 1024, SCAN_PART = 256 * 1024, MAX_SCAN_THREADS = 4;
 
 uint8_t unit(double value) {
     return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
@@ -68,13 +72,27 @@ bool everyPixelOpaque(const BitmapData& image) {
     if (!p) return false;
     const size_t n = size_t(image.width()) * size_t(image.height());
     constexpr size_t CHUNK = 4096;
-    for (size_t i = 0; i < n; i += CHUNK) {
-        uint32_t all = 0xFF000000;
-        for (size_t j = i, end = std::min(n, i + CHUNK); j < end; ++j)
-            all &= p[j];
-        if ((all >> 24) != 0xFF) return false;
-    }
-    return true;
+    const auto opaqueFrom = [p](size_t first, size_t last, const std::atomic<bool>& seen) {
+        for (size_t i = first; i < last && !seen.load(std::memory_order_relaxed); i += CHUNK) {
+            uint32_t all = 0xFF000000;
+            for (size_t j = i, end = std::min(last, i + CHUNK); j < end; ++j)
+                all &= p[j];
+            if ((all >> 24) != 0xFF) return false;
+        }
+        return true;
+    };
+    std::atomic<bool> transparentSeen{false};
+    if (n < MIN_PARALLEL_SCAN) return opaqueFrom(0, n, transparentSeen);
+    // A world picture's ten megabytes take a core a millisecond or more to read; several share them.
+    const size_t parts = (n + SCAN_PART - 1) / SCAN_PART;
+    parallelFor(
+        parts,
+        [&](size_t part) {
+            if (!opaqueFrom(part * SCAN_PART, std::min(n, (part + 1) * SCAN_PART), transparentSeen))
+                transparentSeen = true;
+        },
+        MAX_SCAN_THREADS);
+    return !transparentSeen;
 }
 
 // Drawing into a transparent target leaves premultiplied colours; images keep straight alpha.
