@@ -42,6 +42,7 @@ Runtime::Runtime(RuntimeOptions runtimeOptions)
     : options(std::move(runtimeOptions)), _fullScreen(options.fullScreen), _headlessWidth(options.width),
       _headlessHeight(options.height) {
     returnLargeBlocksOnFree();
+    mapLargeSdlBlocksAtOnce();
     if (options.frameTimeLog)
         _frameTimes = std::make_unique<FrameTimeLog>(stderr, SDL_GetPerformanceCounter());
     if (SDL_InitSubSystem(subsystems(options)) != 0)

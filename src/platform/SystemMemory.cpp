@@ -1,8 +1,13 @@
 #include "platform/SystemMemory.h"
 
+#include <SDL.h>
+#include <cstdint>
 #include <cstdlib> // defines __GLIBC__ on glibc
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace platform {
@@ -13,13 +18,54 @@ namespace {
 // copies the renderer makes and the level pictures come and go with level starts and would leave holes
 // of their size; smaller blocks come and go with frames, and a fresh mapping for each would cost its
 // page faults every time.
-constexpr int LARGE_BLOCK_BYTES = 4 << 20;
+constexpr size_t LARGE_BLOCK_BYTES = 4 << 20;
+
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+constexpr uintptr_t PAGE_BYTES = 4096;
+
+// A fresh mapping faults its pages in one at a time as SDL clears it; asked for at once, the system
+// maps them all in one go, faster. Only the block's whole pages: nothing beyond it.
+void populate(void* block, size_t bytes) {
+    if (!block || bytes < LARGE_BLOCK_BYTES) return;
+    const uintptr_t begin = (uintptr_t(block) + PAGE_BYTES - 1) & ~(PAGE_BYTES - 1);
+    const uintptr_t end = (uintptr_t(block) + bytes) & ~(PAGE_BYTES - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+void* allocatePopulated(size_t bytes) {
+    void* block = std::malloc(bytes);
+    populate(block, bytes);
+    return block;
+}
+
+void* zeroedPopulated(size_t count, size_t size) {
+    void* block = std::calloc(count, size);
+    if (block) populate(block, count * size); // calloc refused an overflowing product
+    return block;
+}
+
+void* resized(void* block, size_t bytes) {
+    return std::realloc(block, bytes);
+}
+
+void release(void* block) {
+    std::free(block);
+}
+#endif
 
 } // namespace
 
 void returnLargeBlocksOnFree() {
 #if defined(__GLIBC__)
-    static const bool set = mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES) == 1;
+    static const bool set = mallopt(M_MMAP_THRESHOLD, int(LARGE_BLOCK_BYTES)) == 1;
+    (void)set;
+#endif
+}
+
+void mapLargeSdlBlocksAtOnce() {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    // The C heap's own functions underneath: blocks SDL had before the change free the same way.
+    static const bool set = SDL_SetMemoryFunctions(allocatePopulated, zeroedPopulated, resized, release) == 0;
     (void)set;
 #endif
 }
