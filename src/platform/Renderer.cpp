@@ -152,6 +152,7 @@ Renderer::~Renderer() {
         SDL_DestroyTexture(texture);
     for (const TurnedLayer& layer : _turnedLayers)
         SDL_DestroyTexture(layer.texture.texture);
+    if (_spareLayer.texture) SDL_DestroyTexture(_spareLayer.texture);
     if (_composite.texture) SDL_DestroyTexture(_composite.texture);
     for (const Scaled& scaled : _scaledQuads)
         if (scaled.texture) SDL_DestroyTexture(scaled.texture);
@@ -175,6 +176,7 @@ void Renderer::render(const DisplayObject& root, uint32_t background, const Matr
         SDL_RenderGetViewport(_renderer, &viewport);
         _targetWidth = viewport.w, _targetHeight = viewport.h;
     }
+    _makeSpareLayer();
     _queued.clear();
     _open.reset();
     _clip = std::nullopt;
@@ -803,6 +805,7 @@ size_t Renderer::textureBytes() const {
         total += bytes(scaled.texture);
     for (const TurnedLayer& layer : _turnedLayers)
         total += bytes(layer.texture.texture);
+    total += bytes(_spareLayer.texture);
     for (const auto& [colour, tile] : _solidTiles)
         total += bytes(tile.texture);
     return total;

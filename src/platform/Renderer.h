@@ -82,6 +82,12 @@ public:
     // Frames a big image's texture stays unused before it goes (software renderer).
     static constexpr uint64_t IDLE_TEXTURE_FRAMES = 30;
 
+    // A picture without transparency is about to cover the target, faded (a backdrop fading in): the
+    // layer it is drawn into is made on the frame after this one, while frames have time, rather than on
+    // the one that first shows it. Let go if no such picture comes within SPARE_LAYER_FRAMES.
+    void prepareOpaqueLayer();
+    static constexpr uint64_t SPARE_LAYER_FRAMES = 120;
+
     // For display objects drawing their content (see DisplayObject::_drawContent).
     void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
                     const ColorTransform& parentColor);
@@ -201,6 +207,9 @@ private:
     // Whether a layer drawn in the frame before holds this quad as it shows now.
     bool _keepsLayer(const UprightQuad& quad, const Clip& bounds) const;
     // `opaque`: the quad covers its box with the image's opaque pixels, so the layer needs no alpha.
+    // A streaming texture for a layer at least the target's size; false when SDL could not make it.
+    bool _makeLayerTexture(Texture& texture, int width, int height, bool opaque);
+    void _makeSpareLayer();
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
                                     bool opaque);
     // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
@@ -291,6 +300,9 @@ private:
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
     std::vector<TurnedLayer> _turnedLayers;
+    Texture _spareLayer;                 // made ahead for an opaque layer, taken by the next one
+    uint64_t _spareLayerWantedAfter = 0; // the frame after which to make it; 0 when not wanted
+    uint64_t _spareLayerMade = 0;
     std::unordered_map<const DisplayObject*, Cached> _cached;
     std::vector<Scaled> _scaledQuads;
     std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB

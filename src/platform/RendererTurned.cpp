@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -152,6 +153,34 @@ bool Renderer::_keepsLayer(const UprightQuad& quad, const Clip& bounds) const {
         _turnedLayers, [&](const TurnedLayer& layer) { return layer.box == box && layer.quad.shows(quad); });
 }
 
+bool Renderer::_makeLayerTexture(Texture& texture, int width, int height, bool opaque) {
+    texture.width = width;
+    texture.height = height;
+    texture.opaque = opaque;
+    texture.texture = SDL_CreateTexture(_renderer, opaque ? OPAQUE_FORMAT : Uint32(SDL_PIXELFORMAT_ARGB8888),
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture.texture) return false;
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    texture.serial = _nextSerial++;
+    return true;
+}
+
+void Renderer::prepareOpaqueLayer() {
+    if (_snapsToPixels && !_spareLayer.texture) _spareLayerWantedAfter = _frame + 1;
+}
+
+void Renderer::_makeSpareLayer() {
+    if (_spareLayer.texture) {
+        if (_spareLayerMade + SPARE_LAYER_FRAMES >= _frame) return;
+        SDL_DestroyTexture(_spareLayer.texture);
+        _spareLayer = Texture{};
+    }
+    if (!_spareLayerWantedAfter || _frame <= _spareLayerWantedAfter) return;
+    _spareLayerWantedAfter = 0;
+    _spareLayerMade = _frame;
+    if (!_makeLayerTexture(_spareLayer, _targetWidth, _targetHeight, true)) _spareLayer = Texture{};
+}
+
 const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
                                                     const Clip& bounds, bool opaque) {
     const Clip box = _layerBox(bounds);
@@ -170,19 +199,13 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
         SDL_DestroyTexture(texture.texture);
         texture = Texture{};
     }
-    if (!texture.texture) {
-        texture.width = std::max(_targetWidth, box.x1);
-        texture.height = std::max(_targetHeight, box.y1);
-        texture.opaque = opaque;
-        texture.texture =
-            SDL_CreateTexture(_renderer, opaque ? OPAQUE_FORMAT : Uint32(SDL_PIXELFORMAT_ARGB8888),
-                              SDL_TEXTUREACCESS_STREAMING, texture.width, texture.height);
-        if (!texture.texture) {
-            _turnedLayers.erase(free);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
-        texture.serial = _nextSerial++;
+    const int width = std::max(_targetWidth, box.x1), height = std::max(_targetHeight, box.y1);
+    if (!texture.texture && opaque && _spareLayer.texture && _spareLayer.width >= width &&
+        _spareLayer.height >= height)
+        texture = std::exchange(_spareLayer, Texture{});
+    if (!texture.texture && !_makeLayerTexture(texture, width, height, opaque)) {
+        _turnedLayers.erase(free);
+        return nullptr;
     }
     const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     void* pixels = nullptr;

@@ -62,6 +62,10 @@ Runtime::~Runtime() {
     SDL_QuitSubSystem(subsystems(options));
 }
 
+void Runtime::prepareOpaqueLayer() {
+    if (_renderer) _renderer->prepareOpaqueLayer();
+}
+
 Runtime* Runtime::current() {
     return currentRuntime;
 }

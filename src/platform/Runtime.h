@@ -108,6 +108,9 @@ public:
     // hands the heap's free pages back to the system (see returnFreedMemory), in a window from a worker
     // thread: for after a big build.
     void returnFreedMemorySoon() { _freedMemoryToReturn = true; }
+    // A picture without transparency is about to cover the window, fading in: the window's renderer
+    // readies what it draws it into on a frame with time to spare (see Renderer::prepareOpaqueLayer).
+    void prepareOpaqueLayer();
     bool isQuitting() const { return _quitting; }
 
     // Asked for at once, switched once before the next picture: a run of changes costs one switch.

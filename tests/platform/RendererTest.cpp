@@ -495,6 +495,43 @@ TEST_F(SoftwareRendererTest, ABigScaledOpaquePictureIsDrawnOnceByOurOwnLoopAsSdl
     }
 }
 
+// A layer readied ahead for a picture about to fade in is made on the frame after the call and is the one
+// the picture is then drawn into, with the pixels a layer made on the spot gives; unused, it goes.
+TEST_F(SoftwareRendererTest, AnOpaqueLayerReadiedAheadIsTakenOrLetGo) {
+    const size_t layerBytes = size_t(SIDE) * SIDE * 4;
+    const size_t before = renderer->textureBytes();
+    renderer->prepareOpaqueLayer();
+    frame();
+    EXPECT_EQ(renderer->textureBytes(), before) << "not in the frame that asks";
+    frame();
+    const size_t readied = renderer->textureBytes();
+    EXPECT_GE(readied, before + layerBytes);
+
+    auto picture = std::make_shared<Bitmap>(patterned(200, 200, true), true);
+    picture->scaleX = picture->scaleY = 3;
+    picture->x = -100, picture->y = -150;
+    picture->alpha = 0.4;
+    root->addChild(picture);
+    const int layers = renderer->stats().turnedLayers;
+    const auto drawn = frame();
+    EXPECT_EQ(renderer->stats().turnedLayers, layers + 1);
+    EXPECT_LT(renderer->textureBytes(), readied + layerBytes) << "the readied layer was taken";
+    const auto fresh = Renderer::createOffscreen(SIDE, SIDE);
+    fresh->render(*root, 0xFF336699);
+    expectNear(*drawn, *fresh->readPixels(), 0, "readied layer");
+
+    root->removeChildren();
+    const auto frames = [this](uint64_t count) {
+        for (uint64_t i = 0; i < count; ++i)
+            frame();
+        return renderer->textureBytes();
+    };
+    const size_t still = frames(Renderer::SPARE_LAYER_FRAMES);
+    renderer->prepareOpaqueLayer();
+    EXPECT_EQ(frames(2), still + layerBytes);
+    EXPECT_EQ(frames(Renderer::SPARE_LAYER_FRAMES + 1), still) << "an unused layer goes";
+}
+
 // A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque
 // one from its first faded frame on, one with alpha once it stands at full alpha); the copies look as
 // SDL's own scaling does.
@@ -534,7 +571,10 @@ TEST_F(SoftwareRendererTest, ABigImageShownThroughItsCopyLetsItsTextureGo) {
         {"fades", [](Bitmap& picture) { picture.alpha = 0.5; }},
         {"moves", [](Bitmap& picture) { picture.x = 0; }},
         {"scales", [](Bitmap& picture) { picture.scaleX = picture.scaleY = 1.25; }},
-        {"new pixels", [](Bitmap& picture) { picture.bitmapData->fillRect({10, 10, 30, 30}, 0xFF20E0A0); }},
+        {"new pixels",
+         [](Bitmap& picture) {
+             picture.bitmapData->fillRect({10, 10, 30, 30}, 0xFF20E0A0);
+         }},
         {"turns", [](Bitmap& picture) { picture.rotation = 90, picture.x = 320; }},
     };
     for (const auto& [what, change] : changes)

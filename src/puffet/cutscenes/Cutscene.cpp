@@ -94,10 +94,12 @@ void Cutscene::addBG() {
     if (bmp) {
         addChildAt(bmp, 1); // just above bg
     } else if (const std::string* name = _worldPictureName()) {
-        if (_fadingIn)
+        if (_fadingIn) {
             _takeWorldPicture();
-        else
+        } else {
             levelpacks::QuendleFinal::pack().prepareImage(*name);
+            if (platform::Runtime* runtime = platform::Runtime::current()) runtime->prepareOpaqueLayer();
+        }
     }
 }
 
