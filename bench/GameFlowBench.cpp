@@ -109,7 +109,8 @@ BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
 // The frame of the title's Play press on a first play, as the full-screen window shows it at 1920 x 1080:
 // the step that leaves the title for the intro, and its drawing. The title is shown again and left to
-// settle before each press; the counters split the frame's time.
+// settle before each press (a few presses: each settling takes three seconds of frames); the counters
+// split the frame's time.
 void BM_PlayPress(benchmark::State& state) {
     Game game;
     constexpr int WINDOW_WIDTH = 1920, WINDOW_HEIGHT = 1080, SPACE = 32;
@@ -148,7 +149,7 @@ void BM_PlayPress(benchmark::State& state) {
     state.counters["stepMs"] = perPress(stepping);
     state.counters["drawMs"] = perPress(drawing);
 }
-BENCHMARK(BM_PlayPress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayPress)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The level of world 1 with the most tiles among those the data folder holds.
 int largestLevel(const zarn::LevelPack& pack) {
