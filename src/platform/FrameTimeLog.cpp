@@ -33,7 +33,9 @@ void FrameTimeLog::endFrame(int steps, const Renderer::Stats& drawn) {
     const std::pair<const char*, int Renderer::Stats::*> counts[] = {
         {"uploads", &Renderer::Stats::textureUploads},     {"bakes", &Renderer::Stats::colourBakes},
         {"offscreen", &Renderer::Stats::offscreenRenders}, {"compositions", &Renderer::Stats::compositions},
-        {"turned", &Renderer::Stats::turnedImages},        {"scaled", &Renderer::Stats::scaledCopies}};
+        {"turned", &Renderer::Stats::turnedImages},        {"scaled", &Renderer::Stats::scaledCopies},
+        {"layers", &Renderer::Stats::turnedLayers},        {"from composed", &Renderer::Stats::compositeFrames},
+        {"mended", &Renderer::Stats::mendedFrames},        {"let go", &Renderer::Stats::texturesLetGo}};
     for (const auto& [name, count] : counts)
         if (const int done = drawn.*count - _drawnBefore.*count) std::fprintf(_out, ", %s %d", name, done);
     std::fputc('\n', _out);
