@@ -10,7 +10,7 @@ namespace {
 bool sameSettings(const DrawList::Batch& a, const DrawList::Batch& b) {
     return a.texture == b.texture && a.textureSerial == b.textureSerial &&
            a.textureVersion == b.textureVersion && a.smoothing == b.smoothing &&
-           a.opaqueTexels == b.opaqueTexels && a.clip == b.clip;
+           a.opaqueTexels == b.opaqueTexels && a.fadesTexels == b.fadesTexels && a.clip == b.clip;
 }
 
 // The whole pixels the vertices reach, a pixel more on every side, within the clip.

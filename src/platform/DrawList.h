@@ -36,6 +36,8 @@ public:
         uint64_t textureVersion = 0;    // which pixels it held
         bool smoothing = false;
         bool opaqueTexels = false; // its quads show opaque texels only: at full alpha nothing to blend
+        // Its one quad's alpha is a fade to draw into the texels, not one for SDL to modulate them by.
+        bool fadesTexels = false;
         std::optional<Clip> clip;
         size_t first = 0, count = 0; // vertices
     };

@@ -31,11 +31,17 @@ void FrameTimeLog::endFrame(int steps, const Renderer::Stats& drawn) {
                  static_cast<long long>(_frames), steps, _since(_steps, _draw), _since(_draw, _present),
                  _since(_present, end), _since(_steps, end));
     const std::pair<const char*, int Renderer::Stats::*> counts[] = {
-        {"uploads", &Renderer::Stats::textureUploads},     {"bakes", &Renderer::Stats::colourBakes},
-        {"offscreen", &Renderer::Stats::offscreenRenders}, {"compositions", &Renderer::Stats::compositions},
-        {"turned", &Renderer::Stats::turnedImages},        {"scaled", &Renderer::Stats::scaledCopies},
-        {"layers", &Renderer::Stats::turnedLayers},        {"from composed", &Renderer::Stats::compositeFrames},
-        {"mended", &Renderer::Stats::mendedFrames},        {"let go", &Renderer::Stats::texturesLetGo}};
+        {"uploads", &Renderer::Stats::textureUploads},
+        {"bakes", &Renderer::Stats::colourBakes},
+        {"offscreen", &Renderer::Stats::offscreenRenders},
+        {"compositions", &Renderer::Stats::compositions},
+        {"turned", &Renderer::Stats::turnedImages},
+        {"scaled", &Renderer::Stats::scaledCopies},
+        {"layers", &Renderer::Stats::turnedLayers},
+        {"from composed", &Renderer::Stats::compositeFrames},
+        {"mended", &Renderer::Stats::mendedFrames},
+        {"let go", &Renderer::Stats::texturesLetGo},
+        {"blended", &Renderer::Stats::scaledBlends}};
     for (const auto& [name, count] : counts)
         if (const int done = drawn.*count - _drawnBefore.*count) std::fprintf(_out, ", %s %d", name, done);
     std::fputc('\n', _out);

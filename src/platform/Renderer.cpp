@@ -1,11 +1,13 @@
 #include "platform/Renderer.h"
 
 #include "platform/DisplayObject.h"
+#include "platform/ParallelFor.h"
 #include "platform/RendererParts.h"
 #include "platform/Sprite.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
@@ -27,6 +29,8 @@ constexpr int MAX_OFFSCREEN_SIDE = 4096;
 constexpr double MAX_TURNED_IMAGE = 512.0 * 512.0;
 constexpr uint64_t CACHE_FRAMES = 120; // an unused cached rendering is kept this many frames
 constexpr int GROW_FRAMES = 10;        // frames more must stand still before the composed picture takes it in
+// Images of at least this many pixels are looked at for transparency on several threads, in parts.
+constexpr size_t MIN_PARALLEL_SCAN = 1024 * 1024, SCAN_PART = 256 * 1024, MAX_SCAN_THREADS = 4;
 
 uint8_t unit(double value) {
     return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
@@ -68,13 +72,27 @@ bool everyPixelOpaque(const BitmapData& image) {
     if (!p) return false;
     const size_t n = size_t(image.width()) * size_t(image.height());
     constexpr size_t CHUNK = 4096;
-    for (size_t i = 0; i < n; i += CHUNK) {
-        uint32_t all = 0xFF000000;
-        for (size_t j = i, end = std::min(n, i + CHUNK); j < end; ++j)
-            all &= p[j];
-        if ((all >> 24) != 0xFF) return false;
-    }
-    return true;
+    const auto opaqueFrom = [p](size_t first, size_t last, const std::atomic<bool>& seen) {
+        for (size_t i = first; i < last && !seen.load(std::memory_order_relaxed); i += CHUNK) {
+            uint32_t all = 0xFF000000;
+            for (size_t j = i, end = std::min(last, i + CHUNK); j < end; ++j)
+                all &= p[j];
+            if ((all >> 24) != 0xFF) return false;
+        }
+        return true;
+    };
+    std::atomic<bool> transparentSeen{false};
+    if (n < MIN_PARALLEL_SCAN) return opaqueFrom(0, n, transparentSeen);
+    // A world picture's ten megabytes take a core a millisecond or more to read; several share them.
+    const size_t parts = (n + SCAN_PART - 1) / SCAN_PART;
+    parallelFor(
+        parts,
+        [&](size_t part) {
+            if (!opaqueFrom(part * SCAN_PART, std::min(n, (part + 1) * SCAN_PART), transparentSeen))
+                transparentSeen = true;
+        },
+        MAX_SCAN_THREADS);
+    return !transparentSeen;
 }
 
 // Drawing into a transparent target leaves premultiplied colours; images keep straight alpha.
@@ -111,6 +129,9 @@ Renderer::Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface)
     : _renderer(target), _surface(ownedSurface) {
     SDL_RendererInfo info{};
     _snapsToPixels = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_version version;
+    SDL_GetVersion(&version);
+    _blendsLikeSdl = _snapsToPixels && version.major == 2 && version.minor == 26;
 }
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
@@ -289,13 +310,19 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
         _drawColoured(vertices, count);
         return;
     }
+    if (batch.fadesTexels) {
+        if (count == QUAD) _drawFadedTexels(batch, vertices);
+        return;
+    }
     SDL_Texture* texture = batch.texture;
     bool smoothing = batch.smoothing;
     DrawList::Vertex upright[QUAD];
-    if (count == QUAD)
-        if (SDL_Texture* copy = _scaledCopy(batch, vertices, upright)) {
+    if (count == QUAD) {
+        if (SDL_Texture* copy = _scaledCopy(batch, vertices, upright))
             texture = copy, vertices = upright, smoothing = false;
-        }
+        else if (_blendsUnfaded(batch, vertices))
+            return;
+    }
     SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Uint32 format = 0;
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
@@ -582,25 +609,30 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         r = g = b = 255;
     }
     if (a == 0) return;
-    if (a < 255) {
-        // The fade goes into a copy of the image: for an image without alpha onto a target that keeps
-        // its alpha (SDL fades it as if the target had none), and for one with alpha scaled up well
-        // beyond its own pixels (SDL fades images with alpha pixel by pixel, slowly).
-        const double shown = _visiblePixels(xs, ys);
-        const bool fadesManyPixels =
-            _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
-        if (_opaque(*drawn) ? !_opaqueTarget : fadesManyPixels) {
-            ColorTransform fade;
-            fade.alphaMultiplier = a / 255.0;
-            drawn = &_baked(*drawn, fade);
-            a = 255;
-        }
-    }
-    Rectangle drawnSource = source;
     const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
     const bool scaled = !turned && !mirrored &&
                         (std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
                          std::fabs(double(ys[3] - ys[0]) - source.height) >= 0.5);
+    bool fadesTexels = false;
+    if (a < 255) {
+        // The fade goes into the texels: for an image without alpha onto a target that keeps its alpha
+        // (SDL fades it as if the target had none), and for one with alpha scaled up well beyond its own
+        // pixels (SDL fades images with alpha pixel by pixel, slowly). Our own loop folds it in as it
+        // blends where it can; otherwise it goes into a copy of the image.
+        const double shown = _visiblePixels(xs, ys);
+        const bool fadesManyPixels =
+            _snapsToPixels && shown >= MIN_SCALED_COPY && shown > 2 * source.width * source.height;
+        if (_opaque(*drawn) ? !_opaqueTarget : fadesManyPixels) {
+            fadesTexels = !_opaque(*drawn) && _foldsFade(scaled, smoothing, r, g, b);
+            if (!fadesTexels) {
+                ColorTransform fade;
+                fade.alphaMultiplier = a / 255.0;
+                drawn = &_baked(*drawn, fade);
+                a = 255;
+            }
+        }
+    }
+    Rectangle drawnSource = source;
     if (_snapsToPixels && (turned || mirrored || scaled) && source.width > 0 && source.height > 0) {
         const UprightQuad quad{
             *drawn,   (*drawn)->version(), source, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]},
@@ -628,10 +660,11 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                                          {xs[1], ys[1], r, g, b, a, u1, v0},
                                          {xs[2], ys[2], r, g, b, a, u1, v1},
                                          {xs[3], ys[3], r, g, b, a, u0, v1}};
-    if (_queueScaledCopy(_textureEntry(*drawn), (*drawn)->version(), smoothing, corners)) return;
+    if (!fadesTexels && _queueScaledCopy(_textureEntry(*drawn), (*drawn)->version(), smoothing, corners))
+        return;
     const Texture* texture = _texture(*drawn);
     if (!texture) return;
-    _batch(texture, smoothing);
+    _batch(texture, smoothing, false, fadesTexels);
     const bool axisAligned = ys[0] == ys[1] && xs[0] == xs[3];
     const double area =
         std::fabs(double(xs[1] - xs[0]) * (ys[3] - ys[0]) - double(ys[1] - ys[0]) * (xs[3] - xs[0]));
@@ -688,10 +721,10 @@ bool Renderer::_visible(const float (&xs)[4], const float (&ys)[4]) const {
     return right > float(area.x0) && left < float(area.x1) && bottom > float(area.y0) && top < float(area.y1);
 }
 
-void Renderer::_batch(const Texture* texture, bool smoothing, bool opaqueTexels) {
+void Renderer::_batch(const Texture* texture, bool smoothing, bool opaqueTexels, bool fadesTexels) {
     SDL_Texture* sdlTexture = texture ? texture->texture : nullptr;
     if (_open && _open->texture == sdlTexture && (smoothing == _open->smoothing || !sdlTexture) &&
-        opaqueTexels == _open->opaqueTexels)
+        opaqueTexels == _open->opaqueTexels && !fadesTexels && !_open->fadesTexels)
         return;
     _flush();
     DrawList::Batch batch;
@@ -699,6 +732,7 @@ void Renderer::_batch(const Texture* texture, bool smoothing, bool opaqueTexels)
     if (texture) batch.textureSerial = texture->serial, batch.textureVersion = texture->version;
     batch.smoothing = smoothing;
     batch.opaqueTexels = opaqueTexels;
+    batch.fadesTexels = fadesTexels;
     batch.clip = _clip;
     batch.first = _queued.vertices.size();
     _open = batch;

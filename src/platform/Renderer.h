@@ -36,7 +36,9 @@ class DisplayObject;
 // drawn upright by our own loop on several cores instead, as big turned quads are. With the software
 // renderer a big image's texture is a second copy of its pixels: once the image has gone undrawn for a
 // while, or is drawn only through its scaled copy or as a layer, the texture goes and is made again when
-// it is next needed.
+// it is next needed. A big image with transparency scaled to nearest pixels (a level zooming in) is
+// blended straight into the target by our own loop on several cores, with SDL's own arithmetic, while it
+// fades (so its fade needs no copy of the image) and at full alpha until a scaled copy is kept.
 //
 // A frame is queued first and drawn at its end. What it begins with, drawn just as in the frame before
 // (the backdrop, a level's art, anything that stands still), is composed once into a picture of the
@@ -71,6 +73,7 @@ public:
         int scaledCopies = 0;     // big scaled quads that stood still, scaled once into images of their own
         int texturesLetGo = 0;    // big images' textures let go while the images stayed (software)
         int mendedFrames = 0;     // frames drawn by mending the composed picture only where they changed
+        int scaledBlends = 0;     // faded scaled quads blended into the target by our own loop (software)
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -217,7 +220,8 @@ private:
     bool _visible(const float (&xs)[4], const float (&ys)[4]) const;
     // How many target pixels the quad's bounds cover within the clip.
     double _visiblePixels(const float (&xs)[4], const float (&ys)[4]) const;
-    void _batch(const Texture* texture, bool smoothing, bool opaqueTexels = false);
+    // A batch that fades its texels holds one quad.
+    void _batch(const Texture* texture, bool smoothing, bool opaqueTexels = false, bool fadesTexels = false);
     void _flush();
     void _applyClip(const std::optional<Clip>& clip);
     TargetShape _targetShape(uint32_t background) const;
@@ -253,6 +257,19 @@ private:
     // The copy to draw instead of a big scaled quad (as `upright`, a quad of its size), or nullptr.
     SDL_Texture* _scaledCopy(const DrawList::Batch& batch, const DrawList::Vertex* vertices,
                              DrawList::Vertex (&upright)[QUAD]);
+    // Whether a faded scaled quad of an image with transparency is queued for our own loop to draw, its
+    // fade folded into the texels.
+    bool _foldsFade(bool scaled, bool smoothing, uint8_t r, uint8_t g, uint8_t b) const;
+    // Draws the quad of a batch that fades its texels: into the target by our own loop where it can,
+    // elsewhere by SDL through a copy of the image with the fade baked in.
+    void _drawFadedTexels(const DrawList::Batch& batch, const DrawList::Vertex* quad);
+    // Draws a big scaled quad of an image with transparency at full alpha, one SDL would scale itself,
+    // by our own loop where it can.
+    bool _blendsUnfaded(const DrawList::Batch& batch, const DrawList::Vertex* quad);
+    bool _blendIntoTarget(const BitmapData& image, const DrawList::Vertex* quad);
+    // The software renderer's target surface when it draws into it rather than into a texture.
+    SDL_Surface* _targetSurface() const;
+    std::shared_ptr<BitmapData> _imageOf(const DrawList::Batch& batch) const;
     void _drawColoured(const DrawList::Vertex* vertices, size_t count);
     SDL_Texture* _solidTile(uint8_t r, uint8_t g, uint8_t b);
     void _drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count);
@@ -263,6 +280,8 @@ private:
     // SDL's software renderer cuts a rectangle's edges to whole pixels one by one, so neighbours at
     // fractions of a pixel leave gaps between them: its rectangles are put on whole pixels first.
     bool _snapsToPixels = false;
+    // Our loop draws scaled quads as this SDL's software renderer does (its version known to us).
+    bool _blendsLikeSdl = false;
     int _targetWidth = 0, _targetHeight = 0;
     std::optional<Clip> _clip;
     uint64_t _frame = 0;

@@ -14,9 +14,10 @@ using namespace renderer;
 
 namespace {
 
-// Faded rectangles of one colour at least this big are copied from a tile of that colour.
+// Faded rectangles of one colour at least this big are copied from a tile of that colour. The tile is
+// wide and low: SDL fades a few long rows faster than many short ones, and a screen's width takes one.
 constexpr double MIN_TILED_FILL = 128.0 * 128.0;
-constexpr int SOLID_TILE_SIDE = 256;
+constexpr int SOLID_TILE_WIDTH = 2048, SOLID_TILE_HEIGHT = 32;
 
 // Two triangles that fill a rectangle on whole pixels in one colour. SDL fills an opaque one as a
 // rectangle without blending, and fades copies of an opaque image by its fast per-image alpha: both far
@@ -64,16 +65,16 @@ void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
         _drawGeometry(nullptr, vertices + pending, i - pending);
         if (tile) {
             std::vector<DrawList::Vertex> tiles;
-            const float side = float(SOLID_TILE_SIDE);
-            for (float y = rect->y; y < rect->y + rect->h; y += side)
-                for (float x = rect->x; x < rect->x + rect->w; x += side) {
-                    const float w = std::min(side, rect->x + rect->w - x),
-                                h = std::min(side, rect->y + rect->h - y);
+            const float across = float(SOLID_TILE_WIDTH), down = float(SOLID_TILE_HEIGHT);
+            for (float y = rect->y; y < rect->y + rect->h; y += down)
+                for (float x = rect->x; x < rect->x + rect->w; x += across) {
+                    const float w = std::min(across, rect->x + rect->w - x),
+                                h = std::min(down, rect->y + rect->h - y);
                     const DrawList::Vertex corners[4] = {
                         {x, y, 255, 255, 255, colour.a, 0, 0},
-                        {x + w, y, 255, 255, 255, colour.a, w / side, 0},
-                        {x + w, y + h, 255, 255, 255, colour.a, w / side, h / side},
-                        {x, y + h, 255, 255, 255, colour.a, 0, h / side}};
+                        {x + w, y, 255, 255, 255, colour.a, w / across, 0},
+                        {x + w, y + h, 255, 255, 255, colour.a, w / across, h / down},
+                        {x, y + h, 255, 255, 255, colour.a, 0, h / down}};
                     appendQuad(tiles, corners);
                 }
             _drawGeometry(tile, tiles.data(), tiles.size());
@@ -95,12 +96,12 @@ SDL_Texture* Renderer::_solidTile(uint8_t r, uint8_t g, uint8_t b) {
     SolidTile& tile = _solidTiles[uint32_t(r) << 16 | uint32_t(g) << 8 | b];
     tile.lastFrame = _frame;
     if (tile.texture) return tile.texture;
-    tile.texture = SDL_CreateTexture(_renderer, OPAQUE_FORMAT, SDL_TEXTUREACCESS_STATIC, SOLID_TILE_SIDE,
-                                     SOLID_TILE_SIDE);
+    tile.texture = SDL_CreateTexture(_renderer, OPAQUE_FORMAT, SDL_TEXTUREACCESS_STATIC, SOLID_TILE_WIDTH,
+                                     SOLID_TILE_HEIGHT);
     if (!tile.texture) return nullptr;
-    const std::vector<uint32_t> pixels(size_t(SOLID_TILE_SIDE) * SOLID_TILE_SIDE,
+    const std::vector<uint32_t> pixels(size_t(SOLID_TILE_WIDTH) * SOLID_TILE_HEIGHT,
                                        0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
-    SDL_UpdateTexture(tile.texture, nullptr, pixels.data(), SOLID_TILE_SIDE * 4);
+    SDL_UpdateTexture(tile.texture, nullptr, pixels.data(), SOLID_TILE_WIDTH * 4);
     SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
     return tile.texture;
 }

@@ -75,9 +75,11 @@ void merge(std::vector<Clip>& areas) {
 
 bool Renderer::_clipChangesPixels(const DrawList::Batch& batch, const DrawList::Vertex* v) {
     if (!batch.texture || !DrawList::isRectangle(v)) return false; // triangles are cut, not resampled
-    // Scaled copies are copied one to one; the first sight of one at full alpha is SDL's own scaling.
-    if (const std::optional<Scaled> scaled = _scaledQuad(batch, v))
-        if (v[0].a < 255 || _findScaled(*scaled) != _scaledQuads.end()) return false;
+    // Scaled copies are copied one to one; the first sight of one at full alpha is SDL's own scaling, as
+    // is every sight of one whose fade goes into its texels.
+    if (!batch.fadesTexels)
+        if (const std::optional<Scaled> scaled = _scaledQuad(batch, v))
+            if (v[0].a < 255 || _findScaled(*scaled) != _scaledQuads.end()) return false;
     int width = 0, height = 0;
     SDL_QueryTexture(batch.texture, nullptr, nullptr, &width, &height);
     // SDL takes the rectangle's source texels by truncation, edge by edge, and its corners as drawn.

@@ -3,6 +3,7 @@
 #include "platform/AffineDraw.h"
 #include "platform/BitmapTestImages.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
@@ -268,6 +269,28 @@ TEST(BitmapData, SmoothingInterpolatesWithClampedEdgesAndNoColourBleed) {
     BitmapData mixed(1, 1);
     mixed.draw(*redAndNothing, half, nullptr, true);
     EXPECT_EQ(mixed.getPixel32(0, 0), 0x80FF0000u);
+}
+
+// Opaque neighbours are mixed by their distances alone, as the textbook's bilinear sample is.
+TEST(BitmapData, SmoothingMixesOpaqueNeighboursByDistance) {
+    const std::vector<uint32_t> corners{0xFF000000, 0xFFFFFFFF, 0xFFFF2000, 0xFF10A0F0};
+    BitmapData scaled(8, 8);
+    scaled.draw(*imageOf(2, 2, corners), Matrix().scale(4, 4), nullptr, true);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            // The pixel's centre in the source, clamped to the outer pixels' centres.
+            const double u = std::clamp((x + 0.5) / 4 - 0.5, 0.0, 1.0),
+                         v = std::clamp((y + 0.5) / 4 - 0.5, 0.0, 1.0);
+            const uint32_t got = scaled.getPixel32(x, y);
+            EXPECT_EQ(got >> 24, 0xFFu);
+            for (const int shift : {0, 8, 16}) {
+                const auto c = [&](int i) { return double((corners[size_t(i)] >> shift) & 0xFF); };
+                const double expected =
+                    (c(0) * (1 - u) + c(1) * u) * (1 - v) + (c(2) * (1 - u) + c(3) * u) * v;
+                EXPECT_NEAR(double((got >> shift) & 0xFF), expected, 1.0)
+                    << x << "," << y << " shift " << shift;
+            }
+        }
 }
 
 // Halving with smoothing averages blocks of four pixels directly; it must give what the general sampler

@@ -428,6 +428,12 @@ TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
                 EXPECT_NEAR(channel(got, shift), channel(expected, shift), 2)
                     << "alpha " << alpha << " at " << x << "," << y;
         }
+        // A faded fill is copied in pieces: none is missing, none blends twice.
+        int uneven = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                uneven += (x < 100 || y < 100) && drawn->getPixel32(x, y) != drawn->getPixel32(10, 10);
+        EXPECT_EQ(uneven, 0) << "alpha " << alpha;
     }
     // Over a transparent background the faded drawing keeps its alpha.
     rectangle->alpha = opaque->alpha = 0.5;
@@ -443,6 +449,22 @@ TEST_F(SoftwareRendererTest, OpaqueImagesAndRectanglesBlendAsAnyOther) {
     opaque->bitmapData->fillRect({0, 0, 150, 150}, 0x8020E0A0);
     const auto drawn = frame(background);
     EXPECT_NEAR(channel(drawn->getPixel32(220, 220), 8), std::lround(0xE0 * 0.502 + 0x66 * 0.498), 2);
+}
+
+// A big image is looked at for transparency in parts: one clear pixel anywhere in it keeps it blending.
+TEST_F(SoftwareRendererTest, ABigImageWithOneClearPixelAnywhereStillBlends) {
+    constexpr int SIZE = 1024;
+    for (auto [x, y] : {std::pair{0, 0}, {517, 700}, {SIZE - 1, SIZE - 1}}) {
+        auto pixels = std::make_shared<BitmapData>(SIZE, SIZE, true, 0xFF204060);
+        pixels->setPixel32(x, y, 0x00FFFFFF);
+        auto picture = std::make_shared<Bitmap>(pixels);
+        picture->x = 10 - x, picture->y = 10 - y; // the clear pixel at (10, 10)
+        root->removeChildren();
+        root->addChild(picture);
+        const auto drawn = frame();
+        EXPECT_EQ(drawn->getPixel32(10, 10), 0xFF336699u) << x << "," << y;
+        EXPECT_EQ(drawn->getPixel32(x + 1 < SIZE ? 11 : 9, 10), 0xFF204060u) << x << "," << y;
+    }
 }
 
 // A big picture without transparency drawn scaled, smoothed or faded, is drawn upright by our own loop
