@@ -135,6 +135,50 @@ void BM_IntroToFirstLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_IntroToFirstLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The frame of the title's Play press on a first play, as the full-screen window shows it at 1920 x 1080:
+// the step that leaves the title for the intro, and its drawing. The title is shown again and left to
+// settle before each press (a few presses: each settling takes three seconds of frames); the counters
+// split the frame's time.
+void BM_PlayPress(benchmark::State& state) {
+    Game game;
+    constexpr int WINDOW_WIDTH = 1920, WINDOW_HEIGHT = 1080, SPACE = 32;
+    game.runtime.setWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    game.renderer = platform::Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    const double scale = double(WINDOW_WIDTH) / game.runtime.stageWidth();
+    const auto draw = [&] {
+        game.renderer->render(*game.runtime.stage, 0xFF000000 | game.runtime.backgroundColor,
+                              platform::Matrix().scale(scale, scale));
+    };
+    game.toTitle();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stepping{}, drawing{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.game->showMenu("start");
+        for (const int64_t end = game.runtime.now() + 3000; game.runtime.now() < end;) {
+            game.runtime.step();
+            draw();
+        }
+        game.runtime.injectKeyDown(SPACE);
+        game.runtime.injectKeyUp(SPACE);
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        game.runtime.step();
+        const Clock::time_point stepped = Clock::now();
+        draw();
+        const Clock::time_point drawn = Clock::now();
+        stepping += stepped - start;
+        drawing += drawn - stepped;
+    }
+    const auto perPress = [&](Clock::duration total) {
+        return benchmark::Counter(std::chrono::duration<double, std::milli>(total).count(),
+                                  benchmark::Counter::kAvgIterations);
+    };
+    state.counters["stepMs"] = perPress(stepping);
+    state.counters["drawMs"] = perPress(drawing);
+}
+BENCHMARK(BM_PlayPress)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 // The level of world 1 with the most tiles among those the data folder holds.
 int largestLevel(const zarn::LevelPack& pack) {
     int best = 0;

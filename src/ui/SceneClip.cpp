@@ -6,6 +6,7 @@
 #include "zarn2D/rendering/Render.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zarn::ui {
 
@@ -40,19 +41,26 @@ SceneClip::SceneClip(ClipDocument document, const platform::BitmapData* sheet,
         auto node = std::make_shared<platform::Sprite>();
         node->name = child.name;
         node->mouseEnabled = false;
-        if (!child.image.empty() && sheet && atlas) {
-            auto picture = std::make_shared<platform::Bitmap>(
-                rendering::Render::getSpriteData(*sheet, atlas->getRect(child.image)), true);
-            picture->x = -std::floor(picture->bitmapData->width() / 2.0);
-            picture->y = -std::floor(picture->bitmapData->height() / 2.0);
-            node->addChild(picture);
-        }
         addChild(node);
         _children.push_back(node);
     }
     mouseEnabled = false;
     mouseChildren = false;
     gotoTime(0);
+    if (sheet && atlas) cutPictures(*sheet, *atlas);
+}
+
+void SceneClip::cutPictures(const platform::BitmapData& sheet, const rendering::TextureMap& atlas) {
+    if (std::exchange(_cut, true)) return;
+    for (size_t i = 0; i < _children.size(); ++i) {
+        const std::string& image = _document.children[i].image;
+        if (image.empty()) continue;
+        auto picture = std::make_shared<platform::Bitmap>(
+            rendering::Render::getSpriteData(sheet, atlas.getRect(image)), true);
+        picture->x = -std::floor(picture->bitmapData->width() / 2.0);
+        picture->y = -std::floor(picture->bitmapData->height() / 2.0);
+        _children[i]->addChild(picture);
+    }
 }
 
 SceneClip::~SceneClip() {

@@ -19,9 +19,14 @@ namespace zarn::ui {
 class SceneClip : public platform::Sprite {
 public:
     // The pictures are cut from the sheet now, so the sheet may be released afterwards; without a
-    // sheet the children are empty.
+    // sheet the children are empty until cutPictures().
     SceneClip(ClipDocument document, const platform::BitmapData* sheet, const rendering::TextureMap* atlas);
     ~SceneClip() override;
+
+    // Cuts the children's pictures from the sheet, unless they are cut already: a clip that may never
+    // show is made without a sheet and given its pictures only when it is about to show.
+    void cutPictures(const platform::BitmapData& sheet, const rendering::TextureMap& atlas);
+    bool hasPictures() const { return _cut; }
 
     // Plays on the per-frame event; the listener belongs to `group` when one is given.
     void play(platform::TaskGroup* group = nullptr);
@@ -38,6 +43,7 @@ private:
     std::vector<std::shared_ptr<platform::Sprite>> _children;
     double _time = 0;
     uint64_t _frameListener = 0;
+    bool _cut = false;
 };
 
 } // namespace zarn::ui

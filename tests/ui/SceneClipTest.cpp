@@ -1,5 +1,6 @@
 #include "ui/SceneClip.h"
 
+#include "platform/Bitmap.h"
 #include "platform/Runtime.h"
 #include "ui/ClipDocument.h"
 
@@ -57,6 +58,48 @@ TEST(SceneClipTest, DroppedClipStopsPlaying) {
     clip->play();
     clip.reset();
     runtime.advance(100);
+}
+
+// A sheet whose region "a" is red, 4 x 2 at the origin, with white beside it.
+struct Sheet {
+    std::shared_ptr<platform::BitmapData> pixels = [] {
+        auto sheet = std::make_shared<platform::BitmapData>(8, 2, true, 0);
+        sheet->fillRect({0, 0, 8, 2}, 0xFFFFFFFF);
+        sheet->fillRect({0, 0, 4, 2}, 0xFFFF0000);
+        return sheet;
+    }();
+    zarn::rendering::TextureMap atlas{R"(<TextureAtlas>
+        <SubTexture name="a" x="0" y="0" width="4" height="2"/></TextureAtlas>)"};
+};
+
+// The picture a child of the clip shows, if any.
+std::shared_ptr<platform::Bitmap> pictureOf(const SceneClip& clip, const std::string& child) {
+    auto node = std::dynamic_pointer_cast<platform::Sprite>(clip.getChildByName(child));
+    if (!node || node->numChildren() == 0) return nullptr;
+    return std::dynamic_pointer_cast<platform::Bitmap>(node->getChildAt(0));
+}
+
+TEST(SceneClipTest, PicturesCutNowOrLaterAreTheSameAndCutOnce) {
+    Sheet sheet;
+    const ClipDocument document = ClipDocument::parse(CLIP);
+    SceneClip now(document, sheet.pixels.get(), &sheet.atlas);
+    SceneClip later(document, nullptr, nullptr);
+    EXPECT_TRUE(now.hasPictures());
+    EXPECT_FALSE(later.hasPictures());
+    EXPECT_EQ(pictureOf(later, "letter"), nullptr);
+    later.cutPictures(*sheet.pixels, sheet.atlas);
+    later.cutPictures(*sheet.pixels, sheet.atlas);
+    for (const SceneClip* clip : {&now, &later}) {
+        auto letter = std::dynamic_pointer_cast<platform::Sprite>(clip->getChildByName("letter"));
+        ASSERT_EQ(letter->numChildren(), 1) << "one picture, however often it is cut";
+        auto picture = pictureOf(*clip, "letter");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->bitmapData->width(), 4);
+        EXPECT_EQ(picture->bitmapData->getPixel32(3, 1), 0xFFFF0000u);
+        EXPECT_EQ(picture->x, -2) << "centred on the child's origin";
+        EXPECT_EQ(picture->y, -1);
+        EXPECT_EQ(pictureOf(*clip, "still"), nullptr) << "a child without an image has no picture";
+    }
 }
 
 TEST(ClipDocumentTest, FaultsAreNamed) {

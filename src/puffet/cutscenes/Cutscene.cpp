@@ -40,6 +40,7 @@ void Cutscene::showFrame(int step) {
     if (step >= 1 && step <= _stepCount()) {
         for (const Fade& fade : _fades(step)) {
             auto child = scene->child(fade.child);
+            if (fade.to > 0) scene->cutPictures(fade.child);
             std::function<void()> then;
             if (fade.plays)
                 then = [this, weak = std::weak_ptr(child)] {

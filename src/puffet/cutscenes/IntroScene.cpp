@@ -38,6 +38,10 @@ std::string IntroScene::filePath() {
 }
 
 IntroScene::IntroScene() {
+    const bool cutsLater = Assets::keepSpriteSheet && Assets::spriteSheet && Assets::tm;
+    if (cutsLater) _sheet = Assets::spriteSheet, _atlas = Assets::tm;
+    const platform::BitmapData* sheetNow = cutsLater ? nullptr : Assets::spriteSheet.get();
+    const zarn::rendering::TextureMap* atlasNow = cutsLater ? nullptr : Assets::tm.get();
     const nlohmann::json scene = readScene(filePath());
     for (size_t i = 0; i < CHILD_NAMES.size(); ++i) {
         const std::string name = CHILD_NAMES[i];
@@ -51,8 +55,7 @@ IntroScene::IntroScene() {
         } else if (!scene.empty()) {
             std::cerr << "IntroScene: no clip " << name << "\n";
         }
-        auto node = std::make_shared<zarn::ui::SceneClip>(std::move(clip), Assets::spriteSheet.get(),
-                                                          Assets::tm.get());
+        auto node = std::make_shared<zarn::ui::SceneClip>(std::move(clip), sheetNow, atlasNow);
         node->name = name;
         addChild(node);
         _children[i] = node;
@@ -65,6 +68,10 @@ std::shared_ptr<zarn::ui::SceneClip> IntroScene::child(const std::string& name) 
     for (size_t i = 0; i < CHILD_NAMES.size(); ++i)
         if (name == CHILD_NAMES[i]) return _children[i];
     return nullptr;
+}
+
+void IntroScene::cutPictures(const std::string& name) const {
+    if (const auto clip = child(name); clip && _sheet) clip->cutPictures(*_sheet, *_atlas);
 }
 
 } // namespace puffet::cutscenes

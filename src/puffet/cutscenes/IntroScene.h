@@ -19,17 +19,24 @@ public:
         "intro_7",        "intro_8",        "touchscreen",    "gamepad", "keyboard", "ending_1",
         "endingsecret_1", "endingsecret_2", "endingsecret_3", "next",    "prev",     "logo"};
 
-    // Cuts the pictures from the main sheet now (it must be decoded); a child the file lacks, or a
-    // file that is missing or malformed, leaves an empty clip in its place and says so on stderr.
+    // Takes the main sheet as it is now (it must be decoded); a child the file lacks, or a file that is
+    // missing or malformed, leaves an empty clip in its place and says so on stderr. A cutscene shows a
+    // few of the children, so while the sheet is kept for the run each child's pictures are cut only
+    // when it is about to show (cutPictures); where the sheet is released after the build, all now.
     IntroScene();
 
     // The child of that name (one of CHILD_NAMES); nullptr for any other name.
     std::shared_ptr<zarn::ui::SceneClip> child(const std::string& name) const;
+    // Gives the child of that name its pictures before it shows, unless it has them.
+    void cutPictures(const std::string& name) const;
 
     static std::string filePath();
 
 private:
     std::array<std::shared_ptr<zarn::ui::SceneClip>, CHILD_NAMES.size()> _children;
+    // The kept sheet and atlas the pictures are still to be cut from.
+    std::shared_ptr<const platform::BitmapData> _sheet;
+    std::shared_ptr<const zarn::rendering::TextureMap> _atlas;
 };
 
 } // namespace puffet::cutscenes

@@ -293,12 +293,48 @@ protected:
         for (int step = 1; step <= steps; ++step) {
             if (step > 1) next(screen);
             runtime.advance(SETTLED_MS + 1000);
+            for (const std::string& name : shown(screen))
+                EXPECT_TRUE(screen.scene->child(name)->hasPictures()) << stem << " " << step << ": " << name;
             ASSERT_TRUE(
                 runtime.renderToPNG((folder / (stem + "_" + std::to_string(step) + ".png")).string()));
         }
     }
     std::filesystem::path folder = std::filesystem::path(QUENDLE_TEST_BINARY_DIR) / "cutscenes";
 };
+
+// The sheet is kept for the run: a child's pictures are cut as it is first shown, and never for the
+// children the cutscene does not show.
+TEST_F(CutsceneRenderTest, TheIntroCutsThePicturesOfWhatItShowsOnly) {
+    auto intro = build<Intro>();
+    show(intro);
+    std::set<std::string> everShown;
+    for (int step = 1; step <= 6; ++step) {
+        if (step > 1) next(*intro);
+        for (int ms = 0; ms < SETTLED_MS; ms += 100) {
+            runtime.advance(100);
+            for (const char* name : IntroScene::CHILD_NAMES)
+                if (intro->scene->child(name)->visible) {
+                    everShown.insert(name);
+                    EXPECT_TRUE(intro->scene->child(name)->hasPictures()) << "step " << step << ": " << name;
+                }
+        }
+    }
+    std::set<std::string> cut;
+    for (const char* name : IntroScene::CHILD_NAMES)
+        if (intro->scene->child(name)->hasPictures()) cut.insert(name);
+    EXPECT_EQ(cut, everShown);
+    EXPECT_FALSE(cut.contains("ending_1"));
+}
+
+// Where the sheet is released after each build, nothing could be cut later: every picture is cut at once.
+TEST_F(CutsceneRenderTest, ASheetReleasedAfterTheBuildLeavesEveryPictureCut) {
+    Assets::keepSpriteSheet = false;
+    auto intro = build<Intro>();
+    Assets::keepSpriteSheet = true;
+    EXPECT_EQ(Assets::spriteSheet, nullptr) << "released after the build";
+    for (const char* name : IntroScene::CHILD_NAMES)
+        EXPECT_TRUE(intro->scene->child(name)->hasPictures()) << name;
+}
 
 TEST_F(CutsceneRenderTest, EachStepOfEachCutscene) {
     for (const char* mode : {"keyboard", "controller", "touch"}) {
