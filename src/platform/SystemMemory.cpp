@@ -39,8 +39,9 @@ void* allocatePopulated(size_t bytes) {
 }
 
 void* zeroedPopulated(size_t count, size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr; // more than memory can hold
     void* block = std::calloc(count, size);
-    if (block) populate(block, count * size); // calloc refused an overflowing product
+    populate(block, count * size);
     return block;
 }
 
