@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace puffet {
 
@@ -78,6 +79,14 @@ std::string storedText(const std::string& key) {
 
 std::string packKey(const zarn::LevelPack& pack) {
     return zarn::ZarnCore::refToString(pack.className());
+}
+
+// The document holding a level's tile map: its "_tmx" art, or else the level itself unless that is a
+// list of objects.
+std::optional<std::string> levelMap(const zarn::LevelPack& pack, const std::string& name) {
+    if (auto art = pack.document(name + "_tmx")) return art;
+    if (name.find("z2d") != std::string::npos) return std::nullopt;
+    return pack.document(name);
 }
 
 } // namespace
@@ -192,9 +201,7 @@ void PuffetCore::prepareLevel(const zarn::LevelPack* pack, int world, int levelI
     if (!pack || world < 0 || size_t(world) >= pack->worlds().size()) return;
     const auto& levels = pack->worlds()[size_t(world)].levels;
     if (levelIndex < 0 || size_t(levelIndex) >= levels.size()) return;
-    const std::string& name = levels[size_t(levelIndex)];
-    auto map = pack->document(name + "_tmx");
-    if (!map && name.find("z2d") == std::string::npos) map = pack->document(name);
+    const auto map = levelMap(*pack, levels[size_t(levelIndex)]);
     if (!map) return;
     try {
         _tilesets.prepare(*pack, zarn::TmxProfile::parse(*map));
@@ -672,8 +679,7 @@ void PuffetCore::addFade(const std::string& previousLevel) {
     }
     const zarn::LevelPack* pack = currentGame();
     if (!pack) return;
-    auto map = pack->document(previousLevel + "_tmx");
-    if (!map) map = pack->document(previousLevel);
+    const auto map = levelMap(*pack, previousLevel);
     if (!map) return;
     // It is only ever shown small and blurred: at a fraction of its pixels the blur costs that much less
     // and the picture looks the same.
