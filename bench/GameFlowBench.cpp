@@ -64,7 +64,8 @@ struct Game {
     static void countResident(benchmark::State& state) {
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmRSS:", 0) == 0) state.counters["residentMiB"] = std::stod(line.substr(6)) / 1024;
+            if (line.rfind("VmRSS:", 0) == 0)
+                state.counters["residentMiB"] = std::stod(line.substr(6)) / 1024;
     }
     void frames(int64_t ms) {
         for (const int64_t end = runtime.now() + ms; runtime.now() < end;)
@@ -109,6 +110,45 @@ void BM_TitleFrame(benchmark::State& state) {
     Game::countResident(state);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames of the title in the full-screen window at 1920 x 1080 while the logo's letters turn: the title
+// clip whose letters all sway, every frame a new moment of its two seconds of swaying.
+void BM_TitleTurningLetters(benchmark::State& state) {
+    Game game;
+    constexpr int WINDOW_WIDTH = 1920, WINDOW_HEIGHT = 1080, SWAYING_CLIP = 2, SWAY_FRAMES = 120;
+    constexpr double SWAY_FROM = 2.0;
+    game.runtime.setWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    game.renderer = platform::Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    const double scale = double(WINDOW_WIDTH) / game.runtime.stageWidth();
+    game.toTitle();
+    while (game.game->musicNum() != SWAYING_CLIP)
+        game.game->resetMenuMusic();
+    game.game->showMenu("start");
+    const auto draw = [&] {
+        game.runtime.step();
+        game.renderer->render(*game.runtime.stage, 0xFF000000 | game.runtime.backgroundColor,
+                              platform::Matrix().scale(scale, scale));
+    };
+    for (const int64_t end = game.runtime.now() + 3000; game.runtime.now() < end;)
+        draw(); // the title has settled
+    auto* title = dynamic_cast<puffet::menus::Start*>(game.game->menu.get());
+    if (!title || !title->logoMC) {
+        state.SkipWithError("no title clip");
+        return;
+    }
+    title->logoMC->stop();
+    const platform::Renderer::Stats before = game.renderer->stats();
+    int frame = 0;
+    for (auto _ : state) {
+        title->logoMC->gotoTime(SWAY_FROM + double(frame++ % SWAY_FRAMES) / 60);
+        draw();
+    }
+    game.count(state, before);
+    state.counters["turned"] =
+        benchmark::Counter(double(game.renderer->stats().turnedImages - before.turnedImages),
+                           benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TitleTurningLetters)->Unit(benchmark::kMicrosecond);
 
 // The step that leaves the intro for level 1 as a new player meets it: a fresh game, its intro drawn
 // through every "next" to the last, then the one step that frees the intro and builds the level.

@@ -185,6 +185,7 @@ void Renderer::render(const DisplayObject& root, uint32_t background, const Matr
     const Matrix toTarget = Matrix(root.parent ? root.parent->concatenatedMatrix() : Matrix{}).concat(view);
     drawObject(root, toTarget, ColorTransform{});
     _flush();
+    _drawPendingTurned();
     _queueing = false;
     _presenting = true;
     _present(_targetShape(background));
@@ -525,7 +526,7 @@ Renderer::Texture& Renderer::_textureEntry(const std::shared_ptr<BitmapData>& im
     return entry;
 }
 
-Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) {
+Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image, bool uploads) {
     Texture& entry = _textureEntry(image);
     entry.lastUsed = _frame;
     if (!entry.texture) {
@@ -540,6 +541,7 @@ Renderer::Texture* Renderer::_texture(const std::shared_ptr<BitmapData>& image) 
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.version = image->version() + 1; // forces the upload
     }
+    if (!uploads) entry.version = image->version();
     if (entry.version != image->version()) {
         if (_open && entry.texture == _open->texture) _flush();
         SDL_UpdateTexture(entry.texture, nullptr, image->pixels(), image->width() * 4);
@@ -642,14 +644,14 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
         const Clip bounds = pixelBounds(xs, ys);
         const bool small = double(bounds.x1 - bounds.x0) * double(bounds.y1 - bounds.y0) <= MAX_TURNED_IMAGE;
         if (small && turned) {
-            if (const Turned* upright = _turned(quad, **drawn, bounds)) {
+            if (const Turned* upright = _turned(quad, *drawn, bounds)) {
                 drawn = &upright->image;
                 drawnSource = upright->image->rect();
                 xs[0] = xs[3] = float(bounds.x0), xs[1] = xs[2] = float(bounds.x1);
                 ys[0] = ys[1] = float(bounds.y0), ys[2] = ys[3] = float(bounds.y1);
             }
         } else if (!small && (!scaled || _drawsScaledLayer(quad, bounds, a))) {
-            if (const TurnedLayer* layer = _turnedLayer(quad, **drawn, bounds, scaled)) {
+            if (const TurnedLayer* layer = _turnedLayer(quad, *drawn, bounds, scaled)) {
                 _queuePieces(*layer, smoothing, r, g, b, a);
                 return;
             }

@@ -132,6 +132,22 @@ private:
         std::shared_ptr<BitmapData> image;
         int x0 = 0, y0 = 0;
         uint64_t lastFrame = 0;
+        bool pending = false; // its image waits to be drawn with the frame's other turned pictures
+    };
+    struct PendingTurned {
+        Turned* turned;
+        std::shared_ptr<BitmapData> source;
+        SDL_Texture* queuedAs; // the texture its batches name
+    };
+    // A quad drawn upright into rows `stride` pixels apart that hold its box (`width` x `height`),
+    // writing its pixels rather than blending them: the rows are transparent where it lands (cleared
+    // first if asked), or the image is opaque.
+    struct UprightDrawing {
+        std::shared_ptr<const BitmapData> part; // the part of the image the quad shows
+        Matrix toBox;
+        uint32_t* pixels;
+        int stride, width, height;
+        bool smoothing, clearsFirst;
     };
     // A big one, drawn only as far as it shows: into a streaming texture of the target's size, at the
     // place it takes on the target, and copied band by band, each band no wider than the quad across it.
@@ -188,18 +204,22 @@ private:
     Renderer(SDL_Renderer* target, SDL_Surface* ownedSurface);
     // The image's entry, what its texture is to be, with or without the texture itself.
     Texture& _textureEntry(const std::shared_ptr<BitmapData>& image);
-    // The entry with its texture made and holding the image's pixels; nullptr when SDL cannot make it.
-    Texture* _texture(const std::shared_ptr<BitmapData>& image);
+    // The entry with its texture made and holding the image's pixels (or taken to hold them, unless
+    // `uploads`, for pixels still to come); nullptr when SDL cannot make it.
+    Texture* _texture(const std::shared_ptr<BitmapData>& image, bool uploads = true);
     // Whether every pixel of the image is opaque, looked at once per version.
     bool _opaque(const std::shared_ptr<BitmapData>& image);
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
-    // Draws the quad upright into rows `stride` pixels apart that hold the target's `box`, writing its
-    // pixels rather than blending them: the rows are transparent where it lands (cleared first if asked),
-    // or the image is opaque.
-    static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                             const Clip& box, bool clearsFirst);
-    const Turned* _turned(const UprightQuad& quad, const BitmapData& image, const Clip& bounds);
+    // The quad drawn upright into rows `stride` pixels apart that hold the target's `box`.
+    static UprightDrawing _uprightDrawing(const UprightQuad& quad,
+                                          const std::shared_ptr<const BitmapData>& image, uint32_t* pixels,
+                                          int stride, const Clip& box, bool clearsFirst);
+    static void _drawUpright(const std::vector<UprightDrawing>& drawings);
+    const Turned* _turned(const UprightQuad& quad, const std::shared_ptr<BitmapData>& image,
+                          const Clip& bounds);
+    // Draws the turned pictures the queued frame waits for, and fills their textures.
+    void _drawPendingTurned();
     // Whether a big upright quad that is scaled is drawn as a layer of its own.
     bool _drawsScaledLayer(const UprightQuad& quad, const Clip& bounds, uint8_t alpha);
     // Where a big quad of these bounds shows, within the clip.
@@ -210,8 +230,8 @@ private:
     // A streaming texture for a layer at least the target's size; false when SDL could not make it.
     bool _makeLayerTexture(Texture& texture, int width, int height, bool opaque);
     void _makeSpareLayer();
-    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
-                                    bool opaque);
+    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const std::shared_ptr<BitmapData>& image,
+                                    const Clip& bounds, bool opaque);
     // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
     // opaque pixels in a batch of their own.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
@@ -299,6 +319,7 @@ private:
     std::unordered_map<const BitmapData*, Texture> _textures;
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
+    std::vector<PendingTurned> _pendingTurned;
     std::vector<TurnedLayer> _turnedLayers;
     Texture _spareLayer;                 // made ahead for an opaque layer, taken by the next one
     uint64_t _spareLayerWantedAfter = 0; // the frame after which to make it; 0 when not wanted

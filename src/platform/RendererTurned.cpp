@@ -95,52 +95,106 @@ bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
            source.lock() == other.source.lock();
 }
 
-void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
-                            const Clip& box, bool clearsFirst) {
-    const int boxWidth = box.x1 - box.x0, boxHeight = box.y1 - box.y0;
-    const BitmapData* part = &image;
-    std::shared_ptr<BitmapData> copy;
-    if (!(quad.sourceRect == image.rect())) {
-        copy = std::make_shared<BitmapData>(int(quad.sourceRect.width), int(quad.sourceRect.height), true, 0);
-        copy->copyPixels(image, quad.sourceRect, {0, 0});
-        part = copy.get();
+Renderer::UprightDrawing Renderer::_uprightDrawing(const UprightQuad& quad,
+                                                   const std::shared_ptr<const BitmapData>& image,
+                                                   uint32_t* pixels, int stride, const Clip& box,
+                                                   bool clearsFirst) {
+    std::shared_ptr<const BitmapData> part = image;
+    if (!(quad.sourceRect == image->rect())) {
+        auto copy =
+            std::make_shared<BitmapData>(int(quad.sourceRect.width), int(quad.sourceRect.height), true, 0);
+        copy->copyPixels(*image, quad.sourceRect, {0, 0});
+        part = std::move(copy);
     }
     // The part's sides run along the quad's: its pixel (0, 0) lands on the first corner.
     const double width = quad.sourceRect.width, height = quad.sourceRect.height;
     const Matrix toBox{(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
                        (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
                        double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
-    // Rows are drawn each on its own, so bands of them go to several cores at once.
-    const int bands = (boxHeight + UPRIGHT_BAND - 1) / UPRIGHT_BAND;
-    const auto drawBand = [&](size_t band) {
-        const int top = int(band) * UPRIGHT_BAND, bottom = std::min(boxHeight, top + UPRIGHT_BAND);
-        if (clearsFirst)
-            for (int y = top; y < bottom; ++y)
-                std::fill_n(pixels + size_t(y) * size_t(stride), boxWidth, 0u);
-        AffineDraw::draw({part->pixels(), part->width(), part->height()},
-                         {pixels, stride, 0, top, boxWidth, bottom, 0, true}, toBox, nullptr, quad.smoothing);
-    };
-    if (double(boxWidth) * boxHeight >= MIN_PARALLEL_UPRIGHT)
-        parallelFor(size_t(bands), drawBand, MAX_UPRIGHT_THREADS);
-    else
-        for (int band = 0; band < bands; ++band)
-            drawBand(size_t(band));
+    return {std::move(part), toBox,           pixels,         stride,
+            box.x1 - box.x0, box.y1 - box.y0, quad.smoothing, clearsFirst};
 }
 
-const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const BitmapData& image,
+void Renderer::_drawUpright(const std::vector<UprightDrawing>& drawings) {
+    // Rows are drawn each on their own, so bands of them, of all the drawings at once, go to several
+    // cores together.
+    std::vector<std::pair<const UprightDrawing*, int>> bands; // a drawing and the top row of a band
+    double pixels = 0;
+    for (const UprightDrawing& drawing : drawings) {
+        for (int top = 0; top < drawing.height; top += UPRIGHT_BAND)
+            bands.emplace_back(&drawing, top);
+        pixels += double(drawing.width) * drawing.height;
+    }
+    const auto drawBand = [&](size_t band) {
+        const auto [drawing, top] = bands[band];
+        const int bottom = std::min(drawing->height, top + UPRIGHT_BAND);
+        if (drawing->clearsFirst)
+            for (int y = top; y < bottom; ++y)
+                std::fill_n(drawing->pixels + size_t(y) * size_t(drawing->stride), drawing->width, 0u);
+        const BitmapData& part = *drawing->part;
+        AffineDraw::draw({part.pixels(), part.width(), part.height()},
+                         {drawing->pixels, drawing->stride, 0, top, drawing->width, bottom, 0, true},
+                         drawing->toBox, nullptr, drawing->smoothing);
+    };
+    if (pixels >= MIN_PARALLEL_UPRIGHT)
+        parallelFor(bands.size(), drawBand, MAX_UPRIGHT_THREADS);
+    else
+        for (size_t band = 0; band < bands.size(); ++band)
+            drawBand(band);
+}
+
+const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const std::shared_ptr<BitmapData>& image,
                                           const Clip& bounds) {
-    auto [first, last] = _turnedQuads.equal_range(&image);
+    auto [first, last] = _turnedQuads.equal_range(image.get());
     for (auto it = first; it != last; ++it)
         if (it->second.quad.shows(quad)) {
             it->second.lastFrame = _frame;
+            // Drawn at once (into an image of its own) it cannot wait for the frame's other turned pictures.
+            if (!_queueing && it->second.pending) _drawPendingTurned();
             return &it->second;
         }
     ++_stats.turnedImages;
     auto upright = std::make_shared<BitmapData>(bounds.x1 - bounds.x0, bounds.y1 - bounds.y0, true, 0);
-    _drawUpright(quad, image, upright->writablePixels(), upright->width(), bounds, false);
-    auto inserted =
-        _turnedQuads.emplace(&image, Turned{quad, std::move(upright), bounds.x0, bounds.y0, _frame});
+    // While a frame is queued its turned pictures wait to be drawn together, on several cores: each
+    // gets its texture now, filled once it is drawn.
+    const Texture* queuedAs = _queueing ? _texture(upright, false) : nullptr;
+    if (!queuedAs)
+        _drawUpright(
+            {_uprightDrawing(quad, image, upright->writablePixels(), upright->width(), bounds, false)});
+    auto inserted = _turnedQuads.emplace(
+        image.get(), Turned{quad, upright, bounds.x0, bounds.y0, _frame, queuedAs != nullptr});
+    if (queuedAs) _pendingTurned.push_back({&inserted->second, image, queuedAs->texture});
     return &inserted->second;
+}
+
+void Renderer::_drawPendingTurned() {
+    if (_pendingTurned.empty()) return;
+    std::vector<UprightDrawing> drawings;
+    for (const PendingTurned& pending : _pendingTurned) {
+        const Turned& turned = *pending.turned;
+        const Clip bounds{turned.x0, turned.y0, turned.x0 + turned.image->width(),
+                          turned.y0 + turned.image->height()};
+        drawings.push_back(_uprightDrawing(turned.quad, pending.source, turned.image->writablePixels(),
+                                           turned.image->width(), bounds, false));
+    }
+    _drawUpright(drawings);
+    for (const PendingTurned& pending : _pendingTurned) {
+        pending.turned->pending = false;
+        // Its pixels may have changed the texture's kind (a picture without transparency): the batches
+        // that name the one it was queued with take the one that holds them.
+        const Texture* texture = _texture(pending.turned->image);
+        if (!texture) continue;
+        const auto retarget = [&](DrawList::Batch& batch) {
+            if (batch.texture != pending.queuedAs) return;
+            batch.texture = texture->texture;
+            batch.textureSerial = texture->serial;
+            batch.textureVersion = texture->version;
+        };
+        for (DrawList::Batch& batch : _queued.batches)
+            retarget(batch);
+        if (_open) retarget(*_open);
+    }
+    _pendingTurned.clear();
 }
 
 Renderer::Clip Renderer::_layerBox(const Clip& bounds) const {
@@ -181,7 +235,8 @@ void Renderer::_makeSpareLayer() {
     if (!_makeLayerTexture(_spareLayer, _targetWidth, _targetHeight, true)) _spareLayer = Texture{};
 }
 
-const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
+const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad,
+                                                    const std::shared_ptr<BitmapData>& image,
                                                     const Clip& bounds, bool opaque) {
     const Clip box = _layerBox(bounds);
     if (box.empty()) return nullptr;
@@ -215,13 +270,13 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
     const size_t stride = size_t(pitch / 4);
     if (opaque) {
         // Every pixel of the box is drawn, and shows.
-        _drawUpright(quad, image, rows, int(stride), box, false);
+        _drawUpright({_uprightDrawing(quad, image, rows, int(stride), box, false)});
         free->bands.assign(1, box);
         free->pieces.assign(1, box);
         free->opaquePieces.clear();
     } else {
         quadBands(quad.xs, quad.ys, box, free->bands);
-        _drawUpright(quad, image, rows, int(stride), box, true);
+        _drawUpright({_uprightDrawing(quad, image, rows, int(stride), box, true)});
         shownPieces(rows, stride, box, free->bands, free->pieces, free->opaquePieces);
     }
     SDL_UnlockTexture(texture.texture);

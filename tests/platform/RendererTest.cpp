@@ -664,3 +664,82 @@ TEST_F(SoftwareRendererTest, AFrameMendedWhereItChangedIsTheFreshFrame) {
     }
     EXPECT_GT(renderer->stats().mendedFrames - mendedBefore, 60);
 }
+
+// The turned pictures of a frame wait until it is queued and are then drawn together, on several cores:
+// each shows as it does drawn alone, whatever its texture turns out to take (one without transparency,
+// faded or not).
+TEST_F(SoftwareRendererTest, TurnedPicturesDrawnTogetherShowAsEachDrawnAlone) {
+    struct Case {
+        int side;
+        bool opaque, smoothing;
+        double rotation, alpha;
+    };
+    const Case cases[] = {
+        {74, false, true, 45, 1},   {72, false, false, -33, 1},  {70, false, true, 151, 0.6},
+        {60, true, false, 90, 0.5}, {70, true, true, 45, 1},     {74, false, true, -5, 1},
+        {66, true, false, 270, 1},  {72, false, true, 222, 0.8}, {74, true, true, 12, 0.7}};
+    constexpr int CELL = SIDE / 3;
+    const auto turned = [&](size_t i) {
+        const Case& c = cases[i];
+        auto holder = std::make_shared<Sprite>();
+        holder->x = CELL * int(i % 3) + CELL / 2; // quarter turns land on whole pixels
+        holder->y = CELL * int(i / 3) + CELL / 2;
+        holder->rotation = c.rotation;
+        holder->alpha = c.alpha;
+        auto bitmap = std::make_shared<Bitmap>(patterned(c.side, c.side, c.opaque), c.smoothing);
+        bitmap->x = bitmap->y = -c.side / 2;
+        holder->addChild(bitmap);
+        return holder;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        root->addChild(turned(i));
+    const auto together = frame();
+    EXPECT_EQ(renderer->stats().turnedImages, int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // Alone, and again: the second frame shows the picture the first one kept.
+        auto alone = std::make_shared<Sprite>();
+        alone->addChild(turned(i));
+        auto single = Renderer::createOffscreen(SIDE, SIDE);
+        single->render(*alone, 0xFF336699);
+        single->render(*alone, 0xFF336699);
+        const auto drawn = single->readPixels();
+        EXPECT_NE(drawn->getPixel32(CELL * int(i % 3) + CELL / 2, CELL * int(i / 3) + CELL / 2), 0xFF336699u)
+            << "case " << i << " shows";
+        for (int y = CELL * int(i / 3); y < CELL * int(i / 3 + 1); ++y)
+            for (int x = CELL * int(i % 3); x < CELL * int(i % 3 + 1); ++x)
+                ASSERT_EQ(together->getPixel32(x, y), drawn->getPixel32(x, y))
+                    << "case " << i << " at " << x << "," << y;
+    }
+}
+
+// A subtree drawn into an image of its own may show a turned picture the queued frame still waits for:
+// it is drawn there and then.
+TEST_F(SoftwareRendererTest, ATurnedPictureASubtreesImageNeedsIsDrawnAtOnce) {
+    const auto picture = patterned(60, 60, false);
+    const auto turned = [&] {
+        auto holder = std::make_shared<Sprite>();
+        holder->x = holder->y = 80;
+        holder->rotation = 30;
+        auto bitmap = std::make_shared<Bitmap>(picture, true);
+        bitmap->x = bitmap->y = -30;
+        holder->addChild(bitmap);
+        return holder;
+    };
+    // Its image starts at the target's corner, so the turned picture lands on it just as in the frame.
+    auto cached = std::make_shared<Sprite>();
+    cached->cacheAsBitmap = true;
+    cached->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(1, 1, true, 0x40FFFFFF)));
+    cached->addChild(turned());
+    cached->alpha = 0.5;
+    root->addChild(turned());
+    root->addChild(cached);
+    const auto drawn = frame();
+    EXPECT_EQ(renderer->stats().turnedImages, 1) << "one picture, turned once";
+    // What it shows once the turned picture was there before the frame.
+    auto reference = Renderer::createOffscreen(SIDE, SIDE);
+    auto first = std::make_shared<Sprite>();
+    first->addChild(turned());
+    reference->render(*first, 0xFF336699);
+    reference->render(*root, 0xFF336699);
+    expectNear(*drawn, *reference->readPixels(), 0, "the subtree's image holds the turned picture");
+}
