@@ -2,6 +2,7 @@
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace platform;
@@ -135,7 +136,8 @@ std::shared_ptr<BitmapData> levelArt() {
             const uint32_t kind = uint32_t(x * 7 + y * 13) / CELL % 5;
             if (kind == 0) continue;
             const uint32_t alpha = kind == 1 ? 0x80u : 0xFFu;
-            art->fillRect({double(x), double(y), CELL, CELL}, alpha << 24 | uint32_t(x * 3 + y) * 0x10203u >> 8);
+            art->fillRect({double(x), double(y), CELL, CELL},
+                          alpha << 24 | uint32_t(x * 3 + y) * 0x10203u >> 8);
         }
     return art;
 }
@@ -162,5 +164,46 @@ void BM_LevelZoomInFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelZoomInFrame)->Unit(benchmark::kMillisecond);
+
+// A page of the intro fading in, as the window shows it: two characters and a caption (pictures with
+// transparency, smoothed) at one and a half times their size over the screen's colour, a step of their
+// fade every frame.
+void BM_IntroPageFadeFrame(benchmark::State& state) {
+    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto root = std::make_shared<Sprite>();
+    auto page = std::make_shared<Sprite>();
+    page->scaleX = page->scaleY = 1.5;
+    root->addChild(page);
+    struct Picture {
+        int width, height;
+        double x, y;
+    };
+    for (const Picture& p :
+         {Picture{192, 192, 380, 330}, Picture{192, 192, 700, 330}, Picture{495, 106, 393, 80}}) {
+        auto picture = std::make_shared<BitmapData>(p.width, p.height, true, 0);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const int dx = x - p.width / 2, dy = y - p.height / 2;
+                const int reach =
+                    p.width * p.width / 4 - dx * dx - dy * dy * p.width * p.width / (p.height * p.height);
+                const uint32_t alpha = uint32_t(std::clamp(reach / 16, 0, 255));
+                picture->setPixel32(
+                    x, y, alpha << 24 | uint32_t(x * 5 % 256) << 16 | uint32_t(y * 3 % 256) << 8 | 0x40);
+            }
+        auto bitmap = std::make_shared<Bitmap>(picture, true);
+        bitmap->x = p.x, bitmap->y = p.y;
+        page->addChild(bitmap);
+    }
+    constexpr int FADE_FRAMES = 36;
+    int frame = 0;
+    for (auto _ : state) {
+        page->alpha = double(frame++ % FADE_FRAMES + 1) / (FADE_FRAMES + 1);
+        renderer->render(*root, 0xFF55A0B0);
+    }
+    const Renderer::Stats& stats = renderer->stats();
+    state.counters["bakes"] = benchmark::Counter(stats.colourBakes, benchmark::Counter::kAvgIterations);
+    state.counters["uploads"] = benchmark::Counter(stats.textureUploads, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IntroPageFadeFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -743,3 +743,24 @@ TEST_F(SoftwareRendererTest, ATurnedPictureASubtreesImageNeedsIsDrawnAtOnce) {
     reference->render(*root, 0xFF336699);
     expectNear(*drawn, *reference->readPixels(), 0, "the subtree's image holds the turned picture");
 }
+
+// A fade or a tint baked into a copy of the image that changes from frame to frame takes the copy of the
+// frame before: every frame is still the one a fresh renderer draws.
+TEST_F(SoftwareRendererTest, ColoursBakedAnewEveryFrameShowAsAFreshFrame) {
+    auto faded = std::make_shared<Bitmap>(patterned(160, 160, false), true); // smoothed, scaled well up
+    faded->scaleX = faded->scaleY = 1.7;
+    faded->x = faded->y = 20;
+    auto tinted = std::make_shared<Bitmap>(patterned(40, 40, false));
+    tinted->x = tinted->y = 250;
+    root->addChild(faded);
+    root->addChild(tinted);
+    const double alphas[] = {0.1, 0.35, 0.35, 0.6, 0.35, 0.9, 0.1};
+    for (size_t i = 0; i < std::size(alphas); ++i) {
+        faded->alpha = alphas[i];
+        tinted->colorTransform.redOffset = 20.0 * double(i % 3);
+        tinted->colorTransform.blueMultiplier = 1 + 0.1 * double(i);
+        const auto kept = frame();
+        expectNear(*kept, *renderToBitmap(*root, SIDE, SIDE, 0xFF336699), 0, "frame " + std::to_string(i));
+    }
+    EXPECT_GE(renderer->stats().colourBakes, int(std::size(alphas)));
+}
