@@ -342,7 +342,7 @@ void PuffetCore::goToNextLevel() {
 
 void PuffetCore::showNextLevel() {
     if (const zarn::LevelPack* pack = currentGame()) {
-        SaveKeyScheme::markLevel(packKey(*pack), currentWorld(), currentLevel(), SaveKeyScheme::COMPLETE);
+        SaveKeyScheme::markLevelComplete(packKey(*pack), currentWorld(), currentLevel());
         // A world's last level may be the last one played: its achievement is earned now, not at the
         // next end panel.
         Achievements::refresh();
