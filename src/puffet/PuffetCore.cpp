@@ -199,8 +199,10 @@ PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
 
 void PuffetCore::prepareLevel(const zarn::LevelPack* pack, int world, int levelIndex) {
     if (!pack || world < 0 || size_t(world) >= pack->worlds().size()) return;
-    const auto& levels = pack->worlds()[size_t(world)].levels;
+    const zarn::WorldRecord& record = pack->worlds()[size_t(world)];
+    const auto& levels = record.levels;
     if (levelIndex < 0 || size_t(levelIndex) >= levels.size()) return;
+    if (!Assets::background || record.background != backgroundClass) pack->prepareImage(record.background);
     const auto map = levelMap(*pack, levels[size_t(levelIndex)]);
     if (!map) return;
     try {

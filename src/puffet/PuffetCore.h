@@ -117,7 +117,7 @@ public:
     std::string currentLevelName() const override { return ZarnGame::currentLevelName(); }
     // Out-of-range positions fall back to the logos instead of opening nothing.
     void loadLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
-    // Starts decoding the tileset images of the level's art on workers.
+    // Starts decoding the tileset images of the level's art, and its world's picture, on workers.
     void prepareLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
 
     // ---- What the screens ask ----
