@@ -326,13 +326,10 @@ void PuffetCore::goToNextLevel() {
         showMenu("start");
         return;
     }
-    const zarn::WorldRecord* world = _world(currentWorld());
-    if (!world) return;
-    setCurrentLevel(currentLevel() + 1);
-    if (currentLevel() >= int(world->levels.size())) {
-        setCurrentWorld(currentWorld() + 1);
-        setCurrentLevel(0);
-    }
+    if (!_world(currentWorld())) return;
+    const auto [nextWorld, nextLevel] = _levelAfter();
+    setCurrentWorld(nextWorld);
+    setCurrentLevel(nextLevel);
     const std::string name = currentLevelName();
     if (currentWorld() >= int(pack->worlds().size()) || name.empty() || !pack->document(name)) {
         clearScreen();
@@ -340,6 +337,12 @@ void PuffetCore::goToNextLevel() {
         return;
     }
     showLevel(name);
+}
+
+std::pair<int, int> PuffetCore::_levelAfter() const {
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (world && currentLevel() + 1 >= int(world->levels.size())) return {currentWorld() + 1, 0};
+    return {currentWorld(), currentLevel() + 1};
 }
 
 void PuffetCore::showNextLevel() {
@@ -650,6 +653,11 @@ void PuffetCore::showOverlay(const std::string& name) {
     if (name == "end") {
         playCurrentWorldMusic_stripped();
         Achievements::refresh();
+        // The panel's seconds ready the level its "next" leads to; other plays lead back to a screen.
+        if (returnToScreen().empty()) {
+            const auto [nextWorld, nextLevel] = _levelAfter();
+            prepareLevel(currentGame(), nextWorld, nextLevel);
+        }
     }
     if (overlay) {
         overlay->alpha = 0;

@@ -181,6 +181,9 @@ private:
     } _levelFromXML;
 
     void _playWorldMusic(bool enemies, double crossfade);
+    // The world and level after the current one in the pack's order: a world's last leads to the next
+    // world's first.
+    std::pair<int, int> _levelAfter() const;
     enum class Build { Built, Missing, Broken };
     // Builds the stage for `name` of the current pack into `level`: Missing when the pack lacks it,
     // Broken (logged, nothing left built) when its data cannot be built. `make` builds the stage (a

@@ -186,6 +186,13 @@ TEST_F(PuffetCoreTest, ReadyingALevelReadiesItsWorldsPictureUnlessItShowsAlready
     EXPECT_TRUE(pack.readied.empty()) << "the first world's picture is the one shown";
     game->prepareLevel(&pack, 1, 0);
     EXPECT_EQ(pack.readied, std::vector<std::string>{worlds[1].background});
+
+    // A world's last level won: its end panel readies the next world.
+    const int last = int(worlds[0].levels.size()) - 1;
+    game->loadLevel(&pack, 0, last);
+    pack.readied.clear();
+    game->showOverlay("end");
+    EXPECT_EQ(pack.readied, std::vector<std::string>{worlds[1].background});
 }
 
 TEST_F(PuffetCoreTest, ALevelThatCannotBeBuiltLeadsToTheLevelSelectSayingSo) {
