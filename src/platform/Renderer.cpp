@@ -740,6 +740,7 @@ void Renderer::_drawAhead(const Matrix& view) {
         return;
     }
     // Making a layer and drawing into it take a few milliseconds each: one frame each.
+    if (_layerMadeIn == _frame) return;
     if (!_hasSpareLayer()) {
         if (!_keepSpareLayer()) _ahead.reset();
         return;

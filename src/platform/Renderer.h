@@ -90,9 +90,9 @@ public:
     static constexpr uint64_t SPARE_LAYER_FRAMES = 120;
     // That picture, known now, will show soon scaled upright through `toStage` (its pixels to the stage's
     // coordinates, as its concatenatedMatrix() will be; the frame's view follows): it is drawn into its
-    // layer on the frame after this one (on the one after that if the layer must be made first) and kept
-    // for the frame that shows it, which then only copies it. Let go if that frame does not come within
-    // SPARE_LAYER_FRAMES. A newer call replaces one not drawn yet.
+    // layer on the first frame after this one that makes no layer itself (the layer is made on one before
+    // when no spare is kept) and kept for the frame that shows it, which then only copies it. Let go if
+    // that frame does not come within SPARE_LAYER_FRAMES. A newer call replaces one not drawn yet.
     void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
 
     // For display objects drawing their content (see DisplayObject::_drawContent).
@@ -330,6 +330,7 @@ private:
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
     std::vector<TurnedLayer> _turnedLayers; // spares and those drawn ahead among them
     uint64_t _spareLayerWantedAfter = 0;    // the frame after which to make a spare; 0 when not wanted
+    uint64_t _layerMadeIn = 0;              // the frame that last made a layer's texture
     std::optional<Ahead> _ahead;
     std::unordered_map<const DisplayObject*, Cached> _cached;
     std::vector<Scaled> _scaledQuads;

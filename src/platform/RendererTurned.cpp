@@ -162,6 +162,7 @@ bool Renderer::_makeLayerTexture(Texture& texture, int width, int height, bool o
     if (!texture.texture) return false;
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
     texture.serial = _nextSerial++;
+    _layerMadeIn = _frame;
     return true;
 }
 
