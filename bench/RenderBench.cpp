@@ -120,6 +120,7 @@ void BM_BackdropFadeFirstFrameDrawnAhead(benchmark::State& state) {
         renderer->drawAhead(bitmap->bitmapData, bitmap->concatenatedMatrix(), bitmap->smoothing);
         for (int frame = 0; frame < 2; ++frame)
             renderer->render(*root, 0xFF000000);
+        renderer->finishDrawingAhead(); // as the next step does, between the frames
         root->addChild(bitmap);
         state.ResumeTiming();
         renderer->render(*root, 0xFF000000);

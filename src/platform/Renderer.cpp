@@ -174,6 +174,7 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 }
 
 Renderer::~Renderer() {
+    finishDrawingAhead();
     for (auto& [key, entry] : _textures)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (SDL_Texture* texture : _retired)
@@ -192,6 +193,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::render(const DisplayObject& root, uint32_t background, const Matrix& view) {
+    finishDrawingAhead();
     ++_frame;
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
@@ -745,12 +747,28 @@ void Renderer::_drawAhead(const Matrix& view) {
         if (!_keepSpareLayer()) _ahead.reset();
         return;
     }
-    const Clip box = _layerBox(bounds);
-    if (TurnedLayer* layer = _freeLayer(box, true); layer && _drawLayer(*layer, quad, *image, box, true)) {
-        layer->drawnAhead = true;
-        layer->keptUntil = _frame + SPARE_LAYER_FRAMES;
-    }
     _ahead.reset();
+    const Clip box = _layerBox(bounds);
+    TurnedLayer* layer = _freeLayer(box, true);
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    if (!layer || SDL_LockTexture(layer->texture.texture, &rect, &pixels, &pitch) != 0) return;
+    // Nothing draws from the layer, nor changes the picture, before the worker is joined.
+    _lockedAhead = layer->texture.texture;
+    _drawingAhead = std::async(std::launch::async, [quad, image, pixels, pitch, box] {
+        _drawUpright(quad, *image, static_cast<uint32_t*>(pixels), pitch / 4, box, false);
+    });
+    _layerDrawn(*layer, quad, box);
+    layer->drawnAhead = true;
+    layer->keptUntil = _frame + SPARE_LAYER_FRAMES;
+}
+
+void Renderer::finishDrawingAhead() {
+    if (!_drawingAhead.valid()) return;
+    _drawingAhead.wait();
+    SDL_UnlockTexture(std::exchange(_lockedAhead, nullptr));
+    _drawingAhead.get(); // what went wrong on the worker, if anything
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,

@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -93,7 +94,11 @@ public:
     // layer on the first frame after this one that makes no layer itself (the layer is made on one before
     // when no spare is kept) and kept for the frame that shows it, which then only copies it. Let go if
     // that frame does not come within SPARE_LAYER_FRAMES. A newer call replaces one not drawn yet.
+    // The drawing runs on a worker from the end of that frame's render() until the next render() or
+    // finishDrawingAhead(): the image's pixels must not change before then.
     void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
+    // Waits for a picture being drawn ahead, if there is one.
+    void finishDrawingAhead();
 
     // For display objects drawing their content (see DisplayObject::_drawContent).
     void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
@@ -240,6 +245,8 @@ private:
     // Draws the quad into the layer, where it shows within `box`; false when its texture cannot be written.
     bool _drawLayer(TurnedLayer& layer, const UprightQuad& quad, const BitmapData& image, const Clip& box,
                     bool opaque);
+    // Notes what the layer holds now (and, without alpha, that the whole box shows).
+    void _layerDrawn(TurnedLayer& layer, const UprightQuad& quad, const Clip& box);
     void _drawAhead(const Matrix& view);
     // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
     // opaque pixels in a batch of their own.
@@ -332,6 +339,8 @@ private:
     uint64_t _spareLayerWantedAfter = 0;    // the frame after which to make a spare; 0 when not wanted
     uint64_t _layerMadeIn = 0;              // the frame that last made a layer's texture
     std::optional<Ahead> _ahead;
+    std::future<void> _drawingAhead;     // the worker drawing into a layer's locked texture
+    SDL_Texture* _lockedAhead = nullptr; // that texture
     std::unordered_map<const DisplayObject*, Cached> _cached;
     std::vector<Scaled> _scaledQuads;
     std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB

@@ -230,22 +230,28 @@ bool Renderer::_drawLayer(TurnedLayer& layer, const UprightQuad& quad, const Bit
     uint32_t* rows = static_cast<uint32_t*>(pixels);
     const size_t stride = size_t(pitch / 4);
     if (opaque) {
-        // Every pixel of the box is drawn, and shows.
         _drawUpright(quad, image, rows, int(stride), box, false);
-        layer.bands.assign(1, box);
-        layer.pieces.assign(1, box);
-        layer.opaquePieces.clear();
     } else {
         quadBands(quad.xs, quad.ys, box, layer.bands);
         _drawUpright(quad, image, rows, int(stride), box, true);
         shownPieces(rows, stride, box, layer.bands, layer.pieces, layer.opaquePieces);
     }
     SDL_UnlockTexture(texture.texture);
-    ++texture.version;
+    _layerDrawn(layer, quad, box);
+    return true;
+}
+
+void Renderer::_layerDrawn(TurnedLayer& layer, const UprightQuad& quad, const Clip& box) {
+    if (layer.texture.opaque) {
+        // Every pixel of the box is drawn, and shows.
+        layer.bands.assign(1, box);
+        layer.pieces.assign(1, box);
+        layer.opaquePieces.clear();
+    }
+    ++layer.texture.version;
     ++_stats.turnedLayers;
     layer.quad = quad;
     layer.box = box;
-    return true;
 }
 
 const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
