@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -84,9 +85,21 @@ public:
 
     // A picture without transparency is about to cover the target, faded (a backdrop fading in): the
     // layer it is drawn into is made on the frame after this one, while frames have time, rather than on
-    // the one that first shows it. Let go if no such picture comes within SPARE_LAYER_FRAMES.
+    // the one that first shows it. Let go if no such picture comes within SPARE_LAYER_FRAMES. An opaque
+    // layer of the target's size that goes unused is kept as such a spare as well, one at most.
     void prepareOpaqueLayer();
     static constexpr uint64_t SPARE_LAYER_FRAMES = 120;
+    // That picture, known now, will show soon scaled upright through `toStage` (its pixels to the stage's
+    // coordinates, as its concatenatedMatrix() will be; the frame's view follows): it is drawn into its
+    // layer on the first frame after this one that makes no layer itself (the layer is made on one before
+    // when no spare is kept) and kept for the frame that shows it, which then only copies it. Let go if
+    // that frame does not come within SPARE_LAYER_FRAMES. A newer call replaces one not drawn yet.
+    // The drawing runs on a worker from the end of that frame's render() until the frame that shows the
+    // picture or lets its layer go, or finishDrawingAhead(): the image's pixels must not change, nor the
+    // image be disposed, before then.
+    void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
+    // Waits for a picture being drawn ahead, if there is one.
+    void finishDrawingAhead();
 
     // For display objects drawing their content (see DisplayObject::_drawContent).
     void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
@@ -143,7 +156,8 @@ private:
     // writing its pixels rather than blending them: the rows are transparent where it lands (cleared
     // first if asked), or the image is opaque.
     struct UprightDrawing {
-        std::shared_ptr<const BitmapData> part; // the part of the image the quad shows
+        const BitmapData* part;               // the part of the image the quad shows
+        std::shared_ptr<BitmapData> partCopy; // holding it, when the quad shows less than the whole image
         Matrix toBox;
         uint32_t* pixels;
         int stride, width, height;
@@ -159,6 +173,17 @@ private:
         std::vector<Clip> opaquePieces; // those of them that show only opaque pixels
         Texture texture;
         uint64_t lastFrame = 0;
+        // Unused, yet kept up to this frame: a spare the next layer takes, or a picture drawn ahead of the
+        // frame that shows it (`drawnAhead`), which no other picture takes.
+        uint64_t keptUntil = 0;
+        bool drawnAhead = false;
+    };
+    // A picture to draw ahead of the frame that shows it (see drawAhead).
+    struct Ahead {
+        std::weak_ptr<BitmapData> image;
+        Matrix toStage;
+        bool smoothing = false;
+        uint64_t after = 0; // the frame after which it is drawn
     };
     static constexpr size_t QUAD = DrawList::QUAD;
     // A big scaled quad of the software renderer that stays as it is (faded or not): scaled once, into a
@@ -212,10 +237,11 @@ private:
     const std::shared_ptr<BitmapData>& _baked(const std::shared_ptr<BitmapData>& image,
                                               const ColorTransform& color);
     // The quad drawn upright into rows `stride` pixels apart that hold the target's `box`.
-    static UprightDrawing _uprightDrawing(const UprightQuad& quad,
-                                          const std::shared_ptr<const BitmapData>& image, uint32_t* pixels,
+    static UprightDrawing _uprightDrawing(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels,
                                           int stride, const Clip& box, bool clearsFirst);
     static void _drawUpright(const std::vector<UprightDrawing>& drawings);
+    static void _drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
+                             const Clip& box, bool clearsFirst);
     const Turned* _turned(const UprightQuad& quad, const std::shared_ptr<BitmapData>& image,
                           const Clip& bounds);
     // Draws the turned pictures the queued frame waits for, and fills their textures.
@@ -230,8 +256,21 @@ private:
     // A streaming texture for a layer at least the target's size; false when SDL could not make it.
     bool _makeLayerTexture(Texture& texture, int width, int height, bool opaque);
     void _makeSpareLayer();
-    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const std::shared_ptr<BitmapData>& image,
-                                    const Clip& bounds, bool opaque);
+    // Whether a spare layer of the target's size without alpha is kept.
+    bool _hasSpareLayer() const;
+    // Makes one unless one is kept; false when SDL could not make it.
+    bool _keepSpareLayer();
+    const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
+                                    bool opaque);
+    // A layer this frame has not drawn from, with a texture that holds `box`; nullptr when SDL cannot
+    // make one.
+    TurnedLayer* _freeLayer(const Clip& box, bool opaque);
+    // Draws the quad into the layer, where it shows within `box`; false when its texture cannot be written.
+    bool _drawLayer(TurnedLayer& layer, const UprightQuad& quad, const BitmapData& image, const Clip& box,
+                    bool opaque);
+    // Notes what the layer holds now (and, without alpha, that the whole box shows).
+    void _layerDrawn(TurnedLayer& layer, const UprightQuad& quad, const Clip& box);
+    void _drawAhead(const Matrix& view);
     // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
     // opaque pixels in a batch of their own.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
@@ -320,10 +359,12 @@ private:
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
     std::vector<PendingTurned> _pendingTurned;
-    std::vector<TurnedLayer> _turnedLayers;
-    Texture _spareLayer;                 // made ahead for an opaque layer, taken by the next one
-    uint64_t _spareLayerWantedAfter = 0; // the frame after which to make it; 0 when not wanted
-    uint64_t _spareLayerMade = 0;
+    std::vector<TurnedLayer> _turnedLayers; // spares and those drawn ahead among them
+    uint64_t _spareLayerWantedAfter = 0;    // the frame after which to make a spare; 0 when not wanted
+    uint64_t _layerMadeIn = 0;              // the frame that last made a layer's texture
+    std::optional<Ahead> _ahead;
+    std::future<void> _drawingAhead;     // the worker drawing into a layer's locked texture
+    SDL_Texture* _lockedAhead = nullptr; // that texture
     std::unordered_map<const DisplayObject*, Cached> _cached;
     std::vector<Scaled> _scaledQuads;
     std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB

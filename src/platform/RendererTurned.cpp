@@ -95,24 +95,24 @@ bool Renderer::UprightQuad::shows(const UprightQuad& other) const {
            source.lock() == other.source.lock();
 }
 
-Renderer::UprightDrawing Renderer::_uprightDrawing(const UprightQuad& quad,
-                                                   const std::shared_ptr<const BitmapData>& image,
+Renderer::UprightDrawing Renderer::_uprightDrawing(const UprightQuad& quad, const BitmapData& image,
                                                    uint32_t* pixels, int stride, const Clip& box,
                                                    bool clearsFirst) {
-    std::shared_ptr<const BitmapData> part = image;
-    if (!(quad.sourceRect == image->rect())) {
+    UprightDrawing drawing{&image,          nullptr,        {},         pixels, stride, box.x1 - box.x0,
+                           box.y1 - box.y0, quad.smoothing, clearsFirst};
+    if (!(quad.sourceRect == image.rect())) {
         auto copy =
             std::make_shared<BitmapData>(int(quad.sourceRect.width), int(quad.sourceRect.height), true, 0);
-        copy->copyPixels(*image, quad.sourceRect, {0, 0});
-        part = std::move(copy);
+        copy->copyPixels(image, quad.sourceRect, {0, 0});
+        drawing.part = copy.get();
+        drawing.partCopy = std::move(copy);
     }
     // The part's sides run along the quad's: its pixel (0, 0) lands on the first corner.
     const double width = quad.sourceRect.width, height = quad.sourceRect.height;
-    const Matrix toBox{(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
-                       (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
-                       double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
-    return {std::move(part), toBox,           pixels,         stride,
-            box.x1 - box.x0, box.y1 - box.y0, quad.smoothing, clearsFirst};
+    drawing.toBox = {(quad.xs[1] - quad.xs[0]) / width,  (quad.ys[1] - quad.ys[0]) / width,
+                     (quad.xs[3] - quad.xs[0]) / height, (quad.ys[3] - quad.ys[0]) / height,
+                     double(quad.xs[0]) - box.x0,        double(quad.ys[0]) - box.y0};
+    return drawing;
 }
 
 void Renderer::_drawUpright(const std::vector<UprightDrawing>& drawings) {
@@ -143,6 +143,11 @@ void Renderer::_drawUpright(const std::vector<UprightDrawing>& drawings) {
             drawBand(band);
 }
 
+void Renderer::_drawUpright(const UprightQuad& quad, const BitmapData& image, uint32_t* pixels, int stride,
+                            const Clip& box, bool clearsFirst) {
+    _drawUpright({_uprightDrawing(quad, image, pixels, stride, box, clearsFirst)});
+}
+
 const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const std::shared_ptr<BitmapData>& image,
                                           const Clip& bounds) {
     auto [first, last] = _turnedQuads.equal_range(image.get());
@@ -158,9 +163,7 @@ const Renderer::Turned* Renderer::_turned(const UprightQuad& quad, const std::sh
     // While a frame is queued its turned pictures wait to be drawn together, on several cores: each
     // gets its texture now, filled once it is drawn.
     const Texture* queuedAs = _queueing ? _texture(upright, false) : nullptr;
-    if (!queuedAs)
-        _drawUpright(
-            {_uprightDrawing(quad, image, upright->writablePixels(), upright->width(), bounds, false)});
+    if (!queuedAs) _drawUpright(quad, *image, upright->writablePixels(), upright->width(), bounds, false);
     auto inserted = _turnedQuads.emplace(
         image.get(), Turned{quad, upright, bounds.x0, bounds.y0, _frame, queuedAs != nullptr});
     if (queuedAs) _pendingTurned.push_back({&inserted->second, image, queuedAs->texture});
@@ -174,7 +177,7 @@ void Renderer::_drawPendingTurned() {
         const Turned& turned = *pending.turned;
         const Clip bounds{turned.x0, turned.y0, turned.x0 + turned.image->width(),
                           turned.y0 + turned.image->height()};
-        drawings.push_back(_uprightDrawing(turned.quad, pending.source, turned.image->writablePixels(),
+        drawings.push_back(_uprightDrawing(turned.quad, *pending.source, turned.image->writablePixels(),
                                            turned.image->width(), bounds, false));
     }
     _drawUpright(drawings);
@@ -216,76 +219,114 @@ bool Renderer::_makeLayerTexture(Texture& texture, int width, int height, bool o
     if (!texture.texture) return false;
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
     texture.serial = _nextSerial++;
+    _layerMadeIn = _frame;
     return true;
 }
 
 void Renderer::prepareOpaqueLayer() {
-    if (_snapsToPixels && !_spareLayer.texture) _spareLayerWantedAfter = _frame + 1;
+    if (_snapsToPixels) _spareLayerWantedAfter = _frame + 1;
+}
+
+bool Renderer::_hasSpareLayer() const {
+    return std::ranges::any_of(_turnedLayers, [this](const TurnedLayer& layer) {
+        return layer.lastFrame != _frame && layer.keptUntil >= _frame && !layer.drawnAhead &&
+               layer.texture.opaque && layer.texture.width >= _targetWidth &&
+               layer.texture.height >= _targetHeight;
+    });
 }
 
 void Renderer::_makeSpareLayer() {
-    if (_spareLayer.texture) {
-        if (_spareLayerMade + SPARE_LAYER_FRAMES >= _frame) return;
-        SDL_DestroyTexture(_spareLayer.texture);
-        _spareLayer = Texture{};
-    }
     if (!_spareLayerWantedAfter || _frame <= _spareLayerWantedAfter) return;
     _spareLayerWantedAfter = 0;
-    _spareLayerMade = _frame;
-    if (!_makeLayerTexture(_spareLayer, _targetWidth, _targetHeight, true)) _spareLayer = Texture{};
+    _keepSpareLayer();
 }
 
-const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad,
-                                                    const std::shared_ptr<BitmapData>& image,
-                                                    const Clip& bounds, bool opaque) {
-    const Clip box = _layerBox(bounds);
-    if (box.empty()) return nullptr;
-    for (TurnedLayer& layer : _turnedLayers)
-        if (layer.box == box && layer.quad.shows(quad)) {
-            layer.lastFrame = _frame;
-            return &layer;
-        }
-    // A layer this frame has not used yet takes the new picture: what it held was drawn by now.
-    auto free = std::find_if(_turnedLayers.begin(), _turnedLayers.end(),
-                             [this](const TurnedLayer& layer) { return layer.lastFrame != _frame; });
-    if (free == _turnedLayers.end()) free = _turnedLayers.emplace(_turnedLayers.end());
-    Texture& texture = free->texture;
-    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1 || texture.opaque != opaque)) {
+bool Renderer::_keepSpareLayer() {
+    if (_hasSpareLayer()) return true;
+    TurnedLayer spare;
+    if (!_makeLayerTexture(spare.texture, _targetWidth, _targetHeight, true)) return false;
+    spare.keptUntil = _frame + SPARE_LAYER_FRAMES;
+    _turnedLayers.push_back(std::move(spare));
+    return true;
+}
+
+Renderer::TurnedLayer* Renderer::_freeLayer(const Clip& box, bool opaque) {
+    // A layer this frame has not used yet takes the new picture: what it held was drawn by now. One whose
+    // texture fits goes first; one drawn ahead for a picture still to come stays for it.
+    const auto free = [this](const TurnedLayer& layer) {
+        return layer.lastFrame != _frame && !layer.drawnAhead;
+    };
+    const auto fits = [&](const TurnedLayer& layer) {
+        return layer.texture.texture && layer.texture.width >= box.x1 && layer.texture.height >= box.y1 &&
+               layer.texture.opaque == opaque;
+    };
+    auto found = std::ranges::find_if(_turnedLayers,
+                                      [&](const TurnedLayer& layer) { return free(layer) && fits(layer); });
+    if (found == _turnedLayers.end()) found = std::ranges::find_if(_turnedLayers, free);
+    if (found == _turnedLayers.end()) found = _turnedLayers.emplace(_turnedLayers.end());
+    Texture& texture = found->texture;
+    if (texture.texture && !fits(*found)) {
         SDL_DestroyTexture(texture.texture);
         texture = Texture{};
     }
-    const int width = std::max(_targetWidth, box.x1), height = std::max(_targetHeight, box.y1);
-    if (!texture.texture && opaque && _spareLayer.texture && _spareLayer.width >= width &&
-        _spareLayer.height >= height)
-        texture = std::exchange(_spareLayer, Texture{});
-    if (!texture.texture && !_makeLayerTexture(texture, width, height, opaque)) {
-        _turnedLayers.erase(free);
+    if (!texture.texture && !_makeLayerTexture(texture, std::max(_targetWidth, box.x1),
+                                               std::max(_targetHeight, box.y1), opaque)) {
+        _turnedLayers.erase(found);
         return nullptr;
     }
+    return &*found;
+}
+
+bool Renderer::_drawLayer(TurnedLayer& layer, const UprightQuad& quad, const BitmapData& image,
+                          const Clip& box, bool opaque) {
+    Texture& texture = layer.texture;
     const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return nullptr;
+    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return false;
     uint32_t* rows = static_cast<uint32_t*>(pixels);
     const size_t stride = size_t(pitch / 4);
     if (opaque) {
-        // Every pixel of the box is drawn, and shows.
-        _drawUpright({_uprightDrawing(quad, image, rows, int(stride), box, false)});
-        free->bands.assign(1, box);
-        free->pieces.assign(1, box);
-        free->opaquePieces.clear();
+        _drawUpright(quad, image, rows, int(stride), box, false);
     } else {
-        quadBands(quad.xs, quad.ys, box, free->bands);
-        _drawUpright({_uprightDrawing(quad, image, rows, int(stride), box, true)});
-        shownPieces(rows, stride, box, free->bands, free->pieces, free->opaquePieces);
+        quadBands(quad.xs, quad.ys, box, layer.bands);
+        _drawUpright(quad, image, rows, int(stride), box, true);
+        shownPieces(rows, stride, box, layer.bands, layer.pieces, layer.opaquePieces);
     }
     SDL_UnlockTexture(texture.texture);
-    ++texture.version;
+    _layerDrawn(layer, quad, box);
+    return true;
+}
+
+void Renderer::_layerDrawn(TurnedLayer& layer, const UprightQuad& quad, const Clip& box) {
+    if (layer.texture.opaque) {
+        // Every pixel of the box is drawn, and shows.
+        layer.bands.assign(1, box);
+        layer.pieces.assign(1, box);
+        layer.opaquePieces.clear();
+    }
+    ++layer.texture.version;
     ++_stats.turnedLayers;
-    free->quad = quad;
-    free->box = box;
-    free->lastFrame = _frame;
-    return &*free;
+    layer.quad = quad;
+    layer.box = box;
+}
+
+const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
+                                                    const Clip& bounds, bool opaque) {
+    const Clip box = _layerBox(bounds);
+    if (box.empty()) return nullptr;
+    const auto kept = std::ranges::find_if(
+        _turnedLayers, [&](const TurnedLayer& layer) { return layer.box == box && layer.quad.shows(quad); });
+    TurnedLayer* shown = kept != _turnedLayers.end() ? &*kept : nullptr;
+    if (shown && shown->texture.texture == _lockedAhead) finishDrawingAhead();
+    if (!shown) {
+        shown = _freeLayer(box, opaque);
+        if (!shown || !_drawLayer(*shown, quad, image, box, opaque)) return nullptr;
+    }
+    shown->lastFrame = _frame;
+    shown->keptUntil = 0;
+    shown->drawnAhead = false;
+    return shown;
 }
 
 void Renderer::_queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b,

@@ -66,6 +66,14 @@ void Runtime::prepareOpaqueLayer() {
     if (_renderer) _renderer->prepareOpaqueLayer();
 }
 
+void Runtime::drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing) {
+    if (_renderer) _renderer->drawAhead(image, toStage, smoothing);
+}
+
+void Runtime::finishDrawingAhead() {
+    if (_renderer) _renderer->finishDrawingAhead();
+}
+
 Runtime* Runtime::current() {
     return currentRuntime;
 }

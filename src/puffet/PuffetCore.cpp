@@ -268,11 +268,13 @@ void PuffetCore::initLevel(const std::string& name) {
     }
     const zarn::WorldRecord* world = _world(currentWorld());
     if (!Assets::background || (world && world->background != backgroundClass)) updateBG();
+    if (PuffetStage* shown = stage()) shown->drawBGAhead();
     _runtime.returnFreedMemorySoon(); // the previous level's pictures and the build's own
 }
 
 void PuffetCore::updateBG() {
     if (auto& old = Assets::background) {
+        _runtime.finishDrawingAhead(); // the level's backdrop may be drawn ahead from it still
         if (old->bitmapData) old->bitmapData->dispose();
         old->bitmapData.reset();
         if (old->parent) old->parent->removeChild(*old);
