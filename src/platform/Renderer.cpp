@@ -598,31 +598,16 @@ bool Renderer::_opaque(const std::shared_ptr<BitmapData>& image) {
 const std::shared_ptr<BitmapData>& Renderer::_baked(const std::shared_ptr<BitmapData>& image,
                                                     const ColorTransform& color) {
     auto [first, last] = _bakes.equal_range(image.get());
-    Bake* spare = nullptr;
     for (auto it = first; it != last; ++it) {
         Bake& bake = it->second;
-        if (bake.source.lock() != image) continue;
-        if (bake.color == color && bake.version == image->version()) {
+        if (bake.color == color && bake.version == image->version() && bake.source.lock() == image) {
             bake.lastFrame = _frame;
             return bake.image;
         }
-        if (bake.lastFrame != _frame && bake.image->width() == image->width() &&
-            bake.image->height() == image->height() && bake.image->transparent() == image->transparent())
-            spare = &bake;
-    }
-    ++_stats.colourBakes;
-    // A fade or tint that changes every frame takes the copy it had in the frame before: its pixels are
-    // written again and its texture filled again, rather than both made anew.
-    if (spare) {
-        spare->image->copyPixels(*image, image->rect(), {0, 0});
-        spare->image->colorTransform(spare->image->rect(), color);
-        spare->version = image->version();
-        spare->color = color;
-        spare->lastFrame = _frame;
-        return spare->image;
     }
     std::shared_ptr<BitmapData> copy = image->clone();
     copy->colorTransform(copy->rect(), color);
+    ++_stats.colourBakes;
     auto inserted =
         _bakes.emplace(image.get(), Bake{image, image->version(), color, std::move(copy), _frame});
     return inserted->second.image;
@@ -866,8 +851,7 @@ void Renderer::_sweep() {
                 entry.texture = nullptr;
                 ++_stats.texturesLetGo;
             }
-    // Kept a frame unused, a copy is there for the next frame's new colours.
-    std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame + 1 < _frame; });
+    std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
     // An opaque layer of the target's size that goes unused stays a while as the spare the next one takes.
     bool spareKept = _hasSpareLayer();

@@ -849,8 +849,8 @@ TEST_F(SoftwareRendererTest, ATurnedPictureASubtreesImageNeedsIsDrawnAtOnce) {
     expectNear(*drawn, *reference->readPixels(), 0, "the subtree's image holds the turned picture");
 }
 
-// A fade or a tint baked into a copy of the image that changes from frame to frame takes the copy of the
-// frame before: every frame is still the one a fresh renderer draws.
+// A fade or a tint baked into a copy of the image that changes from frame to frame, or comes back to an
+// earlier one, shows as it is now: every frame is the one a fresh renderer draws.
 TEST_F(SoftwareRendererTest, ColoursBakedAnewEveryFrameShowAsAFreshFrame) {
     auto faded = std::make_shared<Bitmap>(patterned(160, 160, false), true); // smoothed, scaled well up
     faded->scaleX = faded->scaleY = 1.7;
