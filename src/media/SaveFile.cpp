@@ -41,6 +41,10 @@ bool SaveFile::writeSoon(const std::string& key, Value value) {
     return store && store->setSoon(lowerCased(key), std::move(value));
 }
 
+void SaveFile::finishWriting() {
+    if (so) so->finishWriting();
+}
+
 std::optional<SaveFile::Value> SaveFile::read(const std::string& key) {
     if (!so) return std::nullopt;
     return so->get(lowerCased(key));

@@ -28,6 +28,8 @@ public:
     // write() for a frame with no time to wait for the disk: a worker puts it there
     // (KeyValueStore::setSoon). False when the value is refused or no store is open.
     static bool writeSoon(const std::string& key, Value value);
+    // Waits for a writeSoon() still under way (KeyValueStore::finishWriting).
+    static void finishWriting();
     // Absent when the key was never written or no store is open.
     static std::optional<Value> read(const std::string& key);
     // Erases every entry, "exists" included; the store stays open. False when that did not reach the disk.

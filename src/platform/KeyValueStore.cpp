@@ -121,7 +121,7 @@ KeyValueStore::KeyValueStore(const std::string& name, const std::filesystem::pat
 }
 
 KeyValueStore::~KeyValueStore() {
-    _finishWriting();
+    finishWriting();
     if (_lockFd >= 0) close(_lockFd); // lets go of the lock
 }
 
@@ -236,7 +236,7 @@ bool KeyValueStore::_takeIn(const std::string& key, Value value, bool& changed) 
 }
 
 bool KeyValueStore::set(const std::string& key, Value value) {
-    _finishWriting();
+    finishWriting();
     bool changed = false;
     if (!_takeIn(key, std::move(value), changed)) return false;
     return !changed || _save();
@@ -260,18 +260,18 @@ bool KeyValueStore::setSoon(const std::string& key, Value value) {
 }
 
 bool KeyValueStore::remove(const std::string& key) {
-    _finishWriting();
+    finishWriting();
     _entries.erase(key);
     return _save();
 }
 
 bool KeyValueStore::clear() {
-    _finishWriting();
+    finishWriting();
     _entries.clear();
     return _save();
 }
 
-void KeyValueStore::_finishWriting() {
+void KeyValueStore::finishWriting() {
     if (_writing.valid()) _onDisk = _writing.get();
 }
 

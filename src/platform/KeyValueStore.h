@@ -51,6 +51,9 @@ public:
     // True when another object (another copy of the game) writes this store; every change is then
     // refused as not saved, though it holds for this run.
     bool readOnly() const { return _readOnly; }
+    // Waits for setSoon()'s write, when one is under way, and notes how it went: before the process
+    // forks, say, since a child has no worker to wait for.
+    void finishWriting();
 
     static constexpr std::uintmax_t MAX_FILE_BYTES = 8 * 1024 * 1024;
 
@@ -66,8 +69,6 @@ private:
     // The file's whole text for the entries, or nothing (logged) when this store saves nothing.
     std::optional<std::string> _fileText() const;
     bool _save();
-    // Waits for the worker's write, when one is under way, and notes how it went.
-    void _finishWriting();
 
     std::map<std::string, Value> _entries;
     int _lockFd = -1;

@@ -67,7 +67,7 @@ void Achievements::setAchievement(const std::string& id) {
     }
     Tracking::display("saving " + id + " locally: " + answerText(answer));
     const bool earnedBefore = SaveKeyScheme::isSet(id);
-    SaveFile::write(id, true);
+    SaveFile::writeSoon(id, true); // earned in the frame a level is won, with no time for the disk
     const zarn::ZarnGame* core = Tracking::game;
     if (!earnedBefore && core && core->currentGame())
         Tracking::recordAchievementToServer(core->currentLevelName(), id);

@@ -77,7 +77,8 @@ void LevelRecordQueue::_store(const std::vector<HttpClient::Fields>& records) {
     nlohmann::json stored = nlohmann::json::array();
     for (const HttpClient::Fields& record : records)
         stored.push_back(record);
-    SaveFile::write(STORE_KEY, stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // Kept from a reply's frame, which has no time to wait for the disk.
+    SaveFile::writeSoon(STORE_KEY, stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 } // namespace puffet

@@ -97,6 +97,7 @@ TEST_F(AchievementsPlayTest, AHiddenItemIsStoredAtTheTouchAndAfterARestartIsGone
     EXPECT_TRUE(SaveKeyScheme::isSet("HIDDEN_ITEMS_WORLD_1"));
 
     // A second run of the game, in a process of its own, knows of the find only by the store's file.
+    SaveFile::finishWriting();
     const int restarted = inChildProcess([&] {
         runtime.stage->removeChild(*game);
         game.reset();
