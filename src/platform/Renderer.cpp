@@ -336,6 +336,10 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
     // Opaque texels at full alpha need no blending; faded, they blend by their quads' alpha.
     for (size_t first = 0; first < count;) {
         const bool full = vertices[first].a == 255;
+        if (!full && first + QUAD <= count && _fadesCopyIntoTarget(batch, texture, vertices + first)) {
+            first += QUAD;
+            continue;
+        }
         size_t end = first + QUAD;
         while (end < count && (vertices[end].a == 255) == full)
             end += QUAD;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace platform::scaledblend {
 
@@ -49,5 +50,9 @@ Plan plan(const Rect& source, const Rect& dest, int imageWidth, int imageHeight,
 
 // Draws the plan's shown part.
 void draw(const Plan& plan, const Source& source, const Target& target);
+
+// Runs `rows(top, bottom)` over bands of the rows 0 .. height - 1, on several cores when the `pixels`
+// they draw are many.
+void inBands(int height, double pixels, const std::function<void(int top, int bottom)>& rows);
 
 } // namespace platform::scaledblend
