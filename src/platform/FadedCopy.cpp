@@ -10,6 +10,8 @@ namespace platform::scaledblend {
 namespace {
 
 constexpr uint32_t HALF_MASK = 0x00FEFEFE, LOW_BITS = 0x00010101;
+// The blend waits on memory more than it computes: on a busy machine more cores only add threads to start.
+constexpr size_t MAX_THREADS = 4;
 
 // SDL's blend at half alpha, its own shortcut: the channels averaged rounding down, and the top byte the
 // target's alpha mask alone.
@@ -85,12 +87,15 @@ void fadedCopy(const Rect& source, int x, int y, const OpaqueImage& image, uint8
     if (from.empty() || shown.empty()) return;
     const int left = from.x + shown.x - x, top = from.y + shown.y - y;
     const uint32_t mask = alphaMask(target);
-    inBands(shown.h, double(shown.w) * shown.h, [&](int first, int last) {
-        for (int j = first; j < last; ++j)
-            blendRow(image.pixels + size_t(top + j) * size_t(image.stride) + size_t(left),
-                     target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x), shown.w,
-                     alpha, mask);
-    });
+    inBands(
+        shown.h, double(shown.w) * shown.h,
+        [&](int first, int last) {
+            for (int j = first; j < last; ++j)
+                blendRow(image.pixels + size_t(top + j) * size_t(image.stride) + size_t(left),
+                         target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x),
+                         shown.w, alpha, mask);
+        },
+        MAX_THREADS);
 }
 
 void fadedFill(const Rect& area, uint32_t colour, uint8_t alpha, const Target& target) {
