@@ -228,7 +228,6 @@ bool KeyValueStore::_takeIn(const std::string& key, Value value, bool& changed) 
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Store refused a value: %s", reason);
         return false;
     }
-    _finishWriting();
     // A level started again writes what the file holds already.
     const auto found = _entries.find(key);
     changed = !_onDisk || found == _entries.end() || found->second != value;
@@ -237,6 +236,7 @@ bool KeyValueStore::_takeIn(const std::string& key, Value value, bool& changed) 
 }
 
 bool KeyValueStore::set(const std::string& key, Value value) {
+    _finishWriting();
     bool changed = false;
     if (!_takeIn(key, std::move(value), changed)) return false;
     return !changed || _save();
@@ -249,10 +249,13 @@ bool KeyValueStore::setSoon(const std::string& key, Value value) {
     _onDisk = false; // until the worker has written it
     std::optional<std::string> text = _fileText();
     if (!text) return false;
-    // The worker has its own copies of the path and the text, and nothing else.
-    _writing = std::async(std::launch::async, [path = filePath, text = std::move(*text)] {
-        return DurableFile::write(path, text);
-    });
+    // The worker has its own copies of the path and the text, and nothing else. A write still under way
+    // goes first, on the worker's side, so the files land in the order of their changes.
+    _writing = std::async(std::launch::async,
+                          [earlier = std::move(_writing), path = filePath, text = std::move(*text)]() mutable {
+                              if (earlier.valid()) earlier.wait();
+                              return DurableFile::write(path, text);
+                          });
     return true;
 }
 

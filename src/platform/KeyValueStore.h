@@ -40,8 +40,8 @@ public:
     // that could not be saved still holds for this run and is saved by the next change that succeeds.
     bool set(const std::string& key, Value value);
     // set() for a frame with no time to wait for the disk: the value holds at once and a worker thread
-    // writes the file; every later change, and the store's end, first waits for that write. A write that
-    // fails is logged, and the next change that succeeds saves it. False only for a value refused or a
+    // writes the file; every later change but another setSoon(), and the store's end, first waits for that
+    // write. A write that fails is logged, and the next change that succeeds saves it. False only for a value refused or a
     // store that saves nothing (no storage folder, or another copy of the game writes it).
     bool setSoon(const std::string& key, Value value);
     bool remove(const std::string& key);

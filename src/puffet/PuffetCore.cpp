@@ -199,8 +199,10 @@ PuffetCore::Build PuffetCore::_buildStage(const std::string& name,
 
 void PuffetCore::prepareLevel(const zarn::LevelPack* pack, int world, int levelIndex) {
     if (!pack || world < 0 || size_t(world) >= pack->worlds().size()) return;
-    const auto& levels = pack->worlds()[size_t(world)].levels;
+    const zarn::WorldRecord& record = pack->worlds()[size_t(world)];
+    const auto& levels = record.levels;
     if (levelIndex < 0 || size_t(levelIndex) >= levels.size()) return;
+    if (!Assets::background || record.background != backgroundClass) pack->prepareImage(record.background);
     const auto map = levelMap(*pack, levels[size_t(levelIndex)]);
     if (!map) return;
     try {
@@ -324,13 +326,10 @@ void PuffetCore::goToNextLevel() {
         showMenu("start");
         return;
     }
-    const zarn::WorldRecord* world = _world(currentWorld());
-    if (!world) return;
-    setCurrentLevel(currentLevel() + 1);
-    if (currentLevel() >= int(world->levels.size())) {
-        setCurrentWorld(currentWorld() + 1);
-        setCurrentLevel(0);
-    }
+    if (!_world(currentWorld())) return;
+    const auto [nextWorld, nextLevel] = _levelAfter();
+    setCurrentWorld(nextWorld);
+    setCurrentLevel(nextLevel);
     const std::string name = currentLevelName();
     if (currentWorld() >= int(pack->worlds().size()) || name.empty() || !pack->document(name)) {
         clearScreen();
@@ -340,9 +339,15 @@ void PuffetCore::goToNextLevel() {
     showLevel(name);
 }
 
+std::pair<int, int> PuffetCore::_levelAfter() const {
+    const zarn::WorldRecord* world = _world(currentWorld());
+    if (world && currentLevel() + 1 >= int(world->levels.size())) return {currentWorld() + 1, 0};
+    return {currentWorld(), currentLevel() + 1};
+}
+
 void PuffetCore::showNextLevel() {
     if (const zarn::LevelPack* pack = currentGame()) {
-        SaveKeyScheme::markLevel(packKey(*pack), currentWorld(), currentLevel(), SaveKeyScheme::COMPLETE);
+        SaveKeyScheme::markLevelComplete(packKey(*pack), currentWorld(), currentLevel());
         // A world's last level may be the last one played: its achievement is earned now, not at the
         // next end panel.
         Achievements::refresh();
@@ -648,6 +653,11 @@ void PuffetCore::showOverlay(const std::string& name) {
     if (name == "end") {
         playCurrentWorldMusic_stripped();
         Achievements::refresh();
+        // The panel's seconds ready the level its "next" leads to; other plays lead back to a screen.
+        if (returnToScreen().empty()) {
+            const auto [nextWorld, nextLevel] = _levelAfter();
+            prepareLevel(currentGame(), nextWorld, nextLevel);
+        }
     }
     if (overlay) {
         overlay->alpha = 0;

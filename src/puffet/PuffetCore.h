@@ -117,7 +117,7 @@ public:
     std::string currentLevelName() const override { return ZarnGame::currentLevelName(); }
     // Out-of-range positions fall back to the logos instead of opening nothing.
     void loadLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
-    // Starts decoding the tileset images of the level's art on workers.
+    // Starts decoding the tileset images of the level's art, and its world's picture, on workers.
     void prepareLevel(const zarn::LevelPack* pack, int world, int levelIndex) override;
 
     // ---- What the screens ask ----
@@ -181,6 +181,9 @@ private:
     } _levelFromXML;
 
     void _playWorldMusic(bool enemies, double crossfade);
+    // The world and level after the current one in the pack's order: a world's last leads to the next
+    // world's first.
+    std::pair<int, int> _levelAfter() const;
     enum class Build { Built, Missing, Broken };
     // Builds the stage for `name` of the current pack into `level`: Missing when the pack lacks it,
     // Broken (logged, nothing left built) when its data cannot be built. `make` builds the stage (a

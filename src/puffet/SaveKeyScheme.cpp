@@ -36,6 +36,10 @@ bool SaveKeyScheme::markLevelStarted(const std::string& packKey, int world, int 
     return SaveFile::writeSoon(levelProgressKey(packKey, world, level, STARTED), true);
 }
 
+bool SaveKeyScheme::markLevelComplete(const std::string& packKey, int world, int level) {
+    return SaveFile::writeSoon(levelProgressKey(packKey, world, level, COMPLETE), true);
+}
+
 bool SaveKeyScheme::clearSave() {
     return SaveFile::clear();
 }

@@ -30,8 +30,10 @@ public:
     static bool isComplete(const std::string& packKey, int world, int level);
     // False when the write did not reach the disk.
     static bool markLevel(const std::string& packKey, int world, int level, const char* state);
-    // The level's start, marked in the frame that builds it: on disk soon (SaveFile::writeSoon).
+    // The level's start, marked in the frame that builds it, and its completion, marked in the frame that
+    // builds the next one: on disk soon (SaveFile::writeSoon).
     static bool markLevelStarted(const std::string& packKey, int world, int level);
+    static bool markLevelComplete(const std::string& packKey, int world, int level);
 
     // Empties the whole store: progress, settings, achievements and the "exists" marker alike.
     static bool clearSave();

@@ -29,6 +29,9 @@ public:
     // shared where the pack says so: nobody changes its pixels, and disposing it is the last use.
     // Tileset images may be asked for from several worker threads at once.
     virtual std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const = 0;
+    // Readies an image member off the frame for a later image() call, where the pack can; a pack that
+    // decodes on the spot needs nothing ahead.
+    virtual void prepareImage(std::string_view /*memberName*/) const {}
     // The sound file of a music member.
     virtual std::optional<std::string> musicFile(std::string_view memberName) const = 0;
 };

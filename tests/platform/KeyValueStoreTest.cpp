@@ -195,6 +195,18 @@ TEST_F(KeyValueStoreTest, AChangeWrittenSoonHoldsAtOnceAndIsOnDiskBeforeTheNextC
     EXPECT_EQ(open().get("level"), Value(2.0));
 }
 
+// Changes written soon one after another, each before the last is on disk, land in the order made.
+TEST_F(KeyValueStoreTest, ChangesWrittenSoonInARowLandInOrder) {
+    {
+        KeyValueStore store = open();
+        for (int i = 1; i <= 20; ++i)
+            ASSERT_TRUE(store.setSoon(i % 2 ? "odd" : "even", double(i)));
+    }
+    const KeyValueStore reader = open();
+    EXPECT_EQ(reader.get("odd"), Value(19.0));
+    EXPECT_EQ(reader.get("even"), Value(20.0));
+}
+
 TEST_F(KeyValueStoreTest, AWriteIntoAVanishedFolderIsReported) {
     KeyValueStore store = open();
     std::filesystem::remove_all(temp.path);

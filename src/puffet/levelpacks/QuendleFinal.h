@@ -49,7 +49,7 @@ public:
     std::shared_ptr<platform::BitmapData> image(std::string_view memberName) const override;
     // Starts decoding a world picture on a worker thread; the image() call that wants it waits for the
     // worker only if it has not finished. Nothing for other members or a picture already kept.
-    void prepareImage(std::string_view memberName) const;
+    void prepareImage(std::string_view memberName) const override;
     std::optional<std::string> musicFile(std::string_view memberName) const override;
 
     // The levels of the full and demo lists whose map is not in the data folder yet, each once.

@@ -237,6 +237,7 @@ void WorldAndLevel::_startLevel(int level) {
         core->setCurrentWorld(currentWorld);
         core->setCurrentLevel(level);
         core->log_beginGame();
+        core->prepareLevel(pack(), currentWorld, level); // while the screen slides away
     }
     auto self = std::static_pointer_cast<WorldAndLevel>(shared_from_this());
     std::weak_ptr<WorldAndLevel> weak = self;

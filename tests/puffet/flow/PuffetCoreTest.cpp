@@ -134,19 +134,13 @@ TEST_F(PuffetCoreTest, OutOfRangeLevelsFallBackToTheLogos) {
     }
 }
 
-// The real pack, but its first level's map is damaged.
-class OneBrokenLevel : public zarn::LevelPack {
+// The real pack, passed through.
+class RealPack : public zarn::LevelPack {
 public:
-    explicit OneBrokenLevel(const zarn::LevelPack& real) : _real(real) {}
+    explicit RealPack(const zarn::LevelPack& real) : _real(real) {}
     std::string className() const override { return _real.className(); }
     const std::vector<zarn::WorldRecord>& worlds() const override { return _real.worlds(); }
-    std::optional<std::string> document(std::string_view name) const override {
-        const std::string& first = _real.worlds().front().levels.front();
-        if (name == first)
-            return std::string(R"(<map width="many" height="1" tilewidth="32" tileheight="32"/>)");
-        if (name == first + "_tmx") return std::nullopt;
-        return _real.document(name);
-    }
+    std::optional<std::string> document(std::string_view name) const override { return _real.document(name); }
     std::shared_ptr<platform::BitmapData> image(std::string_view name) const override {
         return _real.image(name);
     }
@@ -154,9 +148,52 @@ public:
         return _real.musicFile(name);
     }
 
-private:
+protected:
     const zarn::LevelPack& _real;
 };
+
+// The real pack, but its first level's map is damaged.
+class OneBrokenLevel : public RealPack {
+public:
+    using RealPack::RealPack;
+    std::optional<std::string> document(std::string_view name) const override {
+        const std::string& first = _real.worlds().front().levels.front();
+        if (name == first)
+            return std::string(R"(<map width="many" height="1" tilewidth="32" tileheight="32"/>)");
+        if (name == first + "_tmx") return std::nullopt;
+        return _real.document(name);
+    }
+};
+
+// The real pack, noting the pictures it is asked to ready.
+class ReadyingPack : public RealPack {
+public:
+    using RealPack::RealPack;
+    void prepareImage(std::string_view name) const override { readied.emplace_back(name); }
+    mutable std::vector<std::string> readied;
+};
+
+TEST_F(PuffetCoreTest, ReadyingALevelReadiesItsWorldsPictureUnlessItShowsAlready) {
+    startGame();
+    const ReadyingPack pack(*Config::games.front());
+    const auto& worlds = pack.worlds();
+    ASSERT_GE(worlds.size(), 2u);
+    game->prepareLevel(&pack, 1, 3);
+    EXPECT_EQ(pack.readied, std::vector<std::string>{worlds[1].background});
+    game->loadLevel(&pack, 0, 0);
+    pack.readied.clear();
+    game->prepareLevel(&pack, 0, 4);
+    EXPECT_TRUE(pack.readied.empty()) << "the first world's picture is the one shown";
+    game->prepareLevel(&pack, 1, 0);
+    EXPECT_EQ(pack.readied, std::vector<std::string>{worlds[1].background});
+
+    // A world's last level won: its end panel readies the next world.
+    const int last = int(worlds[0].levels.size()) - 1;
+    game->loadLevel(&pack, 0, last);
+    pack.readied.clear();
+    game->showOverlay("end");
+    EXPECT_EQ(pack.readied, std::vector<std::string>{worlds[1].background});
+}
 
 TEST_F(PuffetCoreTest, ALevelThatCannotBeBuiltLeadsToTheLevelSelectSayingSo) {
     startGame();

@@ -136,10 +136,11 @@ TEST_F(WorldAndLevelTest, ChosenLevelSlidesAwayThenLoadsOnceHoweverOftenItIsClic
     click(*screen->levelButtons[2]);
     click(*screen->levelButtons[1]);
     click(*screen->back);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"log_beginGame"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"log_beginGame", "prepareLevel 0 2"}))
+        << "readied while the screen slides away";
     EXPECT_EQ(host.level, 2);
     runtime.advance(620);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"log_beginGame", "loadLevel 0 2"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"log_beginGame", "prepareLevel 0 2", "loadLevel 0 2"}));
     EXPECT_EQ(screen->numChildren(), 0) << "cleared before the level loads";
 }
 
