@@ -14,6 +14,9 @@ using namespace renderer;
 
 namespace {
 
+// Smaller copies stay with SDL: its blit does them as fast, and finding their texels costs a search.
+constexpr double MIN_FADED_COPY = 128.0 * 128.0;
+
 // Whether SDL takes the quad for a rectangle copied from one of the texture: upright, its two triangles
 // sharing the diagonal from corner 0 to 2 in the order quads are queued, the texels running along, one
 // colour.
@@ -34,7 +37,7 @@ bool copiedRectangle(const DrawList::Vertex* v) {
 bool Renderer::_fadesCopyIntoTarget(const DrawList::Batch& batch, SDL_Texture* texture,
                                     const DrawList::Vertex* v) {
     if (!_blendsLikeSdl || v[0].a == 255 || v[0].r != 255 || v[0].g != 255 || v[0].b != 255 ||
-        !copiedRectangle(v))
+        !copiedRectangle(v) || double(v[2].x - v[0].x) * double(v[2].y - v[0].y) < MIN_FADED_COPY)
         return false;
     Uint32 format = 0;
     int access = 0, width = 0, height = 0;
