@@ -30,16 +30,19 @@ uint32_t fadedOver(uint32_t s, uint32_t d, int alpha, uint32_t targetAlpha) {
     return (d & 0xFF000000u) | targetAlpha | lane(16) | lane(8) | lane(0);
 }
 
-void blendRow(const uint32_t* from, uint32_t* to, int count, uint8_t alpha, uint32_t targetAlpha) {
+// Blends `from` into `to`: over the target's own pixels, or over `under` where it holds a word.
+void blendRow(const uint32_t* from, uint32_t* to, int count, uint8_t alpha, uint32_t targetAlpha,
+              std::optional<uint32_t> under) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi32(int(targetAlpha));
+    const __m128i mask = _mm_set1_epi32(int(targetAlpha)), word = _mm_set1_epi32(int(under.value_or(0)));
+    const auto below = [&](const __m128i* at) { return under ? word : _mm_loadu_si128(at); };
     if (alpha == 128) {
         const __m128i half = _mm_set1_epi32(int(HALF_MASK)), low = _mm_set1_epi32(int(LOW_BITS));
         for (; i + 4 <= count; i += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             __m128i* at = reinterpret_cast<__m128i*>(to + i);
-            const __m128i d = _mm_loadu_si128(at);
+            const __m128i d = below(at);
             const __m128i sum =
                 _mm_srli_epi32(_mm_add_epi32(_mm_and_si128(s, half), _mm_and_si128(d, half)), 1);
             _mm_storeu_si128(at,
@@ -56,7 +59,7 @@ void blendRow(const uint32_t* from, uint32_t* to, int count, uint8_t alpha, uint
         for (; i + 4 <= count; i += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             __m128i* at = reinterpret_cast<__m128i*>(to + i);
-            const __m128i d = _mm_loadu_si128(at);
+            const __m128i d = below(at);
             const __m128i blended =
                 _mm_packus_epi16(two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
                                  two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
@@ -65,8 +68,7 @@ void blendRow(const uint32_t* from, uint32_t* to, int count, uint8_t alpha, uint
     }
 #endif
     for (; i < count; ++i)
-        to[i] = alpha == 128 ? halfOver(from[i], to[i], targetAlpha)
-                             : fadedOver(from[i], to[i], alpha, targetAlpha);
+        to[i] = fadedWord(from[i], under.value_or(to[i]), alpha, targetAlpha != 0);
 }
 
 uint32_t alphaMask(const Target& target) {
@@ -75,8 +77,13 @@ uint32_t alphaMask(const Target& target) {
 
 } // namespace
 
+uint32_t fadedWord(uint32_t source, uint32_t under, uint8_t alpha, bool targetAlpha) {
+    const uint32_t mask = targetAlpha ? 0xFF000000u : 0;
+    return alpha == 128 ? halfOver(source, under, mask) : fadedOver(source, under, alpha, mask);
+}
+
 void fadedCopy(const Rect& source, int x, int y, const OpaqueImage& image, uint8_t alpha,
-               const Target& target) {
+               const Target& target, std::optional<uint32_t> under) {
     // As SDL's blit: the source cut to the image, moving the corner with it, then the corner's rectangle
     // to the clip.
     Rect from = source;
@@ -93,7 +100,7 @@ void fadedCopy(const Rect& source, int x, int y, const OpaqueImage& image, uint8
             for (int j = first; j < last; ++j)
                 blendRow(image.pixels + size_t(top + j) * size_t(image.stride) + size_t(left),
                          target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x),
-                         shown.w, alpha, mask);
+                         shown.w, alpha, mask, under);
         },
         MAX_THREADS);
 }

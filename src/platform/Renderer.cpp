@@ -240,8 +240,9 @@ void Renderer::_present(const TargetShape& shape) {
         _composite.steadyFrames = 0;
     } else if (_queued.verticesBefore(steady) == 0 || !_compose(shape, steady)) {
         _composite.drawn.clear();
-        _clear();
+        _clearLater();
         _play(_queued, {});
+        _clearNow();
         return;
     } else {
         composed = steady;
@@ -353,6 +354,7 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
 
 void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
     if (count == 0) return;
+    _clearNow();
     constexpr int stride = sizeof(DrawList::Vertex);
     SDL_RenderGeometryRaw(_renderer, texture, &vertices->x, stride,
                           reinterpret_cast<const SDL_Color*>(&vertices->r), stride, &vertices->u, stride,

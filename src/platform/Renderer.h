@@ -292,6 +292,10 @@ private:
                               const DrawList::Vertex* quad);
     // A faded rectangle of one colour, the same.
     bool _fadesFillIntoTarget(const DrawList::Vertex& colour, float x, float y, float w, float h);
+    // Clears the target to the draw colour: at once, or where our loop draws into the target, only as
+    // the first drawing that needs the cleared pixels comes. Until then the target is one word all over.
+    void _clearLater();
+    void _clearNow();
     // The software renderer's target surface when it draws into it rather than into a texture.
     SDL_Surface* _targetSurface() const;
     std::shared_ptr<BitmapData> _imageOf(const DrawList::Batch& batch) const;
@@ -307,6 +311,9 @@ private:
     bool _snapsToPixels = false;
     // Our loop draws scaled quads as this SDL's software renderer does (its version known to us).
     bool _blendsLikeSdl = false;
+    // The word the target surface is to hold everywhere, not written yet (see _clearLater).
+    std::optional<uint32_t> _unwrittenClear;
+    SDL_Surface* _unwrittenSurface = nullptr;
     int _targetWidth = 0, _targetHeight = 0;
     std::optional<Clip> _clip;
     uint64_t _frame = 0;

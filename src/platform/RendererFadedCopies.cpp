@@ -7,6 +7,7 @@
 #include "platform/RendererParts.h"
 
 #include <SDL.h>
+#include <utility>
 
 namespace platform {
 
@@ -66,7 +67,12 @@ bool Renderer::_fadesCopyIntoTarget(const DrawList::Batch& batch, SDL_Texture* t
             texels.pixels = static_cast<const uint32_t*>(pixels);
             texels.stride = pitch / 4;
         }
-        scaledblend::fadedCopy(source, dest.x, dest.y, texels, v[0].a, target);
+        // Over a clear not written yet, the copy covering it all is the clear's writing too.
+        std::optional<uint32_t> under;
+        if (dest.intersection(target.clip) == scaledblend::Rect{0, 0, target.width, target.height})
+            under = std::exchange(_unwrittenClear, std::nullopt);
+        _clearNow();
+        scaledblend::fadedCopy(source, dest.x, dest.y, texels, v[0].a, target, under);
         if (!image) SDL_UnlockTexture(texture);
         ++_stats.fadedBlends;
         return true;
@@ -78,11 +84,46 @@ bool Renderer::_fadesFillIntoTarget(const DrawList::Vertex& colour, float x, flo
     return _intoTarget([&](const scaledblend::Target& target, const SDL_Rect& viewport) {
         // As SDL copies it from a tile of the colour, piece by piece, one to one.
         const scaledblend::Rect area{int(float(viewport.x) + x), int(float(viewport.y) + y), int(w), int(h)};
-        scaledblend::fadedFill(area, uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b, colour.a,
-                               target);
+        const uint32_t rgb = uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b;
+        // Over a clear not written yet, a fill covering it all only changes the word to write.
+        if (_unwrittenClear &&
+            area.intersection(target.clip) == scaledblend::Rect{0, 0, target.width, target.height}) {
+            _unwrittenClear = scaledblend::fadedWord(rgb, *_unwrittenClear, colour.a, target.hasAlpha);
+        } else {
+            _clearNow();
+            scaledblend::fadedFill(area, rgb, colour.a, target);
+        }
         ++_stats.fadedBlends;
         return true;
     });
+}
+
+void Renderer::_clearLater() {
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_Surface* surface = _blendsLikeSdl && scaleX == 1 && scaleY == 1 ? _targetSurface() : nullptr;
+    const Uint32 format = surface ? surface->format->format : 0;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+        _clear();
+        return;
+    }
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
+    _unwrittenClear = SDL_MapRGBA(surface->format, r, g, b, a);
+    _unwrittenSurface = surface;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND); // as a clear leaves it
+}
+
+void Renderer::_clearNow() {
+    if (!_unwrittenClear) return;
+    const uint32_t word = *std::exchange(_unwrittenClear, std::nullopt);
+    SDL_RenderFlush(_renderer);
+    // As SDL clears: the whole surface, whatever its clip.
+    SDL_Rect clip{};
+    SDL_GetClipRect(_unwrittenSurface, &clip);
+    SDL_SetClipRect(_unwrittenSurface, nullptr);
+    SDL_FillRect(_unwrittenSurface, nullptr, word);
+    SDL_SetClipRect(_unwrittenSurface, &clip);
 }
 
 } // namespace platform

@@ -135,6 +135,7 @@ bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex*
         if (source.empty() || dest.empty() || dest.w > 0xFFFF || dest.h > 0xFFFF ||
             (source.w == dest.w && source.h == dest.h))
             return false;
+        _clearNow();
         const std::array<uint8_t, 256> alpha = fadedAlpha(v[0].a);
         scaledblend::draw(scaledblend::plan(source, dest, width, height, target),
                           {image.pixels(), width, width, height, alpha.data()}, target);

@@ -79,6 +79,7 @@ void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
                 }
             _drawGeometry(tile, tiles.data(), tiles.size());
         } else if (!tile) {
+            _clearNow();
             Uint8 r, g, b, a;
             SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

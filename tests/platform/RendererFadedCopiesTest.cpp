@@ -31,7 +31,7 @@ std::shared_ptr<BitmapData> opaqueNoise(int width, int height, uint32_t seed) {
     return image;
 }
 
-enum class Kind { ScaledPicture, PlacedPicture, Fill };
+enum class Kind { ScaledPicture, PlacedPicture, Fill, FillThenPicture };
 
 struct Case {
     const char* name;
@@ -40,7 +40,10 @@ struct Case {
     double alpha;
     std::optional<Rectangle> clip; // a scroll rectangle around it
     SDL_Rect viewport{0, 0, WIDTH, HEIGHT};
+    bool overTheBackground = false; // nothing under it but the cleared target
 };
+
+constexpr SDL_Rect WHOLE{0, 0, WIDTH, HEIGHT};
 
 const Case CASES[] = {
     {"BackdropFadingIn", Kind::ScaledPicture, {0, -120, 640, 640}, 0.05, std::nullopt},
@@ -54,7 +57,28 @@ const Case CASES[] = {
     {"FillOverEdges", Kind::Fill, {-100, -30, 900, 250}, 0.15, std::nullopt},
     {"FillClipped", Kind::Fill, {0, 0, WIDTH, HEIGHT}, 0.9, Rectangle{77, 33, 300, 200}},
     {"FillInAViewport", Kind::Fill, {10, 20, 300, 200}, 0.45, std::nullopt, {40, 30, 520, 340}},
+    {"BackdropOverTheBackground", Kind::ScaledPicture, {0, -120, 640, 640}, 0.3, std::nullopt, WHOLE, true},
+    {"FillOverTheBackground", Kind::Fill, {0, 0, WIDTH, HEIGHT}, 0.5, std::nullopt, WHOLE, true},
+    {"FillThenBackdropOverTheBackground",
+     Kind::FillThenPicture,
+     {0, -120, 640, 640},
+     0.2,
+     std::nullopt,
+     WHOLE,
+     true},
+    {"PartOfTheBackground", Kind::FillThenPicture, {0, -120, 640, 500}, 0.7, std::nullopt, WHOLE, true},
+    {"BackgroundInAViewport",
+     Kind::FillThenPicture,
+     {0, -120, 640, 640},
+     0.6,
+     std::nullopt,
+     {40, 30, 520, 340},
+     true},
 };
+
+int blendsOf(const Case& c) {
+    return c.kind == Kind::FillThenPicture ? 2 : 1;
+}
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
@@ -63,8 +87,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 // Something to blend over, then the case's picture or fill inside a clipping sprite where it has a clip.
 std::shared_ptr<Sprite> scene(const Case& c) {
     auto root = std::make_shared<Sprite>();
-    auto under = std::make_shared<Bitmap>(opaqueNoise(WIDTH, HEIGHT, 1));
-    root->addChild(under);
+    if (!c.overTheBackground) root->addChild(std::make_shared<Bitmap>(opaqueNoise(WIDTH, HEIGHT, 1)));
     auto holder = std::make_shared<Sprite>();
     Rectangle origin{0, 0, 0, 0};
     if (c.clip) {
@@ -72,16 +95,23 @@ std::shared_ptr<Sprite> scene(const Case& c) {
         holder->x = origin.x, holder->y = origin.y;
         holder->scrollRect = Rectangle{0, 0, origin.width, origin.height};
     }
-    std::shared_ptr<DisplayObject> drawn;
-    if (c.kind == Kind::Fill) {
+    const auto fill = [&](const Rectangle& area) {
         auto shape = std::make_shared<Shape>();
         shape->graphics.beginFill(0x3399CC, 1);
-        shape->graphics.drawRect(0, 0, c.area.width, c.area.height);
+        shape->graphics.drawRect(0, 0, area.width, area.height);
         shape->graphics.endFill();
-        drawn = shape;
+        shape->x = area.x - origin.x, shape->y = area.y - origin.y;
+        shape->alpha = c.alpha;
+        return shape;
+    };
+    if (c.kind == Kind::FillThenPicture) holder->addChild(fill({0, 0, WIDTH, HEIGHT}));
+    std::shared_ptr<DisplayObject> drawn;
+    if (c.kind == Kind::Fill) {
+        drawn = fill(c.area);
     } else {
-        const int side = c.kind == Kind::ScaledPicture ? 400 : int(c.area.width);
-        auto picture = opaqueNoise(side, c.kind == Kind::ScaledPicture ? side : int(c.area.height), 2);
+        const bool scaled = c.kind != Kind::PlacedPicture;
+        const int side = scaled ? 400 : int(c.area.width);
+        auto picture = opaqueNoise(side, scaled ? side : int(c.area.height), 2);
         auto bitmap = std::make_shared<Bitmap>(picture, true);
         bitmap->scaleX = c.area.width / picture->width(), bitmap->scaleY = c.area.height / picture->height();
         drawn = bitmap;
@@ -115,13 +145,13 @@ TEST_P(FadedCopiesInWindowTest, DrawsEveryPixelAsSdlComposesIt) {
     SDL_RenderSetViewport(sdlRenderer, &c.viewport);
     renderer.render(*root, BACKGROUND);
     SDL_RenderFlush(sdlRenderer);
-    EXPECT_EQ(renderer.stats().fadedBlends, 1);
+    EXPECT_EQ(renderer.stats().fadedBlends, blendsOf(c));
     EXPECT_EQ(renderer.stats().compositions, 0);
     const std::vector<uint32_t> ours = colours(SDL_GetWindowSurface(window));
     renderer.render(*root, BACKGROUND);
     SDL_RenderFlush(sdlRenderer);
     EXPECT_EQ(renderer.stats().compositions, 1);
-    EXPECT_EQ(renderer.stats().fadedBlends, 1);
+    EXPECT_EQ(renderer.stats().fadedBlends, blendsOf(c));
     EXPECT_EQ(differing(ours, colours(SDL_GetWindowSurface(window))), 0u);
 }
 
@@ -138,11 +168,11 @@ TEST(FadedCopiesOffscreenTest, DrawsEveryPixelAsSdlComposesIt) {
         const auto renderer = Renderer::createOffscreen(WIDTH, HEIGHT);
         renderer->render(*root, BACKGROUND);
         const auto ours = renderer->readPixels();
-        EXPECT_EQ(renderer->stats().fadedBlends, 1);
+        EXPECT_EQ(renderer->stats().fadedBlends, blendsOf(c));
         renderer->render(*root, BACKGROUND);
         const auto sdl = renderer->readPixels();
         EXPECT_EQ(renderer->stats().compositions, 1);
-        EXPECT_EQ(renderer->stats().fadedBlends, 1);
+        EXPECT_EQ(renderer->stats().fadedBlends, blendsOf(c));
         const size_t pixels = size_t(WIDTH) * HEIGHT;
         EXPECT_EQ(
             differing({ours->pixels(), ours->pixels() + pixels}, {sdl->pixels(), sdl->pixels() + pixels}),
