@@ -109,6 +109,26 @@ void BM_BackdropFadeFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BackdropFadeFirstFrame)->Unit(benchmark::kMillisecond);
 
+// The same first frame of a picture said to show soon, drawn ahead on the frames before it.
+void BM_BackdropFadeFirstFrameDrawnAhead(benchmark::State& state) {
+    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto root = std::make_shared<Sprite>();
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        root->removeChildren();
+        const auto bitmap = backdrop(backdropPicture(seed++));
+        renderer->drawAhead(bitmap->bitmapData, bitmap->concatenatedMatrix(), bitmap->smoothing);
+        for (int frame = 0; frame < 2; ++frame)
+            renderer->render(*root, 0xFF000000);
+        renderer->finishDrawingAhead(); // as the next step does, between the frames
+        root->addChild(bitmap);
+        state.ResumeTiming();
+        renderer->render(*root, 0xFF000000);
+    }
+}
+BENCHMARK(BM_BackdropFadeFirstFrameDrawnAhead)->Unit(benchmark::kMillisecond);
+
 void BM_BackdropFadeFrame(benchmark::State& state) {
     const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
     auto root = std::make_shared<Sprite>();
@@ -155,7 +175,8 @@ std::shared_ptr<BitmapData> levelArt() {
             const uint32_t kind = uint32_t(x * 7 + y * 13) / CELL % 5;
             if (kind == 0) continue;
             const uint32_t alpha = kind == 1 ? 0x80u : 0xFFu;
-            art->fillRect({double(x), double(y), CELL, CELL}, alpha << 24 | uint32_t(x * 3 + y) * 0x10203u >> 8);
+            art->fillRect({double(x), double(y), CELL, CELL},
+                          alpha << 24 | uint32_t(x * 3 + y) * 0x10203u >> 8);
         }
     return art;
 }

@@ -113,6 +113,34 @@ void unpremultiply(BitmapData& image) {
     }
 }
 
+// Where the corners of `dest` land through `toTarget` (top left, top right, bottom right, bottom left),
+// on whole pixels when `snaps`.
+void targetCorners(const Rectangle& dest, const Matrix& toTarget, bool snaps, float (&xs)[4],
+                   float (&ys)[4]) {
+    xs[0] = float(toTarget.a * dest.x + toTarget.c * dest.y + toTarget.tx);
+    xs[1] = float(toTarget.a * dest.right() + toTarget.c * dest.y + toTarget.tx);
+    xs[2] = float(toTarget.a * dest.right() + toTarget.c * dest.bottom() + toTarget.tx);
+    xs[3] = float(toTarget.a * dest.x + toTarget.c * dest.bottom() + toTarget.tx);
+    ys[0] = float(toTarget.b * dest.x + toTarget.d * dest.y + toTarget.ty);
+    ys[1] = float(toTarget.b * dest.right() + toTarget.d * dest.y + toTarget.ty);
+    ys[2] = float(toTarget.b * dest.right() + toTarget.d * dest.bottom() + toTarget.ty);
+    ys[3] = float(toTarget.b * dest.x + toTarget.d * dest.bottom() + toTarget.ty);
+    if (snaps)
+        for (int i = 0; i < 4; ++i)
+            xs[i] = std::round(xs[i]), ys[i] = std::round(ys[i]);
+}
+
+// Whether a quad drawn upright from `source` to these corners is scaled.
+bool scaledQuad(const Rectangle& source, const float (&xs)[4], const float (&ys)[4]) {
+    return std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
+           std::fabs(double(ys[3] - ys[0]) - source.height) >= 0.5;
+}
+
+// Whether a quad of these bounds is big enough to be drawn as a layer of the target's size.
+bool drawnAsLayer(const DrawList::Clip& bounds) {
+    return double(bounds.x1 - bounds.x0) * double(bounds.y1 - bounds.y0) > MAX_TURNED_IMAGE;
+}
+
 // The whole pixels a quad's corners span.
 DrawList::Clip pixelBounds(const float (&xs)[4], const float (&ys)[4]) {
     return {int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))),
@@ -146,13 +174,13 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 }
 
 Renderer::~Renderer() {
+    finishDrawingAhead();
     for (auto& [key, entry] : _textures)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (SDL_Texture* texture : _retired)
         SDL_DestroyTexture(texture);
     for (const TurnedLayer& layer : _turnedLayers)
         SDL_DestroyTexture(layer.texture.texture);
-    if (_spareLayer.texture) SDL_DestroyTexture(_spareLayer.texture);
     if (_composite.texture) SDL_DestroyTexture(_composite.texture);
     for (const Scaled& scaled : _scaledQuads)
         if (scaled.texture) SDL_DestroyTexture(scaled.texture);
@@ -165,6 +193,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::render(const DisplayObject& root, uint32_t background, const Matrix& view) {
+    finishDrawingAhead();
     ++_frame;
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
@@ -195,6 +224,7 @@ void Renderer::render(const DisplayObject& root, uint32_t background, const Matr
         SDL_DestroyTexture(texture);
     _retired.clear();
     _sweep();
+    _drawAhead(view);
 }
 
 Renderer::TargetShape Renderer::_targetShape(uint32_t background) const {
@@ -589,17 +619,8 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
                           const Rectangle& dest, const Matrix& toTarget, const ColorTransform& color,
                           bool smoothing) {
     if (!image || image->width() == 0 || image->height() == 0) return;
-    float xs[4] = {float(toTarget.a * dest.x + toTarget.c * dest.y + toTarget.tx),
-                   float(toTarget.a * dest.right() + toTarget.c * dest.y + toTarget.tx),
-                   float(toTarget.a * dest.right() + toTarget.c * dest.bottom() + toTarget.tx),
-                   float(toTarget.a * dest.x + toTarget.c * dest.bottom() + toTarget.tx)};
-    float ys[4] = {float(toTarget.b * dest.x + toTarget.d * dest.y + toTarget.ty),
-                   float(toTarget.b * dest.right() + toTarget.d * dest.y + toTarget.ty),
-                   float(toTarget.b * dest.right() + toTarget.d * dest.bottom() + toTarget.ty),
-                   float(toTarget.b * dest.x + toTarget.d * dest.bottom() + toTarget.ty)};
-    if (_snapsToPixels && keepsRectangles(toTarget))
-        for (int i = 0; i < 4; ++i)
-            xs[i] = std::round(xs[i]), ys[i] = std::round(ys[i]);
+    float xs[4], ys[4];
+    targetCorners(dest, toTarget, _snapsToPixels && keepsRectangles(toTarget), xs, ys);
     if (!_visible(xs, ys)) return;
 
     const std::shared_ptr<BitmapData>* drawn = &image;
@@ -618,9 +639,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
     }
     if (a == 0) return;
     const bool turned = toTarget.b != 0 || toTarget.c != 0, mirrored = toTarget.a < 0 || toTarget.d < 0;
-    const bool scaled = !turned && !mirrored &&
-                        (std::fabs(double(xs[1] - xs[0]) - source.width) >= 0.5 ||
-                         std::fabs(double(ys[3] - ys[0]) - source.height) >= 0.5);
+    const bool scaled = !turned && !mirrored && scaledQuad(source, xs, ys);
     bool fadesTexels = false;
     if (a < 255) {
         // The fade goes into the texels: for an image without alpha onto a target that keeps its alpha
@@ -646,7 +665,7 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             *drawn,   (*drawn)->version(), source, {xs[0], xs[1], xs[2], xs[3]}, {ys[0], ys[1], ys[2], ys[3]},
             smoothing};
         const Clip bounds = pixelBounds(xs, ys);
-        const bool small = double(bounds.x1 - bounds.x0) * double(bounds.y1 - bounds.y0) <= MAX_TURNED_IMAGE;
+        const bool small = !drawnAsLayer(bounds);
         if (small && turned) {
             if (const Turned* upright = _turned(quad, **drawn, bounds)) {
                 drawn = &upright->image;
@@ -698,6 +717,64 @@ void Renderer::drawBitmap(const std::shared_ptr<BitmapData>& image, const Rectan
             const DrawList::Vertex piece[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
             appendQuad(_queued.vertices, piece);
         }
+}
+
+void Renderer::drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing) {
+    if (_snapsToPixels && image) _ahead = Ahead{image, toStage, smoothing, _frame + 1};
+}
+
+void Renderer::_drawAhead(const Matrix& view) {
+    if (!_ahead || _frame <= _ahead->after) return;
+    const std::shared_ptr<BitmapData> image = _ahead->image.lock();
+    const Matrix toTarget = Matrix(_ahead->toStage).concat(view);
+    // Only what drawBitmap would draw as an opaque layer, as it would: upright, scaled and big.
+    if (!image || image->width() == 0 || image->height() == 0 || toTarget.b != 0 || toTarget.c != 0 ||
+        toTarget.a <= 0 || toTarget.d <= 0 || !_opaque(image)) {
+        _ahead.reset();
+        return;
+    }
+    float xs[4], ys[4];
+    targetCorners(image->rect(), toTarget, true, xs, ys);
+    const UprightQuad quad{image,
+                           image->version(),
+                           image->rect(),
+                           {xs[0], xs[1], xs[2], xs[3]},
+                           {ys[0], ys[1], ys[2], ys[3]},
+                           _ahead->smoothing};
+    const Clip bounds = pixelBounds(xs, ys);
+    if (!_visible(xs, ys) || !scaledQuad(image->rect(), xs, ys) || !drawnAsLayer(bounds) ||
+        _keepsLayer(quad, bounds)) {
+        _ahead.reset();
+        return;
+    }
+    // Making a layer and drawing into it take a few milliseconds each: one frame each.
+    if (_layerMadeIn == _frame) return;
+    if (!_hasSpareLayer()) {
+        if (!_keepSpareLayer()) _ahead.reset();
+        return;
+    }
+    _ahead.reset();
+    const Clip box = _layerBox(bounds);
+    TurnedLayer* layer = _freeLayer(box, true);
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    if (!layer || SDL_LockTexture(layer->texture.texture, &rect, &pixels, &pitch) != 0) return;
+    // Nothing draws from the layer, nor changes the picture, before the worker is joined.
+    _lockedAhead = layer->texture.texture;
+    _drawingAhead = std::async(std::launch::async, [quad, image, pixels, pitch, box] {
+        _drawUpright(quad, *image, static_cast<uint32_t*>(pixels), pitch / 4, box, false);
+    });
+    _layerDrawn(*layer, quad, box);
+    layer->drawnAhead = true;
+    layer->keptUntil = _frame + SPARE_LAYER_FRAMES;
+}
+
+void Renderer::finishDrawingAhead() {
+    if (!_drawingAhead.valid()) return;
+    _drawingAhead.wait();
+    SDL_UnlockTexture(std::exchange(_lockedAhead, nullptr));
+    _drawingAhead.get(); // what went wrong on the worker, if anything
 }
 
 void Renderer::drawTriangles(const std::vector<Graphics::Vertex>& triangles, const Matrix& toTarget,
@@ -778,8 +855,16 @@ void Renderer::_sweep() {
             }
     std::erase_if(_bakes, [this](const auto& item) { return item.second.lastFrame != _frame; });
     std::erase_if(_turnedQuads, [this](const auto& item) { return item.second.lastFrame != _frame; });
-    std::erase_if(_turnedLayers, [this](const TurnedLayer& layer) {
-        if (layer.lastFrame == _frame) return false;
+    // An opaque layer of the target's size that goes unused stays a while as the spare the next one takes.
+    bool spareKept = _hasSpareLayer();
+    std::erase_if(_turnedLayers, [&](TurnedLayer& layer) {
+        if (layer.lastFrame == _frame || layer.keptUntil >= _frame) return false;
+        if (!spareKept && layer.lastFrame + 1 == _frame && layer.texture.opaque &&
+            layer.texture.width >= _targetWidth && layer.texture.height >= _targetHeight) {
+            layer.keptUntil = _frame + SPARE_LAYER_FRAMES;
+            spareKept = true;
+            return false;
+        }
         SDL_DestroyTexture(layer.texture.texture);
         return true;
     });
@@ -811,7 +896,6 @@ size_t Renderer::textureBytes() const {
         total += bytes(scaled.texture);
     for (const TurnedLayer& layer : _turnedLayers)
         total += bytes(layer.texture.texture);
-    total += bytes(_spareLayer.texture);
     for (const auto& [colour, tile] : _solidTiles)
         total += bytes(tile.texture);
     return total;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -88,9 +89,20 @@ public:
 
     // A picture without transparency is about to cover the target, faded (a backdrop fading in): the
     // layer it is drawn into is made on the frame after this one, while frames have time, rather than on
-    // the one that first shows it. Let go if no such picture comes within SPARE_LAYER_FRAMES.
+    // the one that first shows it. Let go if no such picture comes within SPARE_LAYER_FRAMES. An opaque
+    // layer of the target's size that goes unused is kept as such a spare as well, one at most.
     void prepareOpaqueLayer();
     static constexpr uint64_t SPARE_LAYER_FRAMES = 120;
+    // That picture, known now, will show soon scaled upright through `toStage` (its pixels to the stage's
+    // coordinates, as its concatenatedMatrix() will be; the frame's view follows): it is drawn into its
+    // layer on the first frame after this one that makes no layer itself (the layer is made on one before
+    // when no spare is kept) and kept for the frame that shows it, which then only copies it. Let go if
+    // that frame does not come within SPARE_LAYER_FRAMES. A newer call replaces one not drawn yet.
+    // The drawing runs on a worker from the end of that frame's render() until the next render() or
+    // finishDrawingAhead(): the image's pixels must not change before then.
+    void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
+    // Waits for a picture being drawn ahead, if there is one.
+    void finishDrawingAhead();
 
     // For display objects drawing their content (see DisplayObject::_drawContent).
     void drawObject(const DisplayObject& node, const Matrix& parentToTarget,
@@ -147,6 +159,17 @@ private:
         std::vector<Clip> opaquePieces; // those of them that show only opaque pixels
         Texture texture;
         uint64_t lastFrame = 0;
+        // Unused, yet kept up to this frame: a spare the next layer takes, or a picture drawn ahead of the
+        // frame that shows it (`drawnAhead`), which no other picture takes.
+        uint64_t keptUntil = 0;
+        bool drawnAhead = false;
+    };
+    // A picture to draw ahead of the frame that shows it (see drawAhead).
+    struct Ahead {
+        std::weak_ptr<BitmapData> image;
+        Matrix toStage;
+        bool smoothing = false;
+        uint64_t after = 0; // the frame after which it is drawn
     };
     static constexpr size_t QUAD = DrawList::QUAD;
     // A big scaled quad of the software renderer that stays as it is (faded or not): scaled once, into a
@@ -214,8 +237,21 @@ private:
     // A streaming texture for a layer at least the target's size; false when SDL could not make it.
     bool _makeLayerTexture(Texture& texture, int width, int height, bool opaque);
     void _makeSpareLayer();
+    // Whether a spare layer of the target's size without alpha is kept.
+    bool _hasSpareLayer() const;
+    // Makes one unless one is kept; false when SDL could not make it.
+    bool _keepSpareLayer();
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,
                                     bool opaque);
+    // A layer this frame has not drawn from, with a texture that holds `box`; nullptr when SDL cannot
+    // make one.
+    TurnedLayer* _freeLayer(const Clip& box, bool opaque);
+    // Draws the quad into the layer, where it shows within `box`; false when its texture cannot be written.
+    bool _drawLayer(TurnedLayer& layer, const UprightQuad& quad, const BitmapData& image, const Clip& box,
+                    bool opaque);
+    // Notes what the layer holds now (and, without alpha, that the whole box shows).
+    void _layerDrawn(TurnedLayer& layer, const UprightQuad& quad, const Clip& box);
+    void _drawAhead(const Matrix& view);
     // Queues the parts of the layer that show anything, in the given vertex colour, those that show only
     // opaque pixels in a batch of their own.
     void _queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
@@ -322,10 +358,12 @@ private:
     std::unordered_map<const BitmapData*, Texture> _textures;
     std::unordered_multimap<const BitmapData*, Bake> _bakes;
     std::unordered_multimap<const BitmapData*, Turned> _turnedQuads; // by source image
-    std::vector<TurnedLayer> _turnedLayers;
-    Texture _spareLayer;                 // made ahead for an opaque layer, taken by the next one
-    uint64_t _spareLayerWantedAfter = 0; // the frame after which to make it; 0 when not wanted
-    uint64_t _spareLayerMade = 0;
+    std::vector<TurnedLayer> _turnedLayers; // spares and those drawn ahead among them
+    uint64_t _spareLayerWantedAfter = 0;    // the frame after which to make a spare; 0 when not wanted
+    uint64_t _layerMadeIn = 0;              // the frame that last made a layer's texture
+    std::optional<Ahead> _ahead;
+    std::future<void> _drawingAhead;     // the worker drawing into a layer's locked texture
+    SDL_Texture* _lockedAhead = nullptr; // that texture
     std::unordered_map<const DisplayObject*, Cached> _cached;
     std::vector<Scaled> _scaledQuads;
     std::unordered_map<uint32_t, SolidTile> _solidTiles; // by colour, 0xRRGGBB

@@ -162,75 +162,113 @@ bool Renderer::_makeLayerTexture(Texture& texture, int width, int height, bool o
     if (!texture.texture) return false;
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
     texture.serial = _nextSerial++;
+    _layerMadeIn = _frame;
     return true;
 }
 
 void Renderer::prepareOpaqueLayer() {
-    if (_snapsToPixels && !_spareLayer.texture) _spareLayerWantedAfter = _frame + 1;
+    if (_snapsToPixels) _spareLayerWantedAfter = _frame + 1;
+}
+
+bool Renderer::_hasSpareLayer() const {
+    return std::ranges::any_of(_turnedLayers, [this](const TurnedLayer& layer) {
+        return layer.lastFrame != _frame && layer.keptUntil >= _frame && !layer.drawnAhead &&
+               layer.texture.opaque && layer.texture.width >= _targetWidth &&
+               layer.texture.height >= _targetHeight;
+    });
 }
 
 void Renderer::_makeSpareLayer() {
-    if (_spareLayer.texture) {
-        if (_spareLayerMade + SPARE_LAYER_FRAMES >= _frame) return;
-        SDL_DestroyTexture(_spareLayer.texture);
-        _spareLayer = Texture{};
-    }
     if (!_spareLayerWantedAfter || _frame <= _spareLayerWantedAfter) return;
     _spareLayerWantedAfter = 0;
-    _spareLayerMade = _frame;
-    if (!_makeLayerTexture(_spareLayer, _targetWidth, _targetHeight, true)) _spareLayer = Texture{};
+    _keepSpareLayer();
+}
+
+bool Renderer::_keepSpareLayer() {
+    if (_hasSpareLayer()) return true;
+    TurnedLayer spare;
+    if (!_makeLayerTexture(spare.texture, _targetWidth, _targetHeight, true)) return false;
+    spare.keptUntil = _frame + SPARE_LAYER_FRAMES;
+    _turnedLayers.push_back(std::move(spare));
+    return true;
+}
+
+Renderer::TurnedLayer* Renderer::_freeLayer(const Clip& box, bool opaque) {
+    // A layer this frame has not used yet takes the new picture: what it held was drawn by now. One whose
+    // texture fits goes first; one drawn ahead for a picture still to come stays for it.
+    const auto free = [this](const TurnedLayer& layer) {
+        return layer.lastFrame != _frame && !layer.drawnAhead;
+    };
+    const auto fits = [&](const TurnedLayer& layer) {
+        return layer.texture.texture && layer.texture.width >= box.x1 && layer.texture.height >= box.y1 &&
+               layer.texture.opaque == opaque;
+    };
+    auto found = std::ranges::find_if(_turnedLayers,
+                                      [&](const TurnedLayer& layer) { return free(layer) && fits(layer); });
+    if (found == _turnedLayers.end()) found = std::ranges::find_if(_turnedLayers, free);
+    if (found == _turnedLayers.end()) found = _turnedLayers.emplace(_turnedLayers.end());
+    Texture& texture = found->texture;
+    if (texture.texture && !fits(*found)) {
+        SDL_DestroyTexture(texture.texture);
+        texture = Texture{};
+    }
+    if (!texture.texture && !_makeLayerTexture(texture, std::max(_targetWidth, box.x1),
+                                               std::max(_targetHeight, box.y1), opaque)) {
+        _turnedLayers.erase(found);
+        return nullptr;
+    }
+    return &*found;
+}
+
+bool Renderer::_drawLayer(TurnedLayer& layer, const UprightQuad& quad, const BitmapData& image,
+                          const Clip& box, bool opaque) {
+    Texture& texture = layer.texture;
+    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return false;
+    uint32_t* rows = static_cast<uint32_t*>(pixels);
+    const size_t stride = size_t(pitch / 4);
+    if (opaque) {
+        _drawUpright(quad, image, rows, int(stride), box, false);
+    } else {
+        quadBands(quad.xs, quad.ys, box, layer.bands);
+        _drawUpright(quad, image, rows, int(stride), box, true);
+        shownPieces(rows, stride, box, layer.bands, layer.pieces, layer.opaquePieces);
+    }
+    SDL_UnlockTexture(texture.texture);
+    _layerDrawn(layer, quad, box);
+    return true;
+}
+
+void Renderer::_layerDrawn(TurnedLayer& layer, const UprightQuad& quad, const Clip& box) {
+    if (layer.texture.opaque) {
+        // Every pixel of the box is drawn, and shows.
+        layer.bands.assign(1, box);
+        layer.pieces.assign(1, box);
+        layer.opaquePieces.clear();
+    }
+    ++layer.texture.version;
+    ++_stats.turnedLayers;
+    layer.quad = quad;
+    layer.box = box;
 }
 
 const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, const BitmapData& image,
                                                     const Clip& bounds, bool opaque) {
     const Clip box = _layerBox(bounds);
     if (box.empty()) return nullptr;
-    for (TurnedLayer& layer : _turnedLayers)
-        if (layer.box == box && layer.quad.shows(quad)) {
-            layer.lastFrame = _frame;
-            return &layer;
-        }
-    // A layer this frame has not used yet takes the new picture: what it held was drawn by now.
-    auto free = std::find_if(_turnedLayers.begin(), _turnedLayers.end(),
-                             [this](const TurnedLayer& layer) { return layer.lastFrame != _frame; });
-    if (free == _turnedLayers.end()) free = _turnedLayers.emplace(_turnedLayers.end());
-    Texture& texture = free->texture;
-    if (texture.texture && (texture.width < box.x1 || texture.height < box.y1 || texture.opaque != opaque)) {
-        SDL_DestroyTexture(texture.texture);
-        texture = Texture{};
+    const auto kept = std::ranges::find_if(
+        _turnedLayers, [&](const TurnedLayer& layer) { return layer.box == box && layer.quad.shows(quad); });
+    TurnedLayer* shown = kept != _turnedLayers.end() ? &*kept : nullptr;
+    if (!shown) {
+        shown = _freeLayer(box, opaque);
+        if (!shown || !_drawLayer(*shown, quad, image, box, opaque)) return nullptr;
     }
-    const int width = std::max(_targetWidth, box.x1), height = std::max(_targetHeight, box.y1);
-    if (!texture.texture && opaque && _spareLayer.texture && _spareLayer.width >= width &&
-        _spareLayer.height >= height)
-        texture = std::exchange(_spareLayer, Texture{});
-    if (!texture.texture && !_makeLayerTexture(texture, width, height, opaque)) {
-        _turnedLayers.erase(free);
-        return nullptr;
-    }
-    const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture.texture, &rect, &pixels, &pitch) != 0) return nullptr;
-    uint32_t* rows = static_cast<uint32_t*>(pixels);
-    const size_t stride = size_t(pitch / 4);
-    if (opaque) {
-        // Every pixel of the box is drawn, and shows.
-        _drawUpright(quad, image, rows, int(stride), box, false);
-        free->bands.assign(1, box);
-        free->pieces.assign(1, box);
-        free->opaquePieces.clear();
-    } else {
-        quadBands(quad.xs, quad.ys, box, free->bands);
-        _drawUpright(quad, image, rows, int(stride), box, true);
-        shownPieces(rows, stride, box, free->bands, free->pieces, free->opaquePieces);
-    }
-    SDL_UnlockTexture(texture.texture);
-    ++texture.version;
-    ++_stats.turnedLayers;
-    free->quad = quad;
-    free->box = box;
-    free->lastFrame = _frame;
-    return &*free;
+    shown->lastFrame = _frame;
+    shown->keptUntil = 0;
+    shown->drawnAhead = false;
+    return shown;
 }
 
 void Renderer::_queuePieces(const TurnedLayer& layer, bool smoothing, uint8_t r, uint8_t g, uint8_t b,

@@ -66,6 +66,10 @@ void Runtime::prepareOpaqueLayer() {
     if (_renderer) _renderer->prepareOpaqueLayer();
 }
 
+void Runtime::drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing) {
+    if (_renderer) _renderer->drawAhead(image, toStage, smoothing);
+}
+
 Runtime* Runtime::current() {
     return currentRuntime;
 }
@@ -81,6 +85,8 @@ void Runtime::advance(int64_t ms) {
 }
 
 void Runtime::_step(bool render) {
+    // The step may change the pixels of a picture the renderer is drawing ahead.
+    if (_renderer) _renderer->finishDrawingAhead();
     ++clock.steps;
     const std::pair<int, int> stageSize{stageWidth(), stageHeight()};
     if (stageSize != _steppedStageSize) {

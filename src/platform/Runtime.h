@@ -25,6 +25,7 @@
 
 namespace platform {
 
+class BitmapData;
 class FrameTimeLog;
 class Renderer;
 class Window;
@@ -111,6 +112,9 @@ public:
     // A picture without transparency is about to cover the window, fading in: the window's renderer
     // readies what it draws it into on a frame with time to spare (see Renderer::prepareOpaqueLayer).
     void prepareOpaqueLayer();
+    // That picture, decoded, will show soon through `toStage` (as its concatenatedMatrix() will be): the
+    // window's renderer draws it ahead on a frame with time to spare (see Renderer::drawAhead).
+    void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
     bool isQuitting() const { return _quitting; }
 
     // Asked for at once, switched once before the next picture: a run of changes costs one switch.

@@ -268,6 +268,7 @@ void PuffetCore::initLevel(const std::string& name) {
     }
     const zarn::WorldRecord* world = _world(currentWorld());
     if (!Assets::background || (world && world->background != backgroundClass)) updateBG();
+    if (PuffetStage* shown = stage()) shown->drawBGAhead();
     _runtime.returnFreedMemorySoon(); // the previous level's pictures and the build's own
 }
 

@@ -526,10 +526,115 @@ TEST_F(SoftwareRendererTest, AnOpaqueLayerReadiedAheadIsTakenOrLetGo) {
             frame();
         return renderer->textureBytes();
     };
+    renderer->prepareOpaqueLayer();
+    EXPECT_EQ(frames(2), readied) << "the layer gone unused is the spare: no second one";
     const size_t still = frames(Renderer::SPARE_LAYER_FRAMES);
     renderer->prepareOpaqueLayer();
     EXPECT_EQ(frames(2), still + layerBytes);
-    EXPECT_EQ(frames(Renderer::SPARE_LAYER_FRAMES + 1), still) << "an unused layer goes";
+    EXPECT_EQ(frames(Renderer::SPARE_LAYER_FRAMES + 1), still) << "an unused spare goes";
+}
+
+// The layer of a big opaque picture that goes is what the next one is drawn into, with the pixels a
+// fresh layer gives; kept unused, it goes after a while.
+TEST_F(SoftwareRendererTest, ALayerGoneUnusedIsTheNextPicturesLayer) {
+    const auto picture = [](int seed) {
+        auto bitmap = std::make_shared<Bitmap>(patterned(200 + seed, 200, true), true);
+        bitmap->scaleX = bitmap->scaleY = 3;
+        bitmap->x = -10.0 * seed, bitmap->y = -20;
+        bitmap->alpha = 0.5;
+        return bitmap;
+    };
+    for (int i = 0; i < 30; ++i)
+        frame(); // the empty frame composed
+    const size_t before = renderer->textureBytes();
+    root->addChild(picture(0));
+    frame();
+    const size_t shown = renderer->textureBytes();
+    root->removeChildren();
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_EQ(renderer->textureBytes(), shown);
+    root->addChild(picture(1));
+    const int layers = renderer->stats().turnedLayers;
+    const auto drawn = frame();
+    EXPECT_EQ(renderer->stats().turnedLayers, layers + 1);
+    EXPECT_EQ(renderer->textureBytes(), shown) << "drawn into the kept layer";
+    const auto fresh = Renderer::createOffscreen(SIDE, SIDE);
+    fresh->render(*root, 0xFF336699);
+    expectNear(*drawn, *fresh->readPixels(), 0, "kept layer");
+    root->removeChildren();
+    for (uint64_t i = 0; i <= Renderer::SPARE_LAYER_FRAMES + 1; ++i)
+        frame();
+    EXPECT_EQ(renderer->textureBytes(), before);
+}
+
+// A big opaque picture said to show soon is drawn into its layer on the frame after the call (after the
+// layer is made on one more, when no spare is at hand) and kept, untaken by other pictures, for the frame
+// that shows it, which only copies it and gives the pixels of one drawn on the spot. Shown elsewhere
+// than said, it is drawn on the spot; never shown, it goes.
+TEST_F(SoftwareRendererTest, APictureDrawnAheadIsKeptForTheFrameThatShowsIt) {
+    struct Case {
+        const char* what;
+        bool smoothing;
+        bool spareAtHand;
+        double viewScale;
+        double shownX; // where it shows; said at -30
+    };
+    for (const Case& c :
+         {Case{"smoothed", true, false, 1, -30}, Case{"nearest", false, true, 1, -30},
+          Case{"through a view", true, true, 1.25, -30}, Case{"moved", true, false, 1, -31}}) {
+        SCOPED_TRACE(c.what);
+        renderer = Renderer::createOffscreen(SIDE, SIDE);
+        root->removeChildren();
+        const Matrix view = Matrix().scale(c.viewScale, c.viewScale);
+        const auto draw = [&] {
+            renderer->render(*root, 0xFF336699, view);
+            return renderer->readPixels();
+        };
+        if (c.spareAtHand) renderer->prepareOpaqueLayer();
+        for (int i = 0; i < 30; ++i)
+            draw(); // the empty frame composed
+        const size_t before = renderer->textureBytes();
+        auto holder = std::make_shared<Sprite>();
+        holder->x = 7, holder->y = -40;
+        auto picture = std::make_shared<Bitmap>(patterned(200, 200, true), c.smoothing);
+        picture->scaleX = picture->scaleY = 3;
+        picture->x = -30, picture->y = 10;
+        holder->addChild(picture);
+        renderer->drawAhead(picture->bitmapData, picture->concatenatedMatrix(), c.smoothing);
+        const int layers = renderer->stats().turnedLayers;
+        draw();
+        EXPECT_EQ(renderer->stats().turnedLayers, layers) << "not in the frame that says so";
+        if (!c.spareAtHand) {
+            draw();
+            EXPECT_EQ(renderer->stats().turnedLayers, layers) << "the layer is made first";
+        }
+        draw();
+        EXPECT_EQ(renderer->stats().turnedLayers, layers + 1);
+
+        // Another big picture meanwhile takes a layer of its own.
+        auto other = std::make_shared<Bitmap>(patterned(150, 150, true), true);
+        other->scaleX = other->scaleY = 4;
+        root->addChild(other);
+        draw();
+        root->removeChildren();
+        EXPECT_EQ(renderer->stats().turnedLayers, layers + 2);
+
+        picture->x = c.shownX;
+        picture->alpha = 0.4;
+        root->addChild(holder);
+        const auto drawn = draw();
+        EXPECT_EQ(renderer->stats().turnedLayers, layers + (c.shownX == -30 ? 2 : 3));
+        const auto fresh = Renderer::createOffscreen(SIDE, SIDE);
+        fresh->render(*root, 0xFF336699, view);
+        expectNear(*drawn, *fresh->readPixels(), 0, "as drawn on the spot");
+
+        root->removeChildren();
+        renderer->drawAhead(picture->bitmapData, picture->concatenatedMatrix(), c.smoothing);
+        for (uint64_t i = 0; i <= 2 * Renderer::SPARE_LAYER_FRAMES + 2; ++i)
+            draw();
+        EXPECT_LE(renderer->textureBytes(), before) << "nothing kept past its time";
+    }
 }
 
 // A big image drawn scaled is scaled once while it stays in place and copied from then on (an opaque

@@ -816,6 +816,11 @@ void PuffetStage::onPlayInComplete() {
     if (core) core->playCurrentWorldMusic();
 }
 
+platform::Sprite* PuffetStage::_backgroundParent() const {
+    platform::Runtime* runtime = platform::Runtime::current();
+    return core ? core->levelContainer().parent : runtime ? runtime->stage.get() : nullptr;
+}
+
 void PuffetStage::addBG() {
     const std::shared_ptr<platform::Bitmap>& background = Assets::background;
     platform::Runtime* runtime = platform::Runtime::current();
@@ -824,17 +829,24 @@ void PuffetStage::addBG() {
     updateBG();
     platform::Sprite& holder = *Assets::background_container;
     holder.addChild(background);
-    if (core) {
-        platform::Sprite& container = core->levelContainer();
-        if (container.parent) container.parent->addChildAt(Assets::background_container, 0);
-        container.addChild(display);
-    } else {
-        runtime->stage->addChildAt(Assets::background_container, 0);
-        runtime->stage->addChild(display);
-    }
+    if (platform::Sprite* parent = _backgroundParent()) parent->addChildAt(Assets::background_container, 0);
+    (core ? core->levelContainer() : *runtime->stage).addChild(display);
     if (Assets::bgFade) holder.addChild(Assets::bgFade);
     if (background->alpha == 0)
         tween(background, 0.8, {TweenProperty::fade(background->alpha, background->visible, 1)});
+}
+
+void PuffetStage::drawBGAhead() {
+    const std::shared_ptr<platform::Bitmap>& background = Assets::background;
+    platform::Runtime* runtime = platform::Runtime::current();
+    const platform::Sprite* parent = _backgroundParent();
+    if (!background || !background->bitmapData || !runtime || !parent || !_firstPass) return;
+    if (!Assets::background_container) Assets::background_container = std::make_shared<platform::Sprite>();
+    updateBG();
+    const platform::Matrix toStage = platform::Matrix(background->transform())
+                                         .concat(Assets::background_container->transform())
+                                         .concat(parent->concatenatedMatrix());
+    runtime->drawAhead(background->bitmapData, toStage, background->smoothing);
 }
 
 void PuffetStage::updateBG() {

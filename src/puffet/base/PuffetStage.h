@@ -115,6 +115,8 @@ public:
     void stopScreenShake();
     void addBG();
     void updateBG();
+    // The world's picture, to be shown where addBG will put it: the window draws it ahead meanwhile.
+    void drawBGAhead();
     void firstPass() override;
     void onPlayInComplete();
     void pass() override;
@@ -191,6 +193,8 @@ private:
     static void _eachKept(Stage& stage, Saved& saved, Visit visit);
     void _turnTo(int key, double seconds);
     void _leanBackground();
+    // What addBG puts the world's picture's holder in.
+    platform::Sprite* _backgroundParent() const;
     void _remapHeldArrows();
     void _applySetting(const std::string& typeName);
     void _placeAtDepth(const std::string& className, zarn::ZarnObj& body);

@@ -6,6 +6,7 @@
 #include "puffet/levelpacks/QuendleFinal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace puffet::cutscenes {
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr double PLAY_IN_DELAY = 0.5, PLAY_IN_SECONDS = 0.6;
 constexpr int BUTTON_DROP = 288; // nine tiles below the middle
+constexpr bool WORLD_PICTURE_SMOOTHING = true;
 
 platform::Runtime& runtime() {
     return *platform::Runtime::current();
@@ -99,9 +101,30 @@ void Cutscene::addBG() {
             _takeWorldPicture();
         } else {
             levelpacks::QuendleFinal::pack().prepareImage(*name);
-            if (platform::Runtime* runtime = platform::Runtime::current()) runtime->prepareOpaqueLayer();
+            runtime().prepareOpaqueLayer();
+            _drawWorldPictureAhead();
         }
     }
+}
+
+void Cutscene::_drawWorldPictureAhead() {
+    runtime().timers.clear(_aheadTimer);
+    // Looked for each frame until the worker has it, unless the fade comes first.
+    _aheadTimer = runtime().timers.setInterval(
+        1000 / platform::FrameClock::STEPS_PER_SECOND,
+        [this] {
+            const std::string* name = _worldPictureName();
+            const auto picture =
+                name && !_fadingIn ? levelpacks::QuendleFinal::pack().decodedImage(*name) : nullptr;
+            if (!picture && !_fadingIn) return;
+            runtime().timers.clear(std::exchange(_aheadTimer, 0));
+            if (!picture || !_onStage()) return;
+            platform::Bitmap placed(picture, WORLD_PICTURE_SMOOTHING);
+            _placeWorldPicture(placed);
+            runtime().drawAhead(picture, platform::Matrix(placed.transform()).concat(concatenatedMatrix()),
+                                placed.smoothing);
+        },
+        &tasks);
 }
 
 const std::string* Cutscene::_worldPictureName() {
@@ -115,7 +138,7 @@ void Cutscene::_takeWorldPicture() {
     const std::string* name = _worldPictureName();
     if (!name) return;
     if (auto picture = levelpacks::QuendleFinal::pack().image(*name)) {
-        bmp = std::make_shared<platform::Bitmap>(picture, true);
+        bmp = std::make_shared<platform::Bitmap>(picture, WORLD_PICTURE_SMOOTHING);
         addChildAt(bmp, 1); // just above bg
         update();
     }
@@ -129,15 +152,18 @@ void Cutscene::clear() {
 
 void Cutscene::update() {
     if (!_onStage()) return;
-    if (bmp && bmp->bitmapData && bmp->bitmapData->width() > 0 && bmp->bitmapData->height() > 0) {
-        const double W = stageWidth(), H = stageHeight(), side = std::max(W, H);
-        bmp->scaleX = side / bmp->bitmapData->width();
-        bmp->scaleY = side / bmp->bitmapData->height();
-        bmp->x = (W - side) / 2;
-        bmp->y = (H - side) / 2;
-    }
+    if (bmp) _placeWorldPicture(*bmp);
     align(*scene, "C_ABS", "C_ABS");
     align(*buttons, "C", "C_ABS", 0, BUTTON_DROP);
+}
+
+void Cutscene::_placeWorldPicture(platform::Bitmap& picture) const {
+    if (!picture.bitmapData || picture.bitmapData->width() == 0 || picture.bitmapData->height() == 0) return;
+    const double W = stageWidth(), H = stageHeight(), side = std::max(W, H);
+    picture.scaleX = side / picture.bitmapData->width();
+    picture.scaleY = side / picture.bitmapData->height();
+    picture.x = (W - side) / 2;
+    picture.y = (H - side) / 2;
 }
 
 void Cutscene::playIn(std::function<void()> done) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Bitmap.h"
+#include "platform/Timers.h"
 #include "puffet/base/PuffetMenu.h"
 #include "puffet/cutscenes/IntroScene.h"
 #include "ui/MenuButtonContainer.h"
@@ -71,7 +73,12 @@ private:
     // screen as it begins to fade in: no frame before that shows it.
     static const std::string* _worldPictureName();
     void _takeWorldPicture();
+    // Square, the screen's larger side, centred on it.
+    void _placeWorldPicture(platform::Bitmap& picture) const;
+    // Once the picture is decoded, the window draws it ahead where it is to fade in.
+    void _drawWorldPictureAhead();
     bool _fadingIn = false;
+    platform::TimerId _aheadTimer = 0;
 };
 
 } // namespace puffet::cutscenes

@@ -5,6 +5,7 @@
 #include "zarn2D/LevelDataError.h"
 #include "zarn2D/TmxProfile.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -278,6 +279,13 @@ void QuendleFinal::prepareImage(std::string_view memberName) const {
     // The worker touches nothing but its own path and result.
     _comingBackground = std::async(std::launch::async,
                                    [path = std::move(path)] { return platform::BitmapData::loadPNG(path); });
+}
+
+std::shared_ptr<platform::BitmapData> QuendleFinal::decodedImage(std::string_view memberName) const {
+    if (_keepsBackground(memberName)) return _keptBackground;
+    const bool decoded = _comingBackground.valid() && _comingBackgroundName == memberName &&
+                         _comingBackground.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return decoded ? image(memberName) : nullptr;
 }
 
 std::optional<std::string> QuendleFinal::musicFile(std::string_view memberName) const {

@@ -50,6 +50,9 @@ public:
     // Starts decoding a world picture on a worker thread; the image() call that wants it waits for the
     // worker only if it has not finished. Nothing for other members or a picture already kept.
     void prepareImage(std::string_view memberName) const override;
+    // The world picture image() would give, if it is kept or its worker has finished; nullptr rather than
+    // waiting.
+    std::shared_ptr<platform::BitmapData> decodedImage(std::string_view memberName) const;
     std::optional<std::string> musicFile(std::string_view memberName) const override;
 
     // The levels of the full and demo lists whose map is not in the data folder yet, each once.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using puffet::Config;
@@ -219,6 +220,23 @@ TEST_F(PackFolderTest, APreparedWorldPictureIsTheOneImageHandsOut) {
     EXPECT_EQ(pack.image("bg_forest"), forest) << "a kept picture is not decoded again";
     pack.prepareImage("bg_space"); // not in the folder
     EXPECT_FALSE(pack.image("bg_space"));
+}
+
+// A world picture is handed out without waiting only once it is decoded: kept, or its worker done.
+TEST_F(PackFolderTest, ADecodedWorldPictureIsHandedOutWithoutWaiting) {
+    writeImage("backgrounds/bg_ice.png", platform::BitmapData(64, 48, true, 0xFF0000FF));
+    writeImage("backgrounds/bg_forest.png", platform::BitmapData(32, 16, true, 0xFF00FF00));
+    EXPECT_FALSE(pack.decodedImage("bg_ice")) << "not decoded on the spot";
+    pack.prepareImage("bg_ice");
+    std::shared_ptr<platform::BitmapData> ice;
+    while (!(ice = pack.decodedImage("bg_ice")))
+        std::this_thread::yield(); // until the worker is done
+    EXPECT_EQ(ice->getPixel32(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(pack.image("bg_ice"), ice);
+    EXPECT_FALSE(pack.decodedImage("bg_forest"));
+    const auto forest = pack.image("bg_forest");
+    EXPECT_EQ(pack.decodedImage("bg_forest"), forest) << "the kept one";
+    EXPECT_FALSE(pack.decodedImage("forest_dirt_32")) << "not a world picture";
 }
 
 TEST_F(PackFolderTest, ListedLevelsWithoutAMapAreReportedOnce) {
