@@ -193,7 +193,9 @@ Renderer::~Renderer() {
 }
 
 void Renderer::render(const DisplayObject& root, uint32_t background, const Matrix& view) {
-    finishDrawingAhead();
+    // A frame that shows the picture drawn ahead, or lets its layer go, waits for the worker there.
+    if (_drawingAhead.valid() && _drawingAhead.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        finishDrawingAhead();
     ++_frame;
     int logicalWidth = 0, logicalHeight = 0;
     SDL_RenderGetLogicalSize(_renderer, &logicalWidth, &logicalHeight);
@@ -724,7 +726,7 @@ void Renderer::drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix&
 }
 
 void Renderer::_drawAhead(const Matrix& view) {
-    if (!_ahead || _frame <= _ahead->after) return;
+    if (!_ahead || _frame <= _ahead->after || _drawingAhead.valid()) return;
     const std::shared_ptr<BitmapData> image = _ahead->image.lock();
     const Matrix toTarget = Matrix(_ahead->toStage).concat(view);
     // Only what drawBitmap would draw as an opaque layer, as it would: upright, scaled and big.
@@ -859,6 +861,7 @@ void Renderer::_sweep() {
     bool spareKept = _hasSpareLayer();
     std::erase_if(_turnedLayers, [&](TurnedLayer& layer) {
         if (layer.lastFrame == _frame || layer.keptUntil >= _frame) return false;
+        if (layer.texture.texture == _lockedAhead) finishDrawingAhead();
         if (!spareKept && layer.lastFrame + 1 == _frame && layer.texture.opaque &&
             layer.texture.width >= _targetWidth && layer.texture.height >= _targetHeight) {
             layer.keptUntil = _frame + SPARE_LAYER_FRAMES;

@@ -98,8 +98,9 @@ public:
     // layer on the first frame after this one that makes no layer itself (the layer is made on one before
     // when no spare is kept) and kept for the frame that shows it, which then only copies it. Let go if
     // that frame does not come within SPARE_LAYER_FRAMES. A newer call replaces one not drawn yet.
-    // The drawing runs on a worker from the end of that frame's render() until the next render() or
-    // finishDrawingAhead(): the image's pixels must not change before then.
+    // The drawing runs on a worker from the end of that frame's render() until the frame that shows the
+    // picture or lets its layer go, or finishDrawingAhead(): the image's pixels must not change, nor the
+    // image be disposed, before then.
     void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
     // Waits for a picture being drawn ahead, if there is one.
     void finishDrawingAhead();

@@ -261,6 +261,7 @@ const Renderer::TurnedLayer* Renderer::_turnedLayer(const UprightQuad& quad, con
     const auto kept = std::ranges::find_if(
         _turnedLayers, [&](const TurnedLayer& layer) { return layer.box == box && layer.quad.shows(quad); });
     TurnedLayer* shown = kept != _turnedLayers.end() ? &*kept : nullptr;
+    if (shown && shown->texture.texture == _lockedAhead) finishDrawingAhead();
     if (!shown) {
         shown = _freeLayer(box, opaque);
         if (!shown || !_drawLayer(*shown, quad, image, box, opaque)) return nullptr;

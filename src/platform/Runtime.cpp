@@ -70,6 +70,10 @@ void Runtime::drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& 
     if (_renderer) _renderer->drawAhead(image, toStage, smoothing);
 }
 
+void Runtime::finishDrawingAhead() {
+    if (_renderer) _renderer->finishDrawingAhead();
+}
+
 Runtime* Runtime::current() {
     return currentRuntime;
 }
@@ -85,8 +89,6 @@ void Runtime::advance(int64_t ms) {
 }
 
 void Runtime::_step(bool render) {
-    // The step may change the pixels of a picture the renderer is drawing ahead.
-    if (_renderer) _renderer->finishDrawingAhead();
     ++clock.steps;
     const std::pair<int, int> stageSize{stageWidth(), stageHeight()};
     if (stageSize != _steppedStageSize) {

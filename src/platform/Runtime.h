@@ -115,6 +115,8 @@ public:
     // That picture, decoded, will show soon through `toStage` (as its concatenatedMatrix() will be): the
     // window's renderer draws it ahead on a frame with time to spare (see Renderer::drawAhead).
     void drawAhead(const std::shared_ptr<BitmapData>& image, const Matrix& toStage, bool smoothing);
+    // Waits for the picture being drawn ahead, if any: before its pixels change or go.
+    void finishDrawingAhead();
     bool isQuitting() const { return _quitting; }
 
     // Asked for at once, switched once before the next picture: a run of changes costs one switch.

@@ -274,6 +274,7 @@ void PuffetCore::initLevel(const std::string& name) {
 
 void PuffetCore::updateBG() {
     if (auto& old = Assets::background) {
+        _runtime.finishDrawingAhead(); // the level's backdrop may be drawn ahead from it still
         if (old->bitmapData) old->bitmapData->dispose();
         old->bitmapData.reset();
         if (old->parent) old->parent->removeChild(*old);
