@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Renderer.h"
+#include "platform/Shape.h"
 #include "platform/Sprite.h"
 
 #include <algorithm>
@@ -142,6 +143,25 @@ void BM_BackdropFadeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BackdropFadeFrame)->Unit(benchmark::kMillisecond);
+
+// The window fading to a colour over a picture: a faded rectangle of one colour covering it, every frame
+// at a new alpha.
+void BM_FadedWindowFill(benchmark::State& state) {
+    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
+    auto root = std::make_shared<Sprite>();
+    root->addChild(std::make_shared<Bitmap>(backdropPicture(1)));
+    auto veil = std::make_shared<Shape>();
+    veil->graphics.beginFill(0x102030);
+    veil->graphics.drawRect(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    veil->graphics.endFill();
+    root->addChild(veil);
+    int frame = 0;
+    for (auto _ : state) {
+        veil->alpha = 0.05 + 0.9 * (frame++ % 36) / 36.0;
+        renderer->render(*root, 0xFF000000);
+    }
+}
+BENCHMARK(BM_FadedWindowFill)->Unit(benchmark::kMillisecond);
 
 // A level zooming in over its world's backdrop, as it starts in the window: the level's art (a 640 x 640
 // picture, its cells opaque, half see-through or empty) in a container that shrinks from nearly three

@@ -41,7 +41,8 @@ void FrameTimeLog::endFrame(int steps, const Renderer::Stats& drawn) {
         {"from composed", &Renderer::Stats::compositeFrames},
         {"mended", &Renderer::Stats::mendedFrames},
         {"let go", &Renderer::Stats::texturesLetGo},
-        {"blended", &Renderer::Stats::scaledBlends}};
+        {"blended", &Renderer::Stats::scaledBlends},
+        {"faded", &Renderer::Stats::fadedBlends}};
     for (const auto& [name, count] : counts)
         if (const int done = drawn.*count - _drawnBefore.*count) std::fprintf(_out, ", %s %d", name, done);
     std::fputc('\n', _out);

@@ -273,8 +273,9 @@ void Renderer::_present(const TargetShape& shape) {
         _composite.steadyFrames = 0;
     } else if (_queued.verticesBefore(steady) == 0 || !_compose(shape, steady)) {
         _composite.drawn.clear();
-        _clear();
+        _clearLater();
         _play(_queued, {});
+        _clearNow();
         return;
     } else {
         composed = steady;
@@ -369,6 +370,10 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
     // Opaque texels at full alpha need no blending; faded, they blend by their quads' alpha.
     for (size_t first = 0; first < count;) {
         const bool full = vertices[first].a == 255;
+        if (!full && first + QUAD <= count && _fadesCopyIntoTarget(batch, texture, vertices + first)) {
+            first += QUAD;
+            continue;
+        }
         size_t end = first + QUAD;
         while (end < count && (vertices[end].a == 255) == full)
             end += QUAD;
@@ -382,6 +387,7 @@ void Renderer::_drawBatch(const DrawList::Batch& batch, const DrawList::Vertex* 
 
 void Renderer::_drawGeometry(SDL_Texture* texture, const DrawList::Vertex* vertices, size_t count) {
     if (count == 0) return;
+    _clearNow();
     constexpr int stride = sizeof(DrawList::Vertex);
     SDL_RenderGeometryRaw(_renderer, texture, &vertices->x, stride,
                           reinterpret_cast<const SDL_Color*>(&vertices->r), stride, &vertices->u, stride,

@@ -5,14 +5,17 @@
 #include "platform/DrawList.h"
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
+#include "platform/ScaledBlend.h"
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -75,6 +78,7 @@ public:
         int texturesLetGo = 0;    // big images' textures let go while the images stayed (software)
         int mendedFrames = 0;     // frames drawn by mending the composed picture only where they changed
         int scaledBlends = 0;     // faded scaled quads blended into the target by our own loop (software)
+        int fadedBlends = 0;      // faded opaque copies and fills blended into it likewise (software)
     };
     const Stats& stats() const { return _stats; }
     size_t textureCount() const { return _textures.size(); }
@@ -335,6 +339,22 @@ private:
     // by our own loop where it can.
     bool _blendsUnfaded(const DrawList::Batch& batch, const DrawList::Vertex* quad);
     bool _blendIntoTarget(const BitmapData& image, const DrawList::Vertex* quad);
+    // Runs `draw` on the target surface where SDL would draw, clipped as SDL clips, when our loop can
+    // draw there as SDL does; false when it cannot or `draw` returns false.
+    bool _intoTarget(const std::function<bool(const scaledblend::Target&, const SDL_Rect& viewport)>& draw);
+    // The texels and the target's pixels SDL copies an upright quad between.
+    static scaledblend::Rect _copiedFrom(const DrawList::Vertex* quad, int textureWidth, int textureHeight);
+    static scaledblend::Rect _copiedTo(const DrawList::Vertex* quad, const SDL_Rect& viewport);
+    // A faded quad of an opaque texture copied one to one, drawn into the target by our own loop where it
+    // can; false where SDL is to draw it.
+    bool _fadesCopyIntoTarget(const DrawList::Batch& batch, SDL_Texture* texture,
+                              const DrawList::Vertex* quad);
+    // A faded rectangle of one colour, the same.
+    bool _fadesFillIntoTarget(const DrawList::Vertex& colour, float x, float y, float w, float h);
+    // Clears the target to the draw colour: at once, or where our loop draws into the target, only as
+    // the first drawing that needs the cleared pixels comes. Until then the target is one word all over.
+    void _clearLater();
+    void _clearNow();
     // The software renderer's target surface when it draws into it rather than into a texture.
     SDL_Surface* _targetSurface() const;
     std::shared_ptr<BitmapData> _imageOf(const DrawList::Batch& batch) const;
@@ -350,6 +370,9 @@ private:
     bool _snapsToPixels = false;
     // Our loop draws scaled quads as this SDL's software renderer does (its version known to us).
     bool _blendsLikeSdl = false;
+    // The word the target surface is to hold everywhere, not written yet (see _clearLater).
+    std::optional<uint32_t> _unwrittenClear;
+    SDL_Surface* _unwrittenSurface = nullptr;
     int _targetWidth = 0, _targetHeight = 0;
     std::optional<Clip> _clip;
     uint64_t _frame = 0;

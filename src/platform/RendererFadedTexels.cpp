@@ -82,31 +82,17 @@ SDL_Surface* Renderer::_targetSurface() const {
     return surface && surface->w == width && surface->h == height ? surface : nullptr;
 }
 
-bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex* v) {
+bool Renderer::_intoTarget(const std::function<bool(const scaledblend::Target&, const SDL_Rect&)>& draw) {
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
-    if (!image.pixels() || scaleX != 1 || scaleY != 1 || v[0].r != 255 || v[0].g != 255 || v[0].b != 255)
-        return false;
+    if (!_blendsLikeSdl || scaleX != 1 || scaleY != 1) return false;
     SDL_RenderFlush(_renderer); // what was drawn before lands first
     SDL_Surface* surface = _targetSurface();
     if (!surface) return false;
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
-    // SDL copies the quad as a rectangle: its texels truncated, its corners as drawn, in the viewport.
-    const int width = image.width(), height = image.height();
-    const float w = float(width), h = float(height);
-    scaledblend::Rect source{int(v[0].u * w), int(v[0].v * h), 0, 0};
-    source.w = int(v[2].u * w - float(source.x));
-    source.h = int(v[2].v * h - float(source.y));
-    source = source.intersection({0, 0, width, height});
     SDL_Rect viewport{};
     SDL_RenderGetViewport(_renderer, &viewport);
-    const scaledblend::Rect dest{int(float(viewport.x) + v[0].x), int(float(viewport.y) + v[0].y),
-                                 int(v[2].x - v[0].x), int(v[2].y - v[0].y)};
-    // SDL scales nothing beyond 16-bit sizes, and copies unscaled rectangles its own way.
-    if (source.empty() || dest.empty() || dest.w > 0xFFFF || dest.h > 0xFFFF ||
-        (source.w == dest.w && source.h == dest.h))
-        return false;
     scaledblend::Rect clip{viewport.x, viewport.y, viewport.w, viewport.h};
     if (SDL_RenderIsClipEnabled(_renderer)) {
         SDL_Rect c{};
@@ -120,12 +106,42 @@ bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex*
                                      surface->h,
                                      format == SDL_PIXELFORMAT_ARGB8888,
                                      clip.intersection({0, 0, surface->w, surface->h})};
-    const std::array<uint8_t, 256> alpha = fadedAlpha(v[0].a);
-    scaledblend::draw(scaledblend::plan(source, dest, width, height, target),
-                      {image.pixels(), width, width, height, alpha.data()}, target);
+    const bool drawn = draw(target, viewport);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    ++_stats.scaledBlends;
-    return true;
+    return drawn;
+}
+
+scaledblend::Rect Renderer::_copiedFrom(const DrawList::Vertex* v, int width, int height) {
+    // SDL copies the quad as a rectangle: its texels truncated, cut to the texture.
+    const float w = float(width), h = float(height);
+    scaledblend::Rect source{int(v[0].u * w), int(v[0].v * h), 0, 0};
+    source.w = int(v[2].u * w - float(source.x));
+    source.h = int(v[2].v * h - float(source.y));
+    return source.intersection({0, 0, width, height});
+}
+
+scaledblend::Rect Renderer::_copiedTo(const DrawList::Vertex* v, const SDL_Rect& viewport) {
+    // Its corners as drawn, in the viewport.
+    return {int(float(viewport.x) + v[0].x), int(float(viewport.y) + v[0].y), int(v[2].x - v[0].x),
+            int(v[2].y - v[0].y)};
+}
+
+bool Renderer::_blendIntoTarget(const BitmapData& image, const DrawList::Vertex* v) {
+    if (!image.pixels() || v[0].r != 255 || v[0].g != 255 || v[0].b != 255) return false;
+    return _intoTarget([&](const scaledblend::Target& target, const SDL_Rect& viewport) {
+        const int width = image.width(), height = image.height();
+        const scaledblend::Rect source = _copiedFrom(v, width, height), dest = _copiedTo(v, viewport);
+        // SDL scales nothing beyond 16-bit sizes, and copies unscaled rectangles its own way.
+        if (source.empty() || dest.empty() || dest.w > 0xFFFF || dest.h > 0xFFFF ||
+            (source.w == dest.w && source.h == dest.h))
+            return false;
+        _clearNow();
+        const std::array<uint8_t, 256> alpha = fadedAlpha(v[0].a);
+        scaledblend::draw(scaledblend::plan(source, dest, width, height, target),
+                          {image.pixels(), width, width, height, alpha.data()}, target);
+        ++_stats.scaledBlends;
+        return true;
+    });
 }
 
 } // namespace platform

@@ -63,7 +63,7 @@ void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
             continue;
         }
         _drawGeometry(nullptr, vertices + pending, i - pending);
-        if (tile) {
+        if (tile && !_fadesFillIntoTarget(colour, rect->x, rect->y, rect->w, rect->h)) {
             std::vector<DrawList::Vertex> tiles;
             const float across = float(SOLID_TILE_WIDTH), down = float(SOLID_TILE_HEIGHT);
             for (float y = rect->y; y < rect->y + rect->h; y += down)
@@ -78,7 +78,8 @@ void Renderer::_drawColoured(const DrawList::Vertex* vertices, size_t count) {
                     appendQuad(tiles, corners);
                 }
             _drawGeometry(tile, tiles.data(), tiles.size());
-        } else {
+        } else if (!tile) {
+            _clearNow();
             Uint8 r, g, b, a;
             SDL_GetRenderDrawColor(_renderer, &r, &g, &b, &a);
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

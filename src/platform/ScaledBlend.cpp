@@ -159,22 +159,31 @@ void draw(const Plan& plan, const Source& source, const Target& target) {
         steps(plan.source.x, plan.source.w, plan.dest.w, shown.x - plan.dest.x, shown.w);
     const std::vector<int> rows =
         steps(plan.source.y, plan.source.h, plan.dest.h, shown.y - plan.dest.y, shown.h);
-    const int bands = (shown.h + BAND - 1) / BAND;
+    inBands(
+        shown.h, double(shown.w) * shown.h,
+        [&](int top, int bottom) {
+            for (int j = top; j < bottom; ++j) {
+                const uint32_t* from = source.pixels + size_t(rows[size_t(j)]) * size_t(source.stride);
+                uint32_t* to = target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x);
+                if (plan.throughCopy)
+                    blendRow<true, false>(from, columns.data(), to, shown.w, source.alpha);
+                else if (target.hasAlpha)
+                    blendRow<false, true>(from, columns.data(), to, shown.w, source.alpha);
+                else
+                    blendRow<false, false>(from, columns.data(), to, shown.w, source.alpha);
+            }
+        },
+        MAX_THREADS);
+}
+
+void inBands(int height, double pixels, const std::function<void(int top, int bottom)>& rows, size_t cores) {
+    const int bands = (height + BAND - 1) / BAND;
     const auto drawBand = [&](size_t band) {
-        const int top = int(band) * BAND, bottom = std::min(shown.h, top + BAND);
-        for (int j = top; j < bottom; ++j) {
-            const uint32_t* from = source.pixels + size_t(rows[size_t(j)]) * size_t(source.stride);
-            uint32_t* to = target.pixels + size_t(shown.y + j) * size_t(target.stride) + size_t(shown.x);
-            if (plan.throughCopy)
-                blendRow<true, false>(from, columns.data(), to, shown.w, source.alpha);
-            else if (target.hasAlpha)
-                blendRow<false, true>(from, columns.data(), to, shown.w, source.alpha);
-            else
-                blendRow<false, false>(from, columns.data(), to, shown.w, source.alpha);
-        }
+        const int top = int(band) * BAND;
+        rows(top, std::min(height, top + BAND));
     };
-    if (double(shown.w) * shown.h >= MIN_PARALLEL)
-        parallelFor(size_t(bands), drawBand, MAX_THREADS);
+    if (pixels >= MIN_PARALLEL)
+        parallelFor(size_t(bands), drawBand, cores);
     else
         for (int band = 0; band < bands; ++band)
             drawBand(size_t(band));

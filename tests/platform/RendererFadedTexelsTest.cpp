@@ -1,6 +1,7 @@
 // A big picture with transparency scaled to nearest pixels, faded or not, as a level zooming in: our own
 // loop must leave every pixel as SDL's software renderer draws it, from a copy with the fade baked in.
 
+#include "SoftwareWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
@@ -127,33 +128,7 @@ std::vector<uint32_t> drawnBySdl(const Case& c, const BitmapData& backdrop, cons
     return pixels;
 }
 
-size_t differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    size_t count = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        count += a[i] != b[i];
-    return count;
-}
-
-// A window of the dummy video driver: its software renderer draws into a surface without alpha, as the
-// game's window does.
-class FadedTexelsInWindowTest : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("zoom", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN);
-        ASSERT_TRUE(window);
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_TRUE(sdlRenderer);
-    }
-    void TearDown() override {
-        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdlRenderer = nullptr;
-};
+using FadedTexelsInWindowTest = SoftwareWindowTest<Case, WIDTH, HEIGHT>;
 
 } // namespace
 
