@@ -44,9 +44,18 @@ struct Game {
         while (!dynamic_cast<puffet::menus::Start*>(game->menu.get()))
             runtime.step();
     }
+    // As the full-screen window shows the game at 1920 x 1080: a renderer of that size, the stage scaled.
+    void fullScreen() {
+        constexpr int WIDTH = 1920, HEIGHT = 1080;
+        runtime.setWindowSize(WIDTH, HEIGHT);
+        renderer = platform::Renderer::createOffscreen(WIDTH, HEIGHT);
+        const double scale = double(WIDTH) / runtime.stageWidth();
+        view = platform::Matrix().scale(scale, scale);
+    }
+    void draw() { renderer->render(*runtime.stage, 0xFF000000 | runtime.backgroundColor, view); }
     void frame() {
         runtime.step();
-        renderer->render(*runtime.stage, 0xFF000000 | runtime.backgroundColor);
+        draw();
     }
     // What the renderer did per frame since `before`, and what its textures hold, as counters.
     void count(benchmark::State& state, const platform::Renderer::Stats& before) const {
@@ -77,6 +86,7 @@ struct Game {
     std::shared_ptr<puffet::Main> game;
     std::unique_ptr<platform::Renderer> renderer =
         platform::Renderer::createOffscreen(runtime.stageWidth(), runtime.stageHeight());
+    platform::Matrix view; // the stage to the renderer's pixels
 };
 
 void BM_ColdStartToTitle(benchmark::State& state) {
@@ -115,22 +125,14 @@ BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 // clip whose letters all sway, every frame a new moment of its two seconds of swaying.
 void BM_TitleTurningLetters(benchmark::State& state) {
     Game game;
-    constexpr int WINDOW_WIDTH = 1920, WINDOW_HEIGHT = 1080, SWAYING_CLIP = 2, SWAY_FRAMES = 120;
+    constexpr int SWAYING_CLIP = 2, SWAY_FRAMES = 120;
     constexpr double SWAY_FROM = 2.0;
-    game.runtime.setWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    game.renderer = platform::Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
-    const double scale = double(WINDOW_WIDTH) / game.runtime.stageWidth();
+    game.fullScreen();
     game.toTitle();
     while (game.game->musicNum() != SWAYING_CLIP)
         game.game->resetMenuMusic();
     game.game->showMenu("start");
-    const auto draw = [&] {
-        game.runtime.step();
-        game.renderer->render(*game.runtime.stage, 0xFF000000 | game.runtime.backgroundColor,
-                              platform::Matrix().scale(scale, scale));
-    };
-    for (const int64_t end = game.runtime.now() + 3000; game.runtime.now() < end;)
-        draw(); // the title has settled
+    game.frames(3000); // the title has settled
     auto* title = dynamic_cast<puffet::menus::Start*>(game.game->menu.get());
     if (!title || !title->logoMC) {
         state.SkipWithError("no title clip");
@@ -141,7 +143,7 @@ void BM_TitleTurningLetters(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         title->logoMC->gotoTime(SWAY_FROM + double(frame++ % SWAY_FRAMES) / 60);
-        draw();
+        game.frame();
     }
     game.count(state, before);
     state.counters["turned"] =
@@ -181,31 +183,22 @@ BENCHMARK(BM_IntroToFirstLevel)->UseManualTime()->Iterations(10)->Unit(benchmark
 // split the frame's time.
 void BM_PlayPress(benchmark::State& state) {
     Game game;
-    constexpr int WINDOW_WIDTH = 1920, WINDOW_HEIGHT = 1080, SPACE = 32;
-    game.runtime.setWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    game.renderer = platform::Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
-    const double scale = double(WINDOW_WIDTH) / game.runtime.stageWidth();
-    const auto draw = [&] {
-        game.renderer->render(*game.runtime.stage, 0xFF000000 | game.runtime.backgroundColor,
-                              platform::Matrix().scale(scale, scale));
-    };
+    constexpr int SPACE = 32;
+    game.fullScreen();
     game.toTitle();
     using Clock = std::chrono::steady_clock;
     Clock::duration stepping{}, drawing{};
     for (auto _ : state) {
         state.PauseTiming();
         game.game->showMenu("start");
-        for (const int64_t end = game.runtime.now() + 3000; game.runtime.now() < end;) {
-            game.runtime.step();
-            draw();
-        }
+        game.frames(3000);
         game.runtime.injectKeyDown(SPACE);
         game.runtime.injectKeyUp(SPACE);
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
         game.runtime.step();
         const Clock::time_point stepped = Clock::now();
-        draw();
+        game.draw();
         const Clock::time_point drawn = Clock::now();
         stepping += stepped - start;
         drawing += drawn - stepped;

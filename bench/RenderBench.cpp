@@ -96,22 +96,9 @@ std::shared_ptr<Bitmap> backdrop(const std::shared_ptr<BitmapData>& picture) {
     return bitmap;
 }
 
+// Argument 1: the picture was said to show soon, and was drawn ahead on the frames before.
 void BM_BackdropFadeFirstFrame(benchmark::State& state) {
-    const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
-    auto root = std::make_shared<Sprite>();
-    uint32_t seed = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        root->removeChildren();
-        root->addChild(backdrop(backdropPicture(seed++)));
-        state.ResumeTiming();
-        renderer->render(*root, 0xFF000000);
-    }
-}
-BENCHMARK(BM_BackdropFadeFirstFrame)->Unit(benchmark::kMillisecond);
-
-// The same first frame of a picture said to show soon, drawn ahead on the frames before it.
-void BM_BackdropFadeFirstFrameDrawnAhead(benchmark::State& state) {
+    const bool drawnAhead = state.range(0) != 0;
     const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);
     auto root = std::make_shared<Sprite>();
     uint32_t seed = 1;
@@ -119,16 +106,18 @@ void BM_BackdropFadeFirstFrameDrawnAhead(benchmark::State& state) {
         state.PauseTiming();
         root->removeChildren();
         const auto bitmap = backdrop(backdropPicture(seed++));
-        renderer->drawAhead(bitmap->bitmapData, bitmap->concatenatedMatrix(), bitmap->smoothing);
-        for (int frame = 0; frame < 2; ++frame)
-            renderer->render(*root, 0xFF000000);
-        renderer->finishDrawingAhead(); // as the next step does, between the frames
+        if (drawnAhead) {
+            renderer->drawAhead(bitmap->bitmapData, bitmap->concatenatedMatrix(), bitmap->smoothing);
+            for (int frame = 0; frame < 2; ++frame)
+                renderer->render(*root, 0xFF000000);
+            renderer->finishDrawingAhead(); // its worker's time is not the frame's
+        }
         root->addChild(bitmap);
         state.ResumeTiming();
         renderer->render(*root, 0xFF000000);
     }
 }
-BENCHMARK(BM_BackdropFadeFirstFrameDrawnAhead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackdropFadeFirstFrame)->ArgName("drawnAhead")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BackdropFadeFrame(benchmark::State& state) {
     const auto renderer = Renderer::createOffscreen(WINDOW_WIDTH, WINDOW_HEIGHT);

@@ -863,13 +863,12 @@ void Renderer::_sweep() {
     bool spareKept = _hasSpareLayer();
     std::erase_if(_turnedLayers, [&](TurnedLayer& layer) {
         if (layer.lastFrame == _frame || layer.keptUntil >= _frame) return false;
-        if (layer.texture.texture == _lockedAhead) finishDrawingAhead();
-        if (!spareKept && layer.lastFrame + 1 == _frame && layer.texture.opaque &&
-            layer.texture.width >= _targetWidth && layer.texture.height >= _targetHeight) {
+        if (!spareKept && layer.lastFrame + 1 == _frame && _sparesWell(layer.texture)) {
             layer.keptUntil = _frame + SPARE_LAYER_FRAMES;
             spareKept = true;
             return false;
         }
+        if (layer.texture.texture == _lockedAhead) finishDrawingAhead();
         SDL_DestroyTexture(layer.texture.texture);
         return true;
     });

@@ -262,6 +262,8 @@ private:
     void _makeSpareLayer();
     // Whether a spare layer of the target's size without alpha is kept.
     bool _hasSpareLayer() const;
+    // Whether a layer's texture would do as the spare: without alpha, and covering the target.
+    bool _sparesWell(const Texture& texture) const;
     // Makes one unless one is kept; false when SDL could not make it.
     bool _keepSpareLayer();
     const TurnedLayer* _turnedLayer(const UprightQuad& quad, const BitmapData& image, const Clip& bounds,

@@ -230,9 +230,12 @@ void Renderer::prepareOpaqueLayer() {
 bool Renderer::_hasSpareLayer() const {
     return std::ranges::any_of(_turnedLayers, [this](const TurnedLayer& layer) {
         return layer.lastFrame != _frame && layer.keptUntil >= _frame && !layer.drawnAhead &&
-               layer.texture.opaque && layer.texture.width >= _targetWidth &&
-               layer.texture.height >= _targetHeight;
+               _sparesWell(layer.texture);
     });
+}
+
+bool Renderer::_sparesWell(const Texture& texture) const {
+    return texture.opaque && texture.width >= _targetWidth && texture.height >= _targetHeight;
 }
 
 void Renderer::_makeSpareLayer() {
